@@ -1,0 +1,43 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "app/run_program.h"
+#include "console/console.h"
+#include "console/lpt_printer_sink.h"
+#include "console/ncurses_terminal.h"
+#include "console/printer_channel.h"
+#include "pool/posix_file_system.h"
+
+// The pool operation module. It has no command line: the pool and the screen colours come from
+// the hand-over file TRANSFER in the current directory.
+int main() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("scorvane: this program needs a terminal; start it in one.\n", stderr);
+    return 2;
+  }
+  try {
+    scorvane::NcursesTerminal terminal;
+    scorvane::Console console(terminal);
+    scorvane::LptPrinterSink printerSink;
+    scorvane::PrinterChannel printer(printerSink, console);
+    scorvane::PosixFileSystem files;
+    scorvane::Program program(console, printer, files);
+
+    switch (scorvane::RunProgram(program)) {
+      case scorvane::ProgramOutcome::kLeft:
+        terminal.EndCleared();
+        return 0;
+      case scorvane::ProgramOutcome::kEndedOnError:
+        terminal.EndKeepingScreen();
+        return 1;
+      case scorvane::ProgramOutcome::kStopped:
+        terminal.EndCleared();
+        return 1;
+    }
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "scorvane: %s\n", failure.what());
+  }
+  return 1;
+}

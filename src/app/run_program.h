@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/main_menu.h"
+#include "pool/program.h"
+
+namespace scorvane {
+
+enum class ProgramOutcome {
+  kLeft,           // the operator chose "E": the screen is cleared, white on black
+  kEndedOnError,   // the recovery screen ended the program; it stays on the display
+  kStopped,        // the terminal went away or the program was told to stop
+};
+
+// Runs the operation of a menu choice (not kExit).
+void RunOperation(Program& program, MenuChoice choice);
+
+// The whole program: start-up, then the main menu until the operator leaves. Every numbered error
+// lands here and shows the recovery screen; F5 actions land here and show the menu again.
+ProgramOutcome RunProgram(Program& program);
+
+}  // namespace scorvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace scorvane {
+
+// Thrown when a test's key script runs out while the program waits for a key: the test fails
+// instead of hanging.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("the key script ran out while the program waited") {}
+};
+
+// A terminal for tests. Keys come from a script: keys typed ahead sit in the keyboard buffer at
+// once (and a discard of the typeahead throws them away); keys typed later arrive one at a time,
+// each when the program waits for a key. The last presented screen stays readable.
+class HeadlessTerminal : public Terminal {
+ public:
+  // Keys in the keyboard buffer now, before the program reads or discards.
+  void TypeAhead(std::string_view text);
+  void TypeAhead(Key key);
+  // Keys the operator types later, each arriving when the program next waits for a key.
+  void Type(std::string_view text);
+  void Type(Key key);
+  // A line answered later: the text and ENTER.
+  void TypeLine(std::string_view text);
+  // Calls action at the n-th poll without waiting (counted from now, 1 for the next poll); lets a
+  // test press a key in the middle of a calculation or a printout.
+  void AtPoll(int n, std::function<void(HeadlessTerminal&)> action);
+
+  void Present(const Screen& screen) override;
+  std::optional<Key> ReadKey(bool wait) override;
+  void DiscardTypeahead() override;
+  void Bell() override { ++bells_; }
+
+  const Screen& screen() const { return shown_; }
+  int bells() const { return bells_; }
+  int presents() const { return presents_; }
+  int discards() const { return discards_; }
+  bool scriptDone() const { return buffer_.empty() && script_.empty(); }
+  size_t keysLeft() const { return buffer_.size() + script_.size(); }
+
+ private:
+  struct PollAction {
+    long atPoll;
+    std::function<void(HeadlessTerminal&)> action;
+  };
+
+  std::deque<Key> buffer_;
+  std::deque<Key> script_;
+  std::vector<PollAction> pollActions_;
+  long polls_ = 0;
+  Screen shown_;
+  int bells_ = 0;
+  int presents_ = 0;
+  int discards_ = 0;
+};
+
+}  // namespace scorvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "console/printer_sink.h"
+
+namespace scorvane {
+
+// The printer: the file LPT1 in the current directory, opened for appending on the first byte
+// and closed at Close. It may be a plain file (a spool, created when missing), a character device
+// it links to (a parallel or USB printer), or a FIFO a spooler reads. A FIFO with no reader or a
+// busy device is error 24; the disk error numbers apply to a plain file. SIGPIPE is ignored.
+class LptPrinterSink : public PrinterSink {
+ public:
+  explicit LptPrinterSink(std::string path = "LPT1");
+  ~LptPrinterSink() override;
+  void Write(std::string_view bytes) override;
+  void Close() override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool isPlainFile_ = false;
+};
+
+}  // namespace scorvane

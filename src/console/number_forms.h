@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scorvane {
+
+// The forms in which every shown or printed number is written. All return code page 437 bytes.
+
+// A minus sign or one blank, the digits, one trailing blank: 7 -> " 7 ", -12 -> "-12 ".
+std::string NumberItem(long value);
+// A minus sign or one blank, the digits: 7 -> " 7", 1088 -> " 1088".
+std::string NumberText(long value);
+// The pattern "###": right-aligned in three characters; a number that needs more is written in
+// full behind a percent sign: 7 -> "  7", -5 -> " -5", 1000 -> "%1000".
+std::string PatternNumber(long value);
+// The pattern "\ \": the first three characters of a text, padded with blanks to three.
+std::string PatternText(std::string_view text);
+
+}  // namespace scorvane

@@ -1,0 +1,30 @@
+#include "console/printer_sink.h"
+
+#include "console/error.h"
+
+namespace scorvane {
+
+namespace {
+constexpr int kLocationMemoryPrinter = 6101;
+}
+
+void MemoryPrinterSink::Write(std::string_view bytes) {
+  if (!open_) {
+    open_ = true;
+    ++opens_;
+  }
+  if (failAt_ != std::string::npos && bytes_.size() + bytes.size() > failAt_) {
+    bytes_.append(bytes.substr(0, failAt_ > bytes_.size() ? failAt_ - bytes_.size() : 0));
+    failAt_ = std::string::npos;
+    RaiseError(failError_, kLocationMemoryPrinter);
+  }
+  bytes_.append(bytes);
+}
+
+void MemoryPrinterSink::Close() {
+  if (!open_) return;
+  open_ = false;
+  ++closes_;
+}
+
+}  // namespace scorvane

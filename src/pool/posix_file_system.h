@@ -1,0 +1,19 @@
+#pragma once
+
+#include "pool/file_system.h"
+
+namespace scorvane {
+
+// The files of the current directory, through POSIX calls: open, read, write, fsync, rename,
+// unlink, and fsync of the directory. errno becomes the disk error numbers.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::string ReadFile(const std::string& name, int location) override;
+  bool Exists(const std::string& name) override;
+  void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override;
+  void Rename(const std::string& from, const std::string& to, int location) override;
+  void Remove(const std::string& name, int location) override;
+  void SyncDirectory(int location) override;
+};
+
+}  // namespace scorvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pool/file_system.h"
+
+namespace scorvane {
+
+// Replacing a set of files as one step, so that a crash, a kill, a power loss or a full disk at
+// any moment leaves either all of them as before or all of them as after:
+//   1. each new content is written beside its file as NAME.new and flushed;
+//   2. the marker file STORE.JNL, naming the files, is written and flushed, and the directory
+//      flushed: from here the replacement counts as done;
+//   3. each NAME.new is renamed over NAME; the directory is flushed; the marker is removed and the
+//      directory flushed again.
+// A failure before step 2 removes the copies and leaves the old files untouched. At start-up,
+// RecoverInterruptedStore completes a replacement whose marker exists, and removes copies that
+// have none.
+struct FileReplacement {
+  std::string name;
+  std::string bytes;
+};
+
+inline constexpr const char* kStoreMarker = "STORE.JNL";
+inline constexpr const char* kCopySuffix = ".new";
+
+// Throws NumberedError (at location) when a step before the marker fails; the old files are then
+// as they were. A failure after the marker is written also throws; the next start completes it.
+void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, int location);
+
+// Finishes a replacement that a crash cut short (the marker exists), and removes the leftover
+// copies of the given files that no marker covers.
+void RecoverInterruptedStore(FileSystem& files, const std::vector<std::string>& poolFiles);
+
+}  // namespace scorvane

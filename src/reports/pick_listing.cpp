@@ -1,0 +1,7 @@
+#include "reports/pick_listing.h"
+
+namespace scorvane {
+
+void RunPickListing(Program&) {}
+
+}  // namespace scorvane

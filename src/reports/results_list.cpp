@@ -1,0 +1,7 @@
+#include "reports/results_list.h"
+
+namespace scorvane {
+
+void RunResultsList(Program&) {}
+
+}  // namespace scorvane

@@ -1,0 +1,7 @@
+#include "reports/spreadsheet.h"
+
+namespace scorvane {
+
+void RunSpreadsheetPrint(Program&) {}
+
+}  // namespace scorvane

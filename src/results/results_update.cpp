@@ -1,0 +1,7 @@
+#include "results/results_update.h"
+
+namespace scorvane {
+
+void RunResultsUpdate(Program&) {}
+
+}  // namespace scorvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pool/memory_file_system.h"
+
+namespace scorvane::testing {
+
+// Builds the files a companion set-up program would leave for the module (TRANSFER, .CUR, .DAT),
+// in the record syntax of the pool's files, so tests start from a known pool.
+struct PoolBuilder {
+  std::string name = "OFFICE";
+  int teams = 28;
+  int participants = 20;
+  int gamesPlayed = 0;
+  std::string title = "OFFICE POOL";
+  std::string date = "SEPT 1990";
+  std::string foreground = "14", background = "1", border = "1";
+  std::vector<std::string> teamNames;       // default "TEAM 1", "TEAM 2", ...
+  std::vector<std::string> shortNames;      // default "T1", "T2", ...
+  std::vector<std::string> participantNames;  // default "PLAYER 1", ...
+  // picks[p][g] = {team, confidence} for participant p (0-based) and game g (0-based). Default:
+  // participant p picks the odd team of game g when (p + g) is even, else the even one, with the
+  // confidence ((g + p) mod gameCount) + 1, so each participant uses 1 to gameCount once.
+  std::vector<std::vector<std::pair<int, int>>> picks;
+  std::vector<std::string> sheetTexts = {"WEEK 1", "FIRST", "SECOND", "THIRD", "GOOD LUCK", "!"};
+
+  int gameCount() const { return (teams + 1) / 2; }
+  std::string TeamName(int t) const;
+  std::string ShortName(int t) const;
+  std::string ParticipantName(int p) const;
+  std::pair<int, int> Pick(int p, int g) const;
+
+  std::string TransferBytes() const;
+  std::string CurrentBytes() const;
+  std::string DatBytes() const;
+  // Puts TRANSFER, name.CUR and name.DAT into the files.
+  void WriteTo(MemoryFileSystem& files) const;
+};
+
+}  // namespace scorvane::testing

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/run_program.h"
+#include "console/console.h"
+#include "console/headless_terminal.h"
+#include "console/printer_channel.h"
+#include "console/printer_sink.h"
+#include "pool/memory_file_system.h"
+#include "pool/program.h"
+#include "support/pool_builder.h"
+
+namespace scorvane::testing {
+
+// A whole program over a headless terminal, a memory printer and memory files, with small verbs
+// so that each test reads as a short story:
+//   PoolBuilder pool; pool.WriteTo(files);
+//   Type("3"); TypeLine("HOYBSZC"); ...; TypeLine("E")?  RunProgram();
+//   EXPECT_EQ(ScreenLine(16), "...");  EXPECT_EQ(File("OFFICE.RES"), "8,7,4\r\n");
+class ProgramFixture : public ::testing::Test {
+ protected:
+  // Keys typed later, each arriving when the program waits.
+  void Type(std::string_view keys) { terminal.Type(keys); }
+  void Press(Key key) { terminal.Type(key); }
+  void PressF5() { terminal.Type(kKeyF5); }
+  void TypeLine(std::string_view line) { terminal.TypeLine(line); }
+  void TypeAhead(std::string_view keys) { terminal.TypeAhead(keys); }
+
+  // Loads the pool as start-up would (TRANSFER, .CUR, .DAT, .RES), without running the menu.
+  void StartUpPool();
+  // Runs one operation from the program's current state; returns how it ended.
+  enum class Ended { kNormally, kReturnToMenu, kError };
+  Ended Run(void (*operation)(Program&));
+  // The number of the NumberedError the last Run ended with.
+  int lastError = 0;
+  int lastErrorLocation = 0;
+
+  // Runs the whole program from start-up until it ends. Type "E" last to leave.
+  ProgramOutcome RunWholeProgram() { return scorvane::RunProgram(program); }
+
+  // Row r (1 to 25) of the screen last shown, 80 characters, trailing blanks dropped.
+  std::string ScreenLine(int row) const;
+  // The whole screen last shown, rows separated by newlines.
+  std::string ScreenText() const { return terminal.screen().Text(); }
+  const Screen::Cell& Cell(int row, int column) const { return terminal.screen().At(row, column); }
+  const std::string& Printed() const { return printerSink.bytes(); }
+  std::string File(const std::string& name) const { return files.Get(name); }
+  int Bells() const { return terminal.bells(); }
+
+  HeadlessTerminal terminal;
+  Console console{terminal};
+  MemoryPrinterSink printerSink;
+  PrinterChannel printer{printerSink, console};
+  MemoryFileSystem files;
+  Program program{console, printer, files};
+};
+
+}  // namespace scorvane::testing
