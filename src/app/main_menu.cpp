@@ -52,9 +52,12 @@ MenuChoice ShowMainMenu(Program& program) {
   console.PrintLine("\xC0" + Repeat(0xC4, 37) + "\xD9");
 
   static const char* const kChoices[] = {
-      "1) LIST CURRENT STANDINGS",       "2) PRINT SPREADSHEET",
-      "3) UPDATE ACTUAL RESULTS",        "4) CALCULATE `WHAT IF' SCENARIO",
-      "5) LIST RESULTS OF GAMES PLAYED", "6) LIST INDIVIDUAL PICKS",
+      "1) LIST CURRENT STANDINGS",
+      "2) PRINT SPREADSHEET",
+      "3) UPDATE ACTUAL RESULTS",
+      "4) CALCULATE `WHAT IF' SCENARIO",
+      "5) LIST RESULTS OF GAMES PLAYED",
+      "6) LIST INDIVIDUAL PICKS",
       "E) EXIT THIS PROGRAM",
   };
   int row = 8;

@@ -25,8 +25,8 @@ void StartUp(Program& program) {
   console.Show();
   program.files.Remove(kTransferFile, kLocationDeleteTransfer);
 
-  RecoverInterruptedStore(program.files, {pool.poolName + ".CUR", pool.poolName + ".RES",
-                                          pool.poolName + ".STA"});
+  RecoverInterruptedStore(program.files,
+                          {pool.poolName + ".CUR", pool.poolName + ".RES", pool.poolName + ".STA"});
   LoadCurrent(program.files, pool);
   LoadDat(program.files, pool);
   if (pool.gamesPlayed > 0) LoadResults(program.files, pool);

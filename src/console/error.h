@@ -43,7 +43,8 @@ inline constexpr int kPathNotFound = 76;
 
 // Maps what the system reported for a file on disk onto an error number.
 int DiskErrorFromErrno(int errnoValue);
-// Maps what the system reported for the printer device (not a plain spool file) onto an error number.
+// Maps what the system reported for the printer device (not a plain spool file) onto an error
+// number.
 int PrinterErrorFromErrno(int errnoValue);
 
 // Thrown by a return-to-menu action; unwinds the running operation to the menu loop. Deliberately

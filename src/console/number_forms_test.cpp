@@ -1,1 +1,44 @@
+#include "console/number_forms.h"
+
 #include <gtest/gtest.h>
+
+namespace scorvane {
+namespace {
+
+struct NumberCase {
+  long value;
+  const char* item;
+  const char* text;
+  const char* pattern;
+};
+
+TEST(NumberForms, ItemTextAndPattern) {
+  const NumberCase cases[] = {
+      {0, " 0 ", " 0", "  0"},
+      {7, " 7 ", " 7", "  7"},
+      {-7, "-7 ", "-7", " -7"},
+      {-12, "-12 ", "-12", "-12"},
+      {1088, " 1088 ", " 1088", "%1088"},
+      {999, " 999 ", " 999", "999"},
+      {-99, "-99 ", "-99", "-99"},
+      {-100, "-100 ", "-100", "%-100"},
+      {123, " 123 ", " 123", "123"},
+      {1000, " 1000 ", " 1000", "%1000"},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(NumberItem(c.value), c.item);
+    EXPECT_EQ(NumberText(c.value), c.text);
+    EXPECT_EQ(PatternNumber(c.value), c.pattern);
+  }
+}
+
+TEST(NumberForms, TextFieldTakesThreeCharactersPaddedWithBlanks) {
+  EXPECT_EQ(PatternText(" 7"), " 7 ");
+  EXPECT_EQ(PatternText(" 12"), " 12");
+  EXPECT_EQ(PatternText(""), "   ");
+  EXPECT_EQ(PatternText("ABCDE"), "ABC");
+}
+
+}  // namespace
+}  // namespace scorvane

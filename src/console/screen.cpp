@@ -76,7 +76,8 @@ void Screen::Blanks(int count) {
 
 std::string Screen::RowText(int row) const {
   std::string text(kColumns, ' ');
-  for (int c = 1; c <= kColumns; ++c) text[static_cast<size_t>(c - 1)] = static_cast<char>(At(row, c).ch);
+  for (int c = 1; c <= kColumns; ++c)
+    text[static_cast<size_t>(c - 1)] = static_cast<char>(At(row, c).ch);
   return text;
 }
 

@@ -41,7 +41,9 @@ void GameList(Console& console, const std::array<std::string, 37>& teamNames, in
   int rightRow = 6;
   auto name = [&](int team) -> const std::string& {
     static const std::string kNone;
-    return team >= 1 && team < static_cast<int>(teamNames.size()) ? teamNames[static_cast<size_t>(team)] : kNone;
+    return team >= 1 && team < static_cast<int>(teamNames.size())
+               ? teamNames[static_cast<size_t>(team)]
+               : kNone;
   };
   for (int t = 1; t <= teamCount; t += 2) {
     if (t <= 17) {

@@ -5,12 +5,14 @@
 namespace scorvane::testing {
 
 std::string PoolBuilder::TeamName(int t) const {
-  if (t >= 1 && t <= static_cast<int>(teamNames.size())) return teamNames[static_cast<size_t>(t - 1)];
+  if (t >= 1 && t <= static_cast<int>(teamNames.size()))
+    return teamNames[static_cast<size_t>(t - 1)];
   return "TEAM " + std::to_string(t);
 }
 
 std::string PoolBuilder::ShortName(int t) const {
-  if (t >= 1 && t <= static_cast<int>(shortNames.size())) return shortNames[static_cast<size_t>(t - 1)];
+  if (t >= 1 && t <= static_cast<int>(shortNames.size()))
+    return shortNames[static_cast<size_t>(t - 1)];
   return "T" + std::to_string(t);
 }
 
@@ -21,8 +23,8 @@ std::string PoolBuilder::ParticipantName(int p) const {
 }
 
 std::pair<int, int> PoolBuilder::Pick(int p, int g) const {
-  if (p >= 1 && p <= static_cast<int>(picks.size()) &&
-      g >= 1 && g <= static_cast<int>(picks[static_cast<size_t>(p - 1)].size())) {
+  if (p >= 1 && p <= static_cast<int>(picks.size()) && g >= 1 &&
+      g <= static_cast<int>(picks[static_cast<size_t>(p - 1)].size())) {
     return picks[static_cast<size_t>(p - 1)][static_cast<size_t>(g - 1)];
   }
   int team = ((p + g) % 2 == 0) ? 2 * g - 1 : 2 * g;
@@ -49,7 +51,8 @@ std::string PoolBuilder::CurrentBytes() const {
 
 std::string PoolBuilder::DatBytes() const {
   std::string bytes;
-  for (int t = 1; t <= teams; ++t) bytes += RecordWriter().Text(TeamName(t)).Text(ShortName(t)).Line();
+  for (int t = 1; t <= teams; ++t)
+    bytes += RecordWriter().Text(TeamName(t)).Text(ShortName(t)).Line();
   for (int p = 1; p <= participants; ++p) {
     RecordWriter record;
     record.Text(ParticipantName(p));
