@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -11,10 +10,10 @@
 namespace scorvane {
 
 // Thrown when a test's key script runs out while the program waits for a key: the test fails
-// instead of hanging.
-class ScriptExhausted : public std::runtime_error {
- public:
-  ScriptExhausted() : std::runtime_error("the key script ran out while the program waited") {}
+// instead of hanging. Not a std::exception, so that the program's own handlers do not take it for
+// one of its faults.
+struct ScriptExhausted {
+  const char* what() const { return "the key script ran out while the program waited"; }
 };
 
 // A terminal for tests. Keys come from a script: keys typed ahead sit in the keyboard buffer at

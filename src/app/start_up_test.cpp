@@ -1,0 +1,143 @@
+#include "app/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include "app/run_program.h"
+#include "console/screen_pieces.h"
+#include "support/program_fixture.h"
+
+namespace scorvane {
+namespace {
+
+using testing::PoolBuilder;
+using testing::ProgramFixture;
+
+class StartUpTest : public ProgramFixture {
+ protected:
+  PoolBuilder pool;
+};
+
+TEST_F(StartUpTest, LoadsThePoolNamedInTheHandOverFileAndDeletesIt) {
+  pool.WriteTo(files);
+  StartUpPool();
+  EXPECT_EQ(ScreenLine(6), std::string(27, ' ') + "One moment please...");
+  EXPECT_EQ(ScreenLine(9), std::string(27, ' ') + "LOADING OFFICE POOL DATA");
+  EXPECT_EQ(Cell(9, 28), (Screen::Cell{'L', 14, 1}));
+  EXPECT_EQ(console.poolColours(), (Colours{14, 1, 1}));
+  EXPECT_FALSE(files.Exists("TRANSFER"));
+  EXPECT_EQ(program.pool.participantCount, 20);
+  EXPECT_EQ(program.pool.teamCount, 28);
+  EXPECT_EQ(program.pool.teamName[28], "TEAM 28");
+  EXPECT_EQ(program.pool.participantName[20], "PLAYER 20");
+}
+
+TEST_F(StartUpTest, ColoursRoundHalvesToEven) {
+  pool.foreground = "6.5";
+  pool.background = "1";
+  pool.border = "7.5";
+  pool.WriteTo(files);
+  StartUpPool();
+  EXPECT_EQ(console.poolColours(), (Colours{6, 1, 8}));
+}
+
+TEST_F(StartUpTest, TheCurrentRecordNamesThePoolWhoseFilesAreRead) {
+  PoolBuilder other;
+  other.name = "OTHER";
+  other.participants = 3;
+  other.WriteTo(files);
+  pool.participants = 5;
+  pool.WriteTo(files);  // TRANSFER names OFFICE
+  std::string current = files.Get("OTHER.CUR");
+  files.Put("OFFICE.CUR", current);
+  files.Remove("OTHER.CUR", 0);
+  StartUpPool();
+  EXPECT_EQ(ScreenLine(9), std::string(27, ' ') + "LOADING OFFICE POOL DATA");
+  EXPECT_EQ(program.pool.poolName, "OTHER");
+  EXPECT_EQ(program.pool.participantCount, 3);
+}
+
+TEST_F(StartUpTest, NothingButTheHandOverFileChanges) {
+  pool.gamesPlayed = 1;
+  pool.WriteTo(files);
+  files.Put("OFFICE.RES", "3,4,4\r\n");
+  auto before = files.files();
+  before.erase("TRANSFER");
+  StartUpPool();
+  EXPECT_EQ(files.files(), before);
+  EXPECT_EQ(program.pool.results[1], (ResultEntry{3, 4, 4}));
+}
+
+// Through the whole program: the recovery screen, then a key ends it.
+class StartUpFailureTest : public ProgramFixture {
+ protected:
+  PoolBuilder pool;
+};
+
+TEST_F(StartUpFailureTest, MissingFilesShowTheFileHandlingScreen) {
+  struct Case {
+    const char* name;
+    const char* missing;
+    int gamesPlayed;
+  };
+  const Case cases[] = {
+      {"no hand-over file", "TRANSFER", 0},
+      {"no current record", "OFFICE.CUR", 0},
+      {"no pool data", "OFFICE.DAT", 0},
+      {"no results while games are counted", "OFFICE.RES", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessTerminal term;
+    Console con(term);
+    MemoryPrinterSink sink;
+    PrinterChannel prn(sink, con);
+    MemoryFileSystem disk;
+    Program prog(con, prn, disk);
+    pool.gamesPlayed = c.gamesPlayed;
+    pool.WriteTo(disk);
+    if (c.gamesPlayed > 0) disk.Put("OFFICE.RES", "1,2,4\r\n2,1,7\r\n");
+    disk.Remove(c.missing, 0);
+    term.Type("C");  // "C" continues only after a printer failure: here it ends the program
+    EXPECT_EQ(RunProgram(prog), ProgramOutcome::kEndedOnError);
+    std::string heading = term.screen().RowText(5);
+    EXPECT_EQ(heading.substr(23, 22), "\xBA FILE HANDLING ERROR 53");
+    EXPECT_TRUE(term.scriptDone());
+  }
+}
+
+TEST_F(StartUpFailureTest, ABadHandOverRecordGivesAReadableErrorScreenAndKeepsTheFile) {
+  struct Case {
+    const char* name;
+    const char* transfer;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"no pool name", "\"\",14,1,1\r\n", "\xBA INTERNAL ERROR 75"},
+      {"a path for a pool name", "\"../OFFICE\",14,1,1\r\n", "\xBA INTERNAL ERROR 75"},
+      {"a foreground beyond 31", "\"OFFICE\",40,1,1\r\n", "\xBA INTERNAL ERROR 5 "},
+      {"a background beyond 7", "\"OFFICE\",14,9,1\r\n", "\xBA INTERNAL ERROR 5 "},
+      {"too few fields", "\"OFFICE\",14,1\r\n", "\xBA INTERNAL ERROR 62"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessTerminal term;
+    Console con(term);
+    MemoryPrinterSink sink;
+    PrinterChannel prn(sink, con);
+    MemoryFileSystem disk;
+    Program prog(con, prn, disk);
+    pool.WriteTo(disk);
+    disk.Put("TRANSFER", c.transfer);
+    term.Type("x");
+    EXPECT_EQ(RunProgram(prog), ProgramOutcome::kEndedOnError);
+    std::string heading = term.screen().RowText(5);
+    EXPECT_EQ(heading.substr(26, std::string(c.heading).size()), c.heading);
+    // Drawn in 7 on 0 until the hand-over file has given the pool's colours.
+    EXPECT_EQ(term.screen().At(5, 30).foreground, 7);
+    EXPECT_EQ(term.screen().At(5, 30).background, 0);
+    EXPECT_TRUE(disk.Exists("TRANSFER"));
+  }
+}
+
+}  // namespace
+}  // namespace scorvane
