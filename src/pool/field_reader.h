@@ -20,25 +20,34 @@ namespace scorvane {
 //   - A number is a decimal number, optionally signed, ending at a blank, a comma or a line end.
 // Example .CUR record: 20,28,3,"OFFICE",0,"OFFICE POOL","SEPT 1990",""
 //
-// Errors (NumberedError, at the reader's location): no field left, 62; an integer outside
-// -32768 to 32767, 6; a number field that is not a number, 62.
+// Errors (NumberedError, at the reader's location): no field left, or a quoted text whose closing
+// quote is missing, 62; an integer outside -32768 to 32767, 6; a number field that is not a
+// decimal number (letters, an empty field), 62. An integer written with a fraction is rounded to
+// the nearest integer, halves to even.
+//
+// The reader only looks at the bytes it was given: any input ends in fields or in an error.
 class FieldReader {
  public:
+  // The bytes must outlive the reader.
   FieldReader(std::string_view bytes, int location);
 
   std::string ReadText();
   std::int16_t ReadInteger();
   // A number field in single precision (the colours of TRANSFER).
   float ReadNumber();
-  // Whether any field is left before the end of the file.
+  // Whether no field is left before the end of the file.
   bool AtEnd() const;
 
  private:
   std::string_view ReadNumberField();
   void SkipBlanks();
+  // After a quoted text or a number: blanks, then one comma or one line end when there is one.
   void SkipFieldEnd();
+  // Consumes one line end (CR LF, CR or LF) when one starts here.
+  bool SkipLineEnd();
+  [[noreturn]] void Fail(int number, const std::string& what) const;
 
-  std::string_view bytes_;
+  std::string_view bytes_;  // up to the end of the file: its physical end or the first Ctrl-Z
   size_t pos_ = 0;
   int location_;
 };

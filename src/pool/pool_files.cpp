@@ -1,13 +1,246 @@
 #include "pool/pool_files.h"
 
+#include <array>
+#include <memory>
+
+#include "console/error.h"
+#include "console/number_forms.h"
+#include "pool/field_reader.h"
+#include "pool/record_writer.h"
+
 namespace scorvane {
 
-bool IsPlainPoolName(const std::string&) { return true; }
-void LoadTransfer(FileSystem&, PoolData&) {}
-void LoadCurrent(FileSystem&, PoolData&) {}
-void LoadDat(FileSystem&, PoolData&) {}
-void LoadResults(FileSystem&, PoolData&) {}
-void LoadStandingsFile(FileSystem&, const PoolData&, StandingsTable&, bool) {}
-std::string CurrentRecordBytes(const PoolData&) { return {}; }
+namespace {
+
+constexpr int kLocationTransferOpen = 1001;
+constexpr int kLocationTransferFields = 1002;
+constexpr int kLocationTransferName = 1003;
+constexpr int kLocationCurrentName = 1010;
+constexpr int kLocationCurrentOpen = 1011;
+constexpr int kLocationCurrentFields = 1012;
+constexpr int kLocationCurrentCounts = 1013;
+constexpr int kLocationCurrentQuote = 1014;
+constexpr int kLocationCurrentPoolName = 1015;
+constexpr int kLocationDatName = 1020;
+constexpr int kLocationDatCounts = 1021;
+constexpr int kLocationDatOpen = 1022;
+constexpr int kLocationDatFields = 1023;
+constexpr int kLocationDatPickTeam = 1024;
+constexpr int kLocationResultsName = 1030;
+constexpr int kLocationResultsCount = 1031;
+constexpr int kLocationResultsOpen = 1032;
+constexpr int kLocationResultsFields = 1033;
+constexpr int kLocationResultsTeam = 1034;
+constexpr int kLocationStandingsName = 1040;
+constexpr int kLocationStandingsCount = 1041;
+constexpr int kLocationStandingsOpen = 1042;
+constexpr int kLocationStandingsFields = 1043;
+constexpr int kLocationStandingsParticipant = 1044;
+
+constexpr size_t kMaxPoolNameLength = 64;
+
+// The name of one of the pool's files; the pool name is checked again here, so that no loader can
+// open a file outside the current directory whatever filled the name.
+std::string PoolFileName(const std::string& poolName, const char* ending, int location) {
+  if (!IsPlainPoolName(poolName)) RaiseError(error::kAccessRefused, location, "pool name");
+  return poolName + ending;
+}
+
+void CheckCount(int value, int most, int location, const char* what) {
+  if (value < 0 || value > most) {
+    RaiseError(error::kValueOutOfRange, location, std::string(what) + " " + std::to_string(value));
+  }
+}
+
+void CheckCounts(const PoolData& pool, int location) {
+  CheckCount(pool.participantCount, kMaxParticipants, location, "participant count");
+  CheckCount(pool.teamCount, kMaxTeams, location, "team count");
+}
+
+bool HoldsQuote(const std::string& text) { return text.find('"') != std::string::npos; }
+
+// What .DAT holds, read in full before any of it replaces the pool's tables.
+struct DatContents {
+  std::array<std::string, kMaxTeams + 1> teamName;
+  std::array<std::string, kMaxTeams + 1> teamShortName;
+  std::array<std::string, kMaxParticipants + 1> participantName;
+  PickTable picks;
+  std::array<std::string, 6> sheetTexts;
+};
+
+}  // namespace
+
+bool IsPlainPoolName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxPoolNameLength) return false;
+  if (name == "." || name == "..") return false;
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127 || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+void LoadTransfer(FileSystem& files, PoolData& pool) {
+  std::string bytes = files.ReadFile(kTransferFile, kLocationTransferOpen);
+  FieldReader reader(bytes, kLocationTransferFields);
+  std::string poolName = reader.ReadText();
+  float foreground = reader.ReadNumber();
+  float background = reader.ReadNumber();
+  float border = reader.ReadNumber();
+  if (!IsPlainPoolName(poolName))
+    RaiseError(error::kAccessRefused, kLocationTransferName, poolName);
+
+  pool.poolName = std::move(poolName);
+  pool.screenForeground = foreground;
+  pool.screenBackground = background;
+  pool.screenBorder = border;
+}
+
+void LoadCurrent(FileSystem& files, PoolData& pool) {
+  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".CUR", kLocationCurrentName),
+                                     kLocationCurrentOpen);
+  FieldReader reader(bytes, kLocationCurrentFields);
+  std::int16_t participantCount = reader.ReadInteger();
+  std::int16_t teamCount = reader.ReadInteger();
+  std::int16_t gamesPlayed = reader.ReadInteger();
+  std::string poolName = reader.ReadText();
+  std::int16_t carriedNumber = reader.ReadInteger();
+  std::string poolTitle = reader.ReadText();
+  std::string poolDate = reader.ReadText();
+  std::string carriedText = reader.ReadText();
+
+  CheckCount(participantCount, kMaxParticipants, kLocationCurrentCounts, "participant count");
+  CheckCount(teamCount, kMaxTeams, kLocationCurrentCounts, "team count");
+  CheckCount(gamesPlayed, kMaxGames, kLocationCurrentCounts, "games played");
+  // Storing a result writes the record back with every text between quotes; a text holding a
+  // quote would come back as other fields, so such a record is refused now rather than then.
+  for (const std::string* text : {&poolName, &poolTitle, &poolDate, &carriedText}) {
+    if (HoldsQuote(*text)) RaiseError(error::kPastEndOfFile, kLocationCurrentQuote, *text);
+  }
+  if (!IsPlainPoolName(poolName)) {
+    RaiseError(error::kAccessRefused, kLocationCurrentPoolName, poolName);
+  }
+
+  pool.participantCount = participantCount;
+  pool.teamCount = teamCount;
+  pool.gamesPlayed = gamesPlayed;
+  pool.poolName = std::move(poolName);
+  pool.carriedNumber = carriedNumber;
+  pool.poolTitle = std::move(poolTitle);
+  pool.poolDate = std::move(poolDate);
+  pool.carriedText = std::move(carriedText);
+}
+
+void LoadDat(FileSystem& files, PoolData& pool) {
+  CheckCounts(pool, kLocationDatCounts);
+  std::string bytes =
+      files.ReadFile(PoolFileName(pool.poolName, ".DAT", kLocationDatName), kLocationDatOpen);
+  FieldReader reader(bytes, kLocationDatFields);
+  auto dat = std::make_unique<DatContents>();
+
+  for (int t = 1; t <= pool.teamCount; ++t) {
+    dat->teamName[static_cast<size_t>(t)] = reader.ReadText();
+    dat->teamShortName[static_cast<size_t>(t)] = reader.ReadText();
+  }
+  const int gameCount = GameCount(pool.teamCount);
+  for (int p = 1; p <= pool.participantCount; ++p) {
+    auto& row = dat->picks[static_cast<size_t>(p)];
+    dat->participantName[static_cast<size_t>(p)] = reader.ReadText();
+    for (int g = 1; g <= gameCount; ++g) {
+      std::int16_t team = reader.ReadInteger();
+      std::int16_t confidence = reader.ReadInteger();
+      if (team < 1 || team > pool.teamCount) {
+        RaiseError(error::kValueOutOfRange, kLocationDatPickTeam,
+                   "participant " + std::to_string(p) + " team " + std::to_string(team));
+      }
+      row[static_cast<size_t>(team)] = NumberText(confidence);
+    }
+  }
+  for (std::string& text : dat->sheetTexts) text = reader.ReadText();
+
+  pool.teamName = std::move(dat->teamName);
+  pool.teamShortName = std::move(dat->teamShortName);
+  pool.participantName = std::move(dat->participantName);
+  pool.picks = std::move(dat->picks);
+  pool.sheetSubtitle = std::move(dat->sheetTexts[0]);
+  pool.placeText1 = std::move(dat->sheetTexts[1]);
+  pool.placeText2 = std::move(dat->sheetTexts[2]);
+  pool.placeText3 = std::move(dat->sheetTexts[3]);
+  pool.closingText1 = std::move(dat->sheetTexts[4]);
+  pool.closingText2 = std::move(dat->sheetTexts[5]);
+}
+
+void LoadResults(FileSystem& files, PoolData& pool) {
+  CheckCount(pool.gamesPlayed, kMaxGames, kLocationResultsCount, "games played");
+  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".RES", kLocationResultsName),
+                                     kLocationResultsOpen);
+  FieldReader reader(bytes, kLocationResultsFields);
+  std::array<ResultEntry, kMaxGames + 1> entries{};
+  for (int g = 1; g <= pool.gamesPlayed; ++g) {
+    ResultEntry& entry = entries[static_cast<size_t>(g)];
+    entry.winningTeam = reader.ReadInteger();
+    entry.losingTeam = reader.ReadInteger();
+    // Any kind but a tie reads as a win, as the results list shows it, so the kind is kept as is.
+    entry.resultKind = reader.ReadInteger();
+    for (int team : {entry.winningTeam, entry.losingTeam}) {
+      if (team < 1 || team > kMaxTeams) {
+        RaiseError(error::kValueOutOfRange, kLocationResultsTeam,
+                   "game " + std::to_string(g) + " team " + std::to_string(team));
+      }
+    }
+  }
+  for (int g = 1; g <= pool.gamesPlayed; ++g) {
+    pool.results[static_cast<size_t>(g)] = entries[static_cast<size_t>(g)];
+  }
+}
+
+void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
+                       bool setOrder) {
+  CheckCount(pool.participantCount, kMaxParticipants, kLocationStandingsCount, "participant count");
+  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".STA", kLocationStandingsName),
+                                     kLocationStandingsOpen);
+  FieldReader reader(bytes, kLocationStandingsFields);
+  struct Row {
+    std::int16_t participant, pointsScored, pointsLost, bestPossible;
+  };
+  std::array<Row, kMaxParticipants + 1> rows{};
+  std::array<bool, kMaxParticipants + 1> named{};
+  for (int k = 1; k <= pool.participantCount; ++k) {
+    Row& row = rows[static_cast<size_t>(k)];
+    row.participant = reader.ReadInteger();
+    row.pointsScored = reader.ReadInteger();
+    row.pointsLost = reader.ReadInteger();
+    row.bestPossible = reader.ReadInteger();
+    // Each participant once: a participant named twice means another is missing, whose totals
+    // would silently stay as they were.
+    if (row.participant < 1 || row.participant > pool.participantCount ||
+        named[static_cast<size_t>(row.participant)]) {
+      RaiseError(error::kValueOutOfRange, kLocationStandingsParticipant,
+                 "record " + std::to_string(k) + " participant " + std::to_string(row.participant));
+    }
+    named[static_cast<size_t>(row.participant)] = true;
+  }
+  for (int k = 1; k <= pool.participantCount; ++k) {
+    const Row& row = rows[static_cast<size_t>(k)];
+    auto p = static_cast<size_t>(row.participant);
+    totals.pointsScored[p] = row.pointsScored;
+    totals.pointsLost[p] = row.pointsLost;
+    totals.bestPossible[p] = row.bestPossible;
+    if (setOrder) totals.standingsOrder[static_cast<size_t>(k)] = row.participant;
+  }
+}
+
+std::string CurrentRecordBytes(const PoolData& pool) {
+  return RecordWriter()
+      .Integer(pool.participantCount)
+      .Integer(pool.teamCount)
+      .Integer(pool.gamesPlayed)
+      .Text(pool.poolName)
+      .Integer(pool.carriedNumber)
+      .Text(pool.poolTitle)
+      .Text(pool.poolDate)
+      .Text(pool.carriedText)
+      .Line();
+}
 
 }  // namespace scorvane

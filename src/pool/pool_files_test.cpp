@@ -1,1 +1,400 @@
+#include "pool/pool_files.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/error.h"
+#include "pool/memory_file_system.h"
+#include "pool/record_writer.h"
+
+namespace scorvane {
+namespace {
+
+// One pick pair of a .DAT participant record.
+struct Pick {
+  int team;
+  int confidence;
+};
+
+// The files of a small pool, written record by record the way the set-up program writes them.
+struct PoolFiles {
+  std::string name = "OFFICE";
+  int teams = 4;
+  std::vector<std::vector<Pick>> picks = {{{1, 2}, {3, 1}}, {{2, 1}, {4, 2}}, {{1, 1}, {4, 2}}};
+
+  std::string Current(int gamesPlayed = 0) const {
+    return RecordWriter()
+        .Integer(static_cast<long>(picks.size()))
+        .Integer(teams)
+        .Integer(gamesPlayed)
+        .Text(name)
+        .Integer(-7)
+        .Text("OFFICE POOL")
+        .Text("SEPT 1990")
+        .Text("CARRIED")
+        .Line();
+  }
+  std::string Dat() const {
+    std::string bytes;
+    for (int t = 1; t <= teams; ++t) {
+      bytes +=
+          RecordWriter().Text("TEAM " + std::to_string(t)).Text("T" + std::to_string(t)).Line();
+    }
+    for (size_t p = 0; p < picks.size(); ++p) {
+      RecordWriter record;
+      record.Text("PLAYER " + std::to_string(p + 1));
+      for (const Pick& pick : picks[p]) record.Integer(pick.team).Integer(pick.confidence);
+      bytes += record.Line();
+    }
+    return bytes + "\"WEEK 1\",\"FIRST\",\"SECOND\",\"THIRD\",\"GOOD LUCK\",\"!\"\r\n";
+  }
+  void WriteTo(MemoryFileSystem& files) const {
+    files.Put("TRANSFER", "\"" + name + "\",14,1,1\r\n");
+    files.Put(name + ".CUR", Current());
+    files.Put(name + ".DAT", Dat());
+  }
+};
+
+// Everything a loader may change, as one text (lists by their non-empty entries), to check that
+// a refused file changed nothing.
+std::string Contents(const PoolData& pool) {
+  std::string all = pool.poolName + "|" + std::to_string(pool.screenForeground) + "|" +
+                    std::to_string(pool.participantCount) + "|" + std::to_string(pool.teamCount) +
+                    "|" + std::to_string(pool.gamesPlayed) + "|" +
+                    std::to_string(pool.carriedNumber) + "|" + pool.poolTitle + "|" +
+                    pool.poolDate + "|" + pool.carriedText + "|" + pool.sheetSubtitle + "|" +
+                    pool.closingText2;
+  auto entry = [&all](const std::string& what, size_t index, const std::string& value) {
+    if (!value.empty()) all += "|" + what + std::to_string(index) + "=" + value;
+  };
+  for (size_t t = 0; t <= kMaxTeams; ++t) entry("team", t, pool.teamName[t]);
+  for (size_t p = 0; p <= kMaxParticipants; ++p) {
+    entry("participant", p, pool.participantName[p]);
+    for (size_t t = 0; t <= kMaxTeams; ++t)
+      entry("pick" + std::to_string(p) + ",", t, pool.picks[p][t]);
+  }
+  for (size_t g = 0; g <= kResultLogSlots; ++g) {
+    const ResultEntry& result = pool.results[g];
+    if (result == ResultEntry{}) continue;
+    entry("result", g,
+          std::to_string(result.winningTeam) + "," + std::to_string(result.losingTeam) + "," +
+              std::to_string(result.resultKind));
+  }
+  return all;
+}
+
+std::string Contents(const StandingsTable& totals) {
+  std::string all;
+  for (size_t p = 0; p <= kMaxParticipants; ++p) {
+    all += std::to_string(totals.pointsScored[p]) + "," + std::to_string(totals.pointsLost[p]) +
+           "," + std::to_string(totals.bestPossible[p]) + "," +
+           std::to_string(totals.standingsOrder[p]) + "|";
+  }
+  return all;
+}
+
+class PoolFilesTest : public ::testing::Test {
+ protected:
+  // Loads as start-up does, up to .DAT (and .RES when games are stored).
+  void LoadPool() {
+    LoadTransfer(files_, pool_);
+    LoadCurrent(files_, pool_);
+    LoadDat(files_, pool_);
+    if (pool_.gamesPlayed > 0) LoadResults(files_, pool_);
+  }
+
+  MemoryFileSystem files_;
+  PoolData pool_;
+};
+
+TEST_F(PoolFilesTest, LoadsTransferCurrentAndDat) {
+  PoolFiles small;
+  small.WriteTo(files_);
+  files_.Put("TRANSFER", "\"OFFICE\",6.5,7.5,1\r\n");
+  LoadPool();
+
+  EXPECT_EQ(pool_.poolName, "OFFICE");
+  EXPECT_EQ(pool_.screenForeground, 6.5f);  // rounded only where the colours are used
+  EXPECT_EQ(pool_.screenBackground, 7.5f);
+  EXPECT_EQ(pool_.screenBorder, 1.0f);
+  EXPECT_EQ(pool_.participantCount, 3);
+  EXPECT_EQ(pool_.teamCount, 4);
+  EXPECT_EQ(pool_.gamesPlayed, 0);
+  EXPECT_EQ(pool_.carriedNumber, -7);
+  EXPECT_EQ(pool_.poolTitle, "OFFICE POOL");
+  EXPECT_EQ(pool_.poolDate, "SEPT 1990");
+  EXPECT_EQ(pool_.carriedText, "CARRIED");
+  EXPECT_EQ(pool_.teamName[4], "TEAM 4");
+  EXPECT_EQ(pool_.teamShortName[3], "T3");
+  EXPECT_EQ(pool_.participantName[3], "PLAYER 3");
+  const std::vector<std::string> participant2 = {"", "", " 1", "", " 2"};
+  EXPECT_EQ(std::vector<std::string>(pool_.picks[2].begin(), pool_.picks[2].begin() + 5),
+            participant2);
+  EXPECT_EQ(pool_.sheetSubtitle, "WEEK 1");
+  EXPECT_EQ(pool_.placeText1, "FIRST");
+  EXPECT_EQ(pool_.placeText2, "SECOND");
+  EXPECT_EQ(pool_.placeText3, "THIRD");
+  EXPECT_EQ(pool_.closingText1, "GOOD LUCK");
+  EXPECT_EQ(pool_.closingText2, "!");
+  EXPECT_EQ(files_.log(),
+            (std::vector<std::string>{"read TRANSFER", "read OFFICE.CUR", "read OFFICE.DAT"}));
+}
+
+TEST_F(PoolFilesTest, CurrentRecordNamesThePoolWhoseFilesAreRead) {
+  PoolFiles other;
+  other.name = "OTHER";
+  other.WriteTo(files_);
+  files_.Put("OFFICE.CUR", other.Current());
+  pool_.poolName = "OFFICE";
+  LoadCurrent(files_, pool_);
+  LoadDat(files_, pool_);
+  EXPECT_EQ(pool_.poolName, "OTHER");
+  EXPECT_EQ(files_.log(), (std::vector<std::string>{"read OFFICE.CUR", "read OTHER.DAT"}));
+}
+
+TEST_F(PoolFilesTest, CurrentRecordSpreadOverLinesLoadsTheSame) {
+  PoolFiles small;
+  small.WriteTo(files_);
+  std::string oneLine = small.Current(2);
+  files_.Put("OFFICE.CUR", oneLine);
+  pool_.poolName = "OFFICE";
+  LoadCurrent(files_, pool_);
+  std::string fromOneLine = Contents(pool_);
+  // Written back as it was read, byte for byte.
+  EXPECT_EQ(CurrentRecordBytes(pool_), oneLine);
+
+  std::string spread = oneLine.substr(0, oneLine.size() - 2);
+  std::replace(spread.begin(), spread.end(), ',', '\n');
+  files_.Put("OFFICE.CUR", spread + "\n");
+  PoolData again;
+  again.poolName = "OFFICE";
+  LoadCurrent(files_, again);
+  EXPECT_EQ(Contents(again), fromOneLine);
+}
+
+TEST_F(PoolFilesTest, PicksInAnyOrderGiveTheSamePickTable) {
+  // 28 teams make 14 games; each participant puts 1 to 14 on one team of each game.
+  PoolFiles big;
+  big.teams = 28;
+  big.picks.assign(3, {});
+  for (int p = 0; p < 3; ++p) {
+    for (int g = 1; g <= 14; ++g) {
+      big.picks[static_cast<size_t>(p)].push_back(
+          {(g + p) % 2 == 0 ? 2 * g - 1 : 2 * g, (g + p) % 14 + 1});
+    }
+  }
+  big.WriteTo(files_);
+  LoadPool();
+  const PickTable inGameOrder = pool_.picks;
+  int picked = 0;
+  for (int t = 1; t <= 28; ++t) picked += inGameOrder[1][static_cast<size_t>(t)].empty() ? 0 : 1;
+  EXPECT_EQ(picked, 14);
+  EXPECT_EQ(inGameOrder[1][2], " 2");  // game 1, participant 1: team 2, confidence 2
+
+  PoolFiles shuffled = big;
+  std::mt19937 random(7);
+  for (auto& row : shuffled.picks) std::shuffle(row.begin(), row.end(), random);
+  files_.Put("OFFICE.DAT", shuffled.Dat());
+  PoolData again;
+  again.poolName = "OFFICE";
+  LoadCurrent(files_, again);
+  LoadDat(files_, again);
+  EXPECT_EQ(again.picks, inGameOrder);
+}
+
+TEST_F(PoolFilesTest, LaterPairForTheSameTeamReplacesTheEarlier) {
+  PoolFiles small;
+  small.picks = {{{1, 2}, {1, 1}}, {{2, 1}, {4, 2}}, {{1, 1}, {4, 2}}};
+  small.WriteTo(files_);
+  LoadPool();
+  EXPECT_EQ(pool_.picks[1][1], " 1");
+  EXPECT_EQ(pool_.picks[1][3], "");
+}
+
+TEST_F(PoolFilesTest, LoadsResultsAndStandings) {
+  PoolFiles small;
+  small.WriteTo(files_);
+  files_.Put("OFFICE.CUR", small.Current(2));
+  // Any kind other than a tie is kept as it was stored.
+  files_.Put("OFFICE.RES", "4,3,4\r\n1,2,9\r\n");
+  LoadPool();
+  EXPECT_EQ(pool_.results[1], (ResultEntry{4, 3, 4}));
+  EXPECT_EQ(pool_.results[2], (ResultEntry{1, 2, 9}));
+
+  files_.Put("OFFICE.STA", "2,3,0,3\r\n3,1,2,1\r\n1,0,3,0\r\n");
+  StandingsTable totals;
+  LoadStandingsFile(files_, pool_, totals, false);
+  EXPECT_EQ(totals.pointsScored[2], 3);
+  EXPECT_EQ(totals.pointsLost[3], 2);
+  EXPECT_EQ(totals.bestPossible[1], 0);
+  EXPECT_EQ(totals.bestPossible[2], 3);
+  EXPECT_EQ(totals.standingsOrder[1], 0);
+  LoadStandingsFile(files_, pool_, totals, true);
+  EXPECT_EQ(std::vector<int>(totals.standingsOrder.begin() + 1, totals.standingsOrder.begin() + 4),
+            (std::vector<int>{2, 3, 1}));
+}
+
+TEST(PoolNameTest, OnlyPlainNamesOfTheCurrentDirectory) {
+  const std::vector<std::string> plain = {"OFFICE",
+                                          "A",
+                                          "MY POOL",
+                                          "POOL-2",
+                                          "\x8E"
+                                          "QUIPE",
+                                          std::string(64, 'X')};
+  for (const std::string& name : plain) EXPECT_TRUE(IsPlainPoolName(name)) << name;
+  const std::vector<std::string> refused = {"",
+                                            ".",
+                                            "..",
+                                            "../OFFICE",
+                                            "/etc/passwd",
+                                            "A\\B",
+                                            "A\nB",
+                                            "A\x7F",
+                                            std::string("A\0B", 3),
+                                            std::string(65, 'X')};
+  for (const std::string& name : refused) EXPECT_FALSE(IsPlainPoolName(name)) << name;
+}
+
+// A file refused by a loader: what to change in the good pool's files, the loader and the error.
+struct Refusal {
+  const char* name;
+  std::function<void(MemoryFileSystem&, const PoolFiles&)> spoil;
+  int error;
+};
+
+TEST_F(PoolFilesTest, RefusedFilesChangeNothing) {
+  auto put = [](const char* file, std::string bytes) {
+    return [file, bytes](MemoryFileSystem& files, const PoolFiles&) { files.Put(file, bytes); };
+  };
+  const std::string tail = ",\"OFFICE\",0,\"T\",\"D\",\"\"\r\n";
+  const std::vector<Refusal> refusals = {
+      {"TRANSFER missing", [](MemoryFileSystem& f, const PoolFiles&) { f.Remove("TRANSFER", 0); },
+       error::kFileNotFound},
+      {"TRANSFER short", put("TRANSFER", "\"OFFICE\",14,1\r\n"), error::kPastEndOfFile},
+      {"TRANSFER name with a path", put("TRANSFER", "\"../OFFICE\",14,1,1\r\n"),
+       error::kAccessRefused},
+      {"TRANSFER name empty", put("TRANSFER", "\"\",14,1,1\r\n"), error::kAccessRefused},
+      {".CUR missing", [](MemoryFileSystem& f, const PoolFiles&) { f.Remove("OFFICE.CUR", 0); },
+       error::kFileNotFound},
+      {"91 participants", put("OFFICE.CUR", "91,4,0" + tail), error::kValueOutOfRange},
+      {"negative participants", put("OFFICE.CUR", "-1,4,0" + tail), error::kValueOutOfRange},
+      {"37 teams", put("OFFICE.CUR", "3,37,0" + tail), error::kValueOutOfRange},
+      {"19 games played", put("OFFICE.CUR", "3,4,19" + tail), error::kValueOutOfRange},
+      {"17-bit count", put("OFFICE.CUR", "3,4,40000" + tail), error::kOverflow},
+      {".CUR short", put("OFFICE.CUR", "3,4,0,\"OFFICE\",0,\"T\",\"D\"\r\n"),
+       error::kPastEndOfFile},
+      {".CUR pool name with a path", put("OFFICE.CUR", "3,4,0,\"/tmp/X\",0,\"T\",\"D\",\"\"\r\n"),
+       error::kAccessRefused},
+      {".CUR pool name ..", put("OFFICE.CUR", "3,4,0,..,0,\"T\",\"D\",\"\"\r\n"),
+       error::kAccessRefused},
+      {".CUR pool name too long",
+       put("OFFICE.CUR", "3,4,0,\"" + std::string(65, 'A') + "\",0,\"T\",\"D\",\"\"\r\n"),
+       error::kAccessRefused},
+      {".CUR title holding a quote",
+       put("OFFICE.CUR", "3,4,0,\"OFFICE\",0,OFFICE \"X\",\"D\",\"\"\r\n"), error::kPastEndOfFile},
+      {".DAT missing", [](MemoryFileSystem& f, const PoolFiles&) { f.Remove("OFFICE.DAT", 0); },
+       error::kFileNotFound},
+      {".DAT short",
+       [](MemoryFileSystem& f, const PoolFiles& p) { f.Put("OFFICE.DAT", p.Dat().substr(0, 100)); },
+       error::kPastEndOfFile},
+      {"pick of team 0",
+       [](MemoryFileSystem& f, PoolFiles p) {
+         p.picks[2][1].team = 0;
+         f.Put("OFFICE.DAT", p.Dat());
+       },
+       error::kValueOutOfRange},
+      {"pick of a team beyond teamCount",
+       [](MemoryFileSystem& f, PoolFiles p) {
+         p.picks[2][1].team = 5;
+         f.Put("OFFICE.DAT", p.Dat());
+       },
+       error::kValueOutOfRange},
+      {".RES missing", put("OFFICE.CUR", "3,4,1" + tail), error::kFileNotFound},
+      {".RES short",
+       [](MemoryFileSystem& f, const PoolFiles& p) {
+         f.Put("OFFICE.CUR", p.Current(2));
+         f.Put("OFFICE.RES", "2,1,4\r\n");
+       },
+       error::kPastEndOfFile},
+      {".RES team 37",
+       [](MemoryFileSystem& f, const PoolFiles& p) {
+         f.Put("OFFICE.CUR", p.Current(2));
+         f.Put("OFFICE.RES", "2,1,4\r\n37,1,4\r\n");
+       },
+       error::kValueOutOfRange},
+      {".RES team 0",
+       [](MemoryFileSystem& f, const PoolFiles& p) {
+         f.Put("OFFICE.CUR", p.Current(1));
+         f.Put("OFFICE.RES", "2,0,4\r\n");
+       },
+       error::kValueOutOfRange},
+  };
+  for (const Refusal& refusal : refusals) {
+    MemoryFileSystem files;
+    PoolFiles good;
+    good.WriteTo(files);
+    refusal.spoil(files, good);
+
+    // Load step by step; the step that fails must leave the pool as the steps before left it.
+    PoolData pool;
+    std::string before;
+    try {
+      before = Contents(pool);
+      LoadTransfer(files, pool);
+      before = Contents(pool);
+      LoadCurrent(files, pool);
+      before = Contents(pool);
+      LoadDat(files, pool);
+      before = Contents(pool);
+      if (pool.gamesPlayed > 0) LoadResults(files, pool);
+      ADD_FAILURE() << refusal.name << ": loaded";
+    } catch (const NumberedError& e) {
+      EXPECT_EQ(e.number(), refusal.error) << refusal.name;
+      EXPECT_GE(e.location(), 1000) << refusal.name;
+      EXPECT_LE(e.location(), 1199) << refusal.name;
+      EXPECT_EQ(Contents(pool), before) << refusal.name;
+    }
+  }
+}
+
+TEST_F(PoolFilesTest, RefusedStandingsChangeNoTotals) {
+  PoolFiles small;
+  small.WriteTo(files_);
+  LoadPool();
+  pool_.gamesPlayed = 1;
+  const std::vector<std::pair<const char*, std::string>> refused = {
+      {"participant 0", "2,3,0,3\r\n0,1,2,1\r\n1,0,3,0\r\n"},
+      {"participant beyond the count", "2,3,0,3\r\n4,1,2,1\r\n1,0,3,0\r\n"},
+      {"participant twice", "2,3,0,3\r\n2,1,2,1\r\n1,0,3,0\r\n"},
+  };
+  for (const auto& [name, bytes] : refused) {
+    files_.Put("OFFICE.STA", bytes);
+    StandingsTable totals;
+    totals.pointsScored[2] = 11;
+    const std::string before = Contents(totals);
+    try {
+      LoadStandingsFile(files_, pool_, totals, true);
+      ADD_FAILURE() << name << ": loaded";
+    } catch (const NumberedError& e) {
+      EXPECT_EQ(e.number(), error::kValueOutOfRange) << name;
+    }
+    EXPECT_EQ(Contents(totals), before) << name;
+  }
+  files_.Put("OFFICE.STA", "2,3,0,3\r\n3,1,2,1\r\n");
+  StandingsTable totals;
+  try {
+    LoadStandingsFile(files_, pool_, totals, true);
+    ADD_FAILURE() << "a record short: loaded";
+  } catch (const NumberedError& e) {
+    EXPECT_EQ(e.number(), error::kPastEndOfFile);
+  }
+}
+
+}  // namespace
+}  // namespace scorvane
