@@ -1,0 +1,181 @@
+#include "scoring/totals.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "console/error.h"
+#include "console/number_forms.h"
+#include "pool/memory_file_system.h"
+
+namespace scorvane {
+namespace {
+
+void Pick(PoolData& pool, int participant, int team, int confidence) {
+  pool.picks[static_cast<size_t>(participant)][static_cast<size_t>(team)] = NumberText(confidence);
+}
+
+// 28 teams (14 games, maxTotal 105), four participants on game 3 (team 5 against team 6):
+// 1 picked neither team, 2 put 3 on team 5, 3 put 9 on team 5, 4 put 12 on team 6.
+struct GameThreeFixture {
+  GameThreeFixture() {
+    pool.participantCount = 4;
+    pool.teamCount = 28;
+    Pick(pool, 2, 5, 3);
+    Pick(pool, 3, 5, 9);
+    Pick(pool, 4, 6, 12);
+    standings.maxTotal = MaxTotal(pool.teamCount);
+    // Totals from earlier games, so that the update is seen to add to them.
+    standings.pointsScored = {0, 20, 0, 7, 30};
+    standings.pointsLost = {0, 5, 0, 11, 10};
+  }
+  void Apply(int winner, bool tie) {
+    pool.gamesPlayed = 1;
+    pool.results[1] = {static_cast<std::int16_t>(winner),
+                       static_cast<std::int16_t>(Opponent(winner)),
+                       static_cast<std::int16_t>(tie ? kResultTied : kResultWon)};
+    ApplyGameResult(pool, standings, 1, tie);
+  }
+  PoolData pool;
+  StandingsTable standings;
+};
+
+TEST(MaxTotalTest, SumsOneToGameCount) {
+  struct Case {
+    int teams;
+    int expected;
+  };
+  for (Case c : {Case{28, 105}, Case{27, 105}, Case{29, 105}, Case{32, 136}, Case{36, 171},
+                 Case{2, 1}, Case{1, 0}, Case{0, 0}}) {
+    EXPECT_EQ(MaxTotal(c.teams), c.expected) << c.teams << " teams";
+  }
+}
+
+TEST(ApplyGameResultTest, WinLossTieAndNoPick) {
+  using Row = std::array<int, 4>;  // participants 1 to 4
+  struct Case {
+    const char* name;
+    int winner;
+    bool tie;
+    Row scored, lost, best;
+  };
+  const Case cases[] = {
+      {"team 5 beats team 6", 5, false, {20, 3, 16, 30}, {5, 0, 11, 22}, {100, 105, 94, 83}},
+      {"team 6 beats team 5", 6, false, {20, 0, 7, 42}, {5, 3, 20, 10}, {100, 102, 85, 95}},
+      {"tie entered as 5", 5, true, {20, 0, 7, 30}, {5, 3, 20, 22}, {100, 102, 85, 83}},
+      {"tie entered as 6", 6, true, {20, 0, 7, 30}, {5, 3, 20, 22}, {100, 102, 85, 83}},
+  };
+  for (const Case& c : cases) {
+    GameThreeFixture f;
+    f.Apply(c.winner, c.tie);
+    for (int p = 1; p <= 4; ++p) {
+      auto row = static_cast<size_t>(p);
+      EXPECT_EQ(f.standings.pointsScored[row], c.scored[row - 1])
+          << c.name << ", participant " << p;
+      EXPECT_EQ(f.standings.pointsLost[row], c.lost[row - 1]) << c.name << ", participant " << p;
+      EXPECT_EQ(f.standings.bestPossible[row], c.best[row - 1]) << c.name << ", participant " << p;
+    }
+  }
+}
+
+TEST(ApplyGameResultTest, KeysHoldBestPossibleScoredAndParticipant) {
+  PoolData pool;
+  pool.participantCount = 90;
+  pool.teamCount = 28;
+  pool.results[1] = {1, 2, kResultWon};
+  Pick(pool, 1, 1, 14);
+  StandingsTable standings;
+  standings.maxTotal = MaxTotal(28);
+  standings.pointsScored[7] = 45;
+  standings.pointsLost[7] = 17;
+  standings.pointsScored[89] = 45;
+  standings.pointsLost[89] = 17;
+  ApplyGameResult(pool, standings, 1, false);
+
+  EXPECT_EQ(standings.standingsKey[7], " 1088 1045 107");
+  EXPECT_EQ(standings.standingsKey[1], " 1105 1014 101");
+  EXPECT_EQ(standings.standingsKey[90], " 1105 1000 190");
+  // Equal on both totals: the keys differ only in the participant, the higher number greater.
+  EXPECT_EQ(standings.standingsKey[89].substr(0, 11), standings.standingsKey[7].substr(0, 11));
+  EXPECT_GT(standings.standingsKey[89], standings.standingsKey[7]);
+  for (int p = 1; p <= 90; ++p)
+    EXPECT_EQ(standings.standingsKey[static_cast<size_t>(p)].size(), 14u);
+}
+
+TEST(LoadStoredTotalsTest, NoStoredGameStartsFromZeroAndReadsNothing) {
+  // A what-if has left totals behind; the first stored game must not build on them.
+  GameThreeFixture f;
+  f.pool.gamesPlayed = 0;
+  MemoryFileSystem files;
+  LoadStoredTotals(files, f.pool, f.standings);
+  EXPECT_TRUE(files.log().empty());
+  for (int p = 0; p <= kMaxParticipants; ++p) {
+    auto row = static_cast<size_t>(p);
+    EXPECT_EQ(f.standings.pointsScored[row], 0);
+    EXPECT_EQ(f.standings.pointsLost[row], 0);
+    EXPECT_EQ(f.standings.bestPossible[row], 0);
+  }
+  f.Apply(6, false);
+  EXPECT_EQ(f.standings.bestPossible[1], 105);
+  EXPECT_EQ(f.standings.bestPossible[2], 105 - 3);
+  EXPECT_EQ(f.standings.bestPossible[3], 105 - 9);
+  EXPECT_EQ(f.standings.pointsScored[4], 12);
+}
+
+struct StandingsPool {
+  StandingsPool() {
+    pool.poolName = "OFFICE";
+    pool.participantCount = 3;
+    pool.teamCount = 28;
+    pool.gamesPlayed = 2;
+  }
+  PoolData pool;
+  StandingsTable standings;
+  MemoryFileSystem files;
+};
+
+TEST(LoadStoredTotalsTest, ParticipantNumberOfEachRecordDecidesTheRow) {
+  StandingsPool s;
+  s.files.Put("OFFICE.STA", "2,20,1,104\r\n3,9,5,100\r\n1,4,16,89\r\n");
+  s.standings.pointsScored[1] = 77;  // left behind by a report or a what-if
+  LoadStoredTotals(s.files, s.pool, s.standings);
+  EXPECT_EQ(s.standings.pointsScored[1], 4);
+  EXPECT_EQ(s.standings.pointsLost[1], 16);
+  EXPECT_EQ(s.standings.bestPossible[1], 89);
+  EXPECT_EQ(s.standings.pointsScored[2], 20);
+  EXPECT_EQ(s.standings.bestPossible[2], 104);
+  EXPECT_EQ(s.standings.pointsLost[3], 5);
+  EXPECT_EQ(s.standings.bestPossible[3], 100);
+}
+
+TEST(LoadStoredTotalsTest, UnusableStandingsFileIsAnError) {
+  struct Case {
+    const char* name;
+    const char* bytes;  // nullptr: no file
+    int error;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, error::kFileNotFound},
+      {"too few records", "2,20,1,104\r\n3,9,5,100\r\n", error::kPastEndOfFile},
+      {"not a number", "2,20,1,104\r\n3,X,5,100\r\n1,4,16,89\r\n", error::kPastEndOfFile},
+      {"participant 0", "2,20,1,104\r\n0,9,5,100\r\n1,4,16,89\r\n", error::kValueOutOfRange},
+      {"participant beyond the pool", "2,20,1,104\r\n4,9,5,100\r\n1,4,16,89\r\n",
+       error::kValueOutOfRange},
+  };
+  for (const Case& c : cases) {
+    StandingsPool s;
+    if (c.bytes != nullptr) s.files.Put("OFFICE.STA", c.bytes);
+    try {
+      LoadStoredTotals(s.files, s.pool, s.standings);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const NumberedError& failure) {
+      EXPECT_EQ(failure.number(), c.error) << c.name;
+    }
+    EXPECT_EQ(s.standings.pointsScored[0], 0) << c.name << ": a row outside the pool was written";
+    EXPECT_EQ(s.standings.pointsScored[4], 0) << c.name << ": a row outside the pool was written";
+  }
+}
+
+}  // namespace
+}  // namespace scorvane
