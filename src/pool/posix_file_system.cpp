@@ -1,12 +1,127 @@
 #include "pool/posix_file_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/error.h"
+
 namespace scorvane {
 
-std::string PosixFileSystem::ReadFile(const std::string&, int) { return {}; }
-bool PosixFileSystem::Exists(const std::string&) { return false; }
-void PosixFileSystem::WriteFileDurably(const std::string&, std::string_view, int) {}
-void PosixFileSystem::Rename(const std::string&, const std::string&, int) {}
-void PosixFileSystem::Remove(const std::string&, int) {}
-void PosixFileSystem::SyncDirectory(int) {}
+namespace {
+
+[[noreturn]] void RaiseDiskError(int errnoValue, int location, const std::string& what) {
+  RaiseError(DiskErrorFromErrno(errnoValue), location, what);
+}
+
+// Closes the descriptor on every path out; CloseChecked reports a failed close where it matters.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Returns 0, or the errno of a failed close. The descriptor is gone either way (no retry on
+  // EINTR: Linux has released it already).
+  int CloseChecked() {
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
+  // Non-blocking only for the open itself, so that a FIFO put in a file's place cannot hang it.
+  FileDescriptor file(OpenRetrying(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) RaiseDiskError(errno, location, name);
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) RaiseDiskError(errno, location, name);
+  // Only regular files are read: a directory, a device or a FIFO is not one of the pool's files.
+  if (!S_ISREG(status.st_mode)) RaiseDiskError(EISDIR, location, name);
+
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      RaiseDiskError(errno, location, name);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  // A read-only descriptor has nothing left to report on close.
+  file.CloseChecked();
+  return bytes;
+}
+
+bool PosixFileSystem::Exists(const std::string& name) {
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0;
+}
+
+void PosixFileSystem::WriteFileDurably(const std::string& name, std::string_view bytes,
+                                       int location) {
+  FileDescriptor file(OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (file.get() < 0) RaiseDiskError(errno, location, name);
+
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t put = ::write(file.get(), bytes.data() + written, bytes.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      RaiseDiskError(errno, location, name);
+    }
+    // A write that takes nothing and reports no error: the disk has no room left.
+    if (put == 0) RaiseDiskError(ENOSPC, location, name);
+    written += static_cast<size_t>(put);
+  }
+  int syncResult;
+  do {
+    syncResult = ::fsync(file.get());
+  } while (syncResult != 0 && errno == EINTR);
+  if (syncResult != 0) RaiseDiskError(errno, location, name);
+  if (int closeError = file.CloseChecked(); closeError != 0 && closeError != EINTR) {
+    RaiseDiskError(closeError, location, name);
+  }
+}
+
+void PosixFileSystem::Rename(const std::string& from, const std::string& to, int location) {
+  if (::rename(from.c_str(), to.c_str()) != 0) RaiseDiskError(errno, location, from + " " + to);
+}
+
+void PosixFileSystem::Remove(const std::string& name, int location) {
+  if (::unlink(name.c_str()) != 0) RaiseDiskError(errno, location, name);
+}
+
+void PosixFileSystem::SyncDirectory(int location) {
+  FileDescriptor directory(OpenRetrying(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) RaiseDiskError(errno, location, ".");
+  int syncResult;
+  do {
+    syncResult = ::fsync(directory.get());
+  } while (syncResult != 0 && errno == EINTR);
+  // EINVAL: a file system that cannot sync a directory at all; there is nothing more to make
+  // durable through this call, and the files themselves were synced when written.
+  if (syncResult != 0 && errno != EINVAL) RaiseDiskError(errno, location, ".");
+}
 
 }  // namespace scorvane
