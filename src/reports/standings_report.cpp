@@ -1,8 +1,387 @@
 #include "reports/standings_report.h"
 
+#include <string>
+#include <string_view>
+
+#include "console/screen_pieces.h"
+#include "pool/pool_files.h"
+#include "scoring/standings_order.h"
+
 namespace scorvane {
 
-void RunStandingsReport(Program&) {}
-void StandingsOutputQuestion(Program&) {}
+namespace {
+
+constexpr int kScreenPlacesPerPage = 17;
+constexpr int kPaperPlacesPerPage = 45;
+constexpr int kMaxCopies = 10;
+constexpr Colours kColumnTitleColours{15, 1, 0};  // the border stays the pool's
+
+// Printer control codes.
+constexpr std::string_view kReset = "\x1b@";
+constexpr std::string_view kEmphasisOn =
+    "\x1b"
+    "E";
+constexpr std::string_view kEmphasisOff =
+    "\x1b"
+    "F";
+constexpr std::string_view kLineFeed = "\n";
+constexpr std::string_view kFormFeed = "\f";
+constexpr std::string_view kDoubleWidth = "\x0e";
+constexpr std::string_view kCondensedOn = "\x0f";
+constexpr std::string_view kCondensedOff = "\x12";
+
+enum class Mode { kWhatIf, kOfficial, kFinal };
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+// The largest integer not above value / 2, negative values included.
+int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
+
+const std::string& TeamName(const PoolData& pool, int team) {
+  static const std::string kNoName;
+  if (team < 0 || team > kMaxTeams) return kNoName;
+  return pool.teamName[static_cast<size_t>(team)];
+}
+
+// The name of the team entered as the winner in ResultLog slot `game`; empty for a slot that is
+// not in the log.
+const std::string& WinnerName(const PoolData& pool, int game) {
+  if (game < 1 || game > kResultLogSlots) return TeamName(pool, 0);
+  return TeamName(pool, pool.results[static_cast<size_t>(game)].winningTeam);
+}
+
+Mode ModeOf(const Program& program) {
+  if (program.whatIfGame > 0) return Mode::kWhatIf;
+  if (AllGamesStored(program.pool.teamCount, program.pool.gamesPlayed)) return Mode::kFinal;
+  return Mode::kOfficial;
+}
+
+// The participant listed at a place. In what-if mode the sorted keys decide, and the order is
+// taken from them as the listing goes.
+int ParticipantAtPlace(Program& program, int place) {
+  StandingsTable& standings = program.standings;
+  auto slot = static_cast<size_t>(place);
+  if (program.whatIfGame > 0) {
+    standings.standingsOrder[slot] =
+        static_cast<std::int16_t>(ParticipantAtPosition(standings, place));
+  }
+  int participant = standings.standingsOrder[slot];
+  // A key or a record naming no participant of the tables lists as the empty row 0.
+  return participant >= 0 && participant <= kMaxParticipants ? participant : 0;
+}
+
+// Places 1 to 9 one column right of the others, so that every place number ends in column 13.
+int PlaceColumn(int place) { return place >= 10 ? 11 : 12; }
+
+void ScreenHeading(Program& program) {
+  Console& console = program.console;
+  const PoolData& pool = program.pool;
+  switch (ModeOf(program)) {
+    case Mode::kWhatIf: {
+      const std::string& team = WinnerName(pool, program.whatIfGame);
+      console.Locate(3, 40 - FloorHalf(Length(team) + 33));
+      console.Print("IF ");
+      console.Print(team);
+      console.Print(" ");
+      console.Print(program.whatIfVerb);
+      console.PrintLine(", THE STANDINGS WOULD BE: ");
+      break;
+    }
+    case Mode::kOfficial: {
+      const std::string& team = WinnerName(pool, pool.gamesPlayed);
+      console.Locate(3, 40 - FloorHalf(Length(pool.poolTitle) + 19));
+      console.Print(pool.poolTitle);
+      console.PrintLine(" OFFICIAL STANDINGS");
+      console.Locate(4, 40 - FloorHalf(Length(team) + 19));
+      console.Print("INCLUDING THE ");
+      console.Print(team);
+      console.PrintLine(" GAME");
+      break;
+    }
+    case Mode::kFinal:
+      console.Locate(3, 39 - FloorHalf(Length(pool.poolTitle) + 19));
+      console.Print(pool.poolTitle);
+      console.PrintLine(" FINAL STANDINGS");
+      break;
+  }
+}
+
+void ColumnTitleBar(Console& console) {
+  Colours bar = kColumnTitleColours;
+  bar.border = console.poolColours().border;
+  console.SetColours(bar);
+  console.Locate(5, 1);
+  console.Blanks(18);
+  console.Print("NAME");
+  console.Blanks(18);
+  console.Print("PTS. SCORED");
+  console.Blanks(3);
+  console.Print("PTS. LOST");
+  console.Blanks(2);
+  console.Print("BEST POSSIBLE");
+  console.Blanks(2);
+  console.UsePoolColours();
+}
+
+// One screen page from firstPlace; returns the first place not listed on it.
+int ScreenPage(Program& program, int firstPlace) {
+  Console& console = program.console;
+  const StandingsTable& standings = program.standings;
+  console.Clear();
+  TitleBanner(console);
+  ScreenHeading(program);
+  ColumnTitleBar(console);
+
+  int row = 6;
+  int place = firstPlace;
+  for (; place < firstPlace + kScreenPlacesPerPage; ++place) {
+    if (place > program.pool.participantCount || place > kMaxParticipants) break;
+    auto p = static_cast<size_t>(ParticipantAtPlace(program, place));
+    console.Locate(row, PlaceColumn(place));
+    console.PrintNumberItem(place);
+    console.Tab(16);
+    console.Print(program.pool.participantName[p]);
+    console.Tab(44);
+    console.PrintPattern(standings.pointsScored[p]);
+    console.Tab(58);
+    console.PrintPattern(standings.pointsLost[p]);
+    console.Tab(71);
+    console.PrintPattern(standings.bestPossible[p]);
+    console.LineEnd();
+    ++row;
+  }
+
+  console.Locate(24, 27);
+  console.Print("Press any key to continue");
+  console.WaitKey();
+  return place;
+}
+
+void ScreenListing(Program& program) {
+  int firstPlace = 1;
+  for (;;) {
+    int notListed = ScreenPage(program, firstPlace);
+    if (notListed > program.pool.participantCount) return;
+    firstPlace += kScreenPlacesPerPage;
+  }
+}
+
+// The copies answer: one or two decimal digits with a value from 1 to 10, else 0 (refused).
+int CopiesFromAnswer(const std::string& answer) {
+  if (answer.empty() || answer.size() > 2 || !DigitCheck(answer)) return 0;
+  int copies = std::stoi(answer);
+  return copies >= 1 && copies <= kMaxCopies ? copies : 0;
+}
+
+int AskCopies(Console& console) {
+  console.Locate(19, 24);
+  console.PrintLine("SET YOUR PRINTER TO TOP OF FORM.");
+  console.Locate(21, 22);
+  console.PrintLine("ENTER THE NUMBER OF COPIES REQUIRED");
+  console.DiscardTypeahead();
+  for (;;) {
+    console.Locate(21, 59);
+    console.Blanks(22);
+    console.Locate(21, 59);
+    if (int copies = CopiesFromAnswer(console.ReadLine()); copies > 0) return copies;
+  }
+}
+
+void PaperHeading(Program& program) {
+  PrinterChannel& printer = program.printer;
+  const PoolData& pool = program.pool;
+  switch (ModeOf(program)) {
+    case Mode::kWhatIf: {
+      const std::string& team = WinnerName(pool, program.whatIfGame);
+      printer.Print(kDoubleWidth);
+      printer.Print(kCondensedOn);
+      printer.Tab(FloorHalf(35 - Length(team)));
+      printer.Print("IF ");
+      printer.Print(team);
+      printer.Print(" ");
+      printer.Print(program.whatIfVerb);
+      printer.Print(", THE STANDINGS WOULD BE:");
+      printer.Print(kCondensedOff);
+      printer.LineEnd();
+      break;
+    }
+    case Mode::kOfficial: {
+      const std::string& team = WinnerName(pool, pool.gamesPlayed);
+      printer.Print(kDoubleWidth);
+      printer.Print(kCondensedOn);
+      printer.Tab(25);
+      printer.Print("OFFICIAL STANDINGS");
+      printer.Print(kLineFeed);
+      printer.LineEnd();
+      printer.Print(kDoubleWidth);
+      printer.Tab(FloorHalf(49 - Length(team)));
+      printer.Print("INCLUDING THE ");
+      printer.Print(team);
+      printer.Print(" GAME");
+      printer.Print(kCondensedOff);
+      printer.LineEnd();
+      break;
+    }
+    case Mode::kFinal:
+      printer.Print(kDoubleWidth);
+      printer.Print(kCondensedOn);
+      printer.Tab(26);
+      printer.Print("FINAL STANDINGS");
+      printer.Print(kLineFeed);
+      printer.Print(kCondensedOff);
+      printer.LineEnd();
+      break;
+  }
+}
+
+// Page top, title, heading and column titles of a printed page.
+void PaperPageHead(Program& program, int page) {
+  PrinterChannel& printer = program.printer;
+  if (page == 1) {
+    printer.Print(kLineFeed);
+    printer.Print(kLineFeed);
+  } else {
+    printer.Print(kLineFeed);
+    printer.Tab(72);
+    printer.Print("Page");
+    printer.PrintNumberItem(page);
+    printer.Print(kLineFeed);
+  }
+  printer.Print(kEmphasisOn);
+  printer.LineEnd();
+
+  const std::string& title = program.pool.poolTitle;
+  printer.Print(kDoubleWidth);
+  printer.Tab(20 - Length(title) / 2);
+  printer.Print(title);
+  printer.Print(kLineFeed);
+  printer.Print(kEmphasisOff);
+  printer.Print(kLineFeed);
+  printer.Print(kLineFeed);
+  printer.LineEnd();
+
+  PaperHeading(program);
+  printer.Print(kLineFeed);
+  printer.Print(kLineFeed);
+  printer.LineEnd();
+
+  printer.Tab(46);
+  printer.Print("POINTS");
+  printer.Tab(56);
+  printer.Print("POINTS");
+  printer.Tab(64);
+  printer.Print("BEST SCORE");
+  printer.LineEnd();
+  printer.Tab(46);
+  printer.Print("SCORED");
+  printer.Tab(57);
+  printer.Print("LOST");
+  printer.Tab(65);
+  printer.Print("POSSIBLE");
+  printer.Print(kLineFeed);
+  printer.Print(kLineFeed);
+  printer.LineEnd();
+}
+
+void PaperCopy(Program& program) {
+  PrinterChannel& printer = program.printer;
+  const StandingsTable& standings = program.standings;
+  const int participantCount = program.pool.participantCount;
+
+  printer.Print(kReset);
+  PaperPageHead(program, 1);
+  // Page 1 holds places 1 to 45 and page 2 the rest; page 2 begins as soon as place 45 is
+  // printed, so a pool of exactly 45 gets a page 2 with its headings only.
+  for (int place = 1; place <= 2 * kPaperPlacesPerPage; ++place) {
+    if (place > participantCount) break;
+    auto p = static_cast<size_t>(ParticipantAtPlace(program, place));
+    printer.Tab(PlaceColumn(place));
+    printer.PrintNumberItem(place);
+    printer.Tab(17);
+    printer.Print(program.pool.participantName[p]);
+    printer.Tab(47);
+    printer.PrintPattern(standings.pointsScored[p]);
+    printer.Tab(57);
+    printer.PrintPattern(standings.pointsLost[p]);
+    printer.Tab(67);
+    printer.PrintPattern(standings.bestPossible[p]);
+    printer.LineEnd();
+    if (place == kPaperPlacesPerPage) {
+      printer.Print(kFormFeed);
+      PaperPageHead(program, 2);
+    }
+    if (place == participantCount) break;
+  }
+  printer.Print(kFormFeed);
+}
+
+void PrinterListing(Program& program) {
+  Console& console = program.console;
+  int copies = AskCopies(console);
+  // F5 stops the printout between two print steps: no form feed, no closing reset.
+  ArmedReturnKey armed(console.trap(), ReturnAction::kBeepAndReturn);
+  console.Locate(21, 15);
+  console.Print("Press FUNCT. 5 to stop printing and return to menu");
+  for (int copy = 1; copy <= copies; ++copy) PaperCopy(program);
+}
+
+// The what-if marker and the totals are scratch for one listing: the next operation finds them
+// at 0.
+void ClosingReset(Program& program) {
+  program.whatIfGame = 0;
+  StandingsTable& standings = program.standings;
+  for (int p = 1; p <= program.pool.participantCount && p <= kMaxParticipants; ++p) {
+    auto slot = static_cast<size_t>(p);
+    standings.pointsScored[slot] = 0;
+    standings.pointsLost[slot] = 0;
+    standings.bestPossible[slot] = 0;
+  }
+}
+
+}  // namespace
+
+void RunStandingsReport(Program& program) {
+  program.whatIfGame = 0;
+  LoadCurrent(program.files, program.pool);
+  if (program.pool.gamesPlayed > 0) {
+    LoadStandingsFile(program.files, program.pool, program.standings, true);
+  }
+
+  Console& console = program.console;
+  console.Clear();
+  TitleBanner(console);
+  DoubleFrame(console, 2, 30, " CURRENT STANDINGS ");
+  StandingsOutputQuestion(program);
+}
+
+void StandingsOutputQuestion(Program& program) {
+  Console& console = program.console;
+  console.Locate(7, 24);
+  console.PrintLine("DO YOU WANT THE STANDINGS TO BE -");
+  console.Locate(10, 26);
+  console.PrintLine("DISPLAYED ON THE SCREEN  (S)");
+  console.Locate(12, 37);
+  console.PrintLine("-OR-");
+  console.Locate(14, 30);
+  console.PrintLine("SENT TO THE PRINTER  (P)");
+  console.Locate(16, 2);
+  console.PrintLine(Repeat('_', 78));
+
+  for (;;) {
+    console.Locate(12, 60);
+    console.Blanks(21);
+    console.Locate(12, 60);
+    std::string answer = console.ReadLine();
+    if (answer == "S" || answer == "s") {
+      ScreenListing(program);
+      break;
+    }
+    if (answer == "P" || answer == "p") {
+      PrinterListing(program);
+      break;
+    }
+  }
+  ClosingReset(program);
+}
 
 }  // namespace scorvane
