@@ -10,7 +10,8 @@ namespace scorvane {
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // The UTF-8 form of the glyph, for a terminal.
 std::string_view Cp437ToUtf8(std::uint8_t byte);
-// The code page 437 byte of a Unicode character, or -1 when the code page has none.
+// The code page 437 byte of a Unicode character, or -1 when the code page has none. Characters
+// below 128 are their own codes; the glyphs of codes 1 to 31 and 127 give those codes.
 int UnicodeToCp437(char32_t ch);
 
 }  // namespace scorvane
