@@ -1,9 +1,133 @@
 #include "results/game_entry.h"
 
+#include <algorithm>
+
+#include "console/screen_pieces.h"
+
 namespace scorvane {
 
-const GameEntryStyle& ResultsUpdateEntryStyle() { static GameEntryStyle s{}; return s; }
-const GameEntryStyle& WhatIfEntryStyle() { static GameEntryStyle s{}; return s; }
-EnteredGame EnterGame(Program&, const GameEntryStyle&) { return {}; }
+const GameEntryStyle& ResultsUpdateEntryStyle() {
+  static const GameEntryStyle kStyle{28,
+                                     " ACTUAL RESULTS UPDATE ",
+                                     "To return to menu: Press  FUNCT. 5, then ENTER",
+                                     {"TIE", "tie", "TIe", "Tie", "tiE", "TiE"}};
+  return kStyle;
+}
+
+const GameEntryStyle& WhatIfEntryStyle() {
+  static const GameEntryStyle kStyle{24,
+                                     " CALCULATE `WHAT IF' SCENARIO ",
+                                     "To return to menu: Press FUNCT. 5 then press ENTER",
+                                     {"TIE", "tie", "Tie", "TiE"}};
+  return kStyle;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The checks of an entered winning team, in the order the operator meets them. Returns the team,
+// or 0 after showing why the entry is refused (an empty entry silently).
+int CheckedWinningTeam(Console& console, const PoolData& pool, const std::string& entered) {
+  if (entered.empty()) return 0;
+  if (entered.size() > 2 || entered == "0" || entered == "00" || !IsDigit(entered.front()) ||
+      !IsDigit(entered.back())) {
+    TeamNumberWarning(console);
+    return 0;
+  }
+  // One or two digits, so the number is whole and needs no rounding.
+  int team = 0;
+  for (char c : entered) team = team * 10 + (c - '0');
+  if (team > pool.teamCount) {
+    TeamNumberWarning(console);
+    return 0;
+  }
+  int opponent = Opponent(team);
+  for (int g = 1; g <= pool.gamesPlayed; ++g) {
+    const ResultEntry& stored = pool.results[static_cast<size_t>(g)];
+    if (stored.winningTeam == team) {
+      AlreadyWinnerWarning(console);
+      return 0;
+    }
+    if (stored.winningTeam == opponent) {
+      OpponentWarning(console);
+      return 0;
+    }
+  }
+  return team;
+}
+
+const std::string& TeamName(const PoolData& pool, int team) {
+  static const std::string kNoName;
+  return team >= 1 && team <= kMaxTeams ? pool.teamName[static_cast<size_t>(team)] : kNoName;
+}
+
+enum class Answer { kWon, kTied, kWrong };
+
+// The confirmation question, asked until the answer is one it knows.
+Answer Confirmation(Console& console, const GameEntryStyle& style) {
+  for (;;) {
+    console.Locate(20, 24);
+    console.Print("IS THIS CORRECT?  Y/N/Tie ");
+    console.Blanks(31);
+    console.Locate(20, 50);
+    std::string answer = console.ReadLine();
+    if (answer == "Y" || answer == "y") return Answer::kWon;
+    if (std::find(style.tieAnswers.begin(), style.tieAnswers.end(), answer) !=
+        style.tieAnswers.end()) {
+      return Answer::kTied;
+    }
+    if (answer == "N" || answer == "n") return Answer::kWrong;
+  }
+}
+
+}  // namespace
+
+EnteredGame EnterGame(Program& program, const GameEntryStyle& style) {
+  Console& console = program.console;
+  const PoolData& pool = program.pool;
+
+  console.Clear();
+  TitleBanner(console);
+  DoubleFrame(console, 2, style.frameColumn, style.frameTitle);
+  console.LineEnd();
+  GameList(console, pool.teamName, pool.teamCount);
+  console.Locate(22, 14);
+  console.Print(style.returnLine);
+
+  for (;;) {
+    // Clears the losing team and the question of an earlier attempt.
+    console.Locate(18, 10);
+    console.Blanks(68);
+    console.Locate(20, 20);
+    console.Blanks(40);
+
+    int winner = 0;
+    while (winner == 0) {
+      console.Locate(16, 10);
+      console.Print("WINNING TEAM NO.: ");
+      console.Locate(16, 28);
+      console.Blanks(53);
+      console.Locate(16, 28);
+      std::string entered = console.ReadLine();
+      ClearMessageLine(console);
+      winner = CheckedWinningTeam(console, pool, entered);
+    }
+    int loser = Opponent(winner);
+
+    console.Locate(16, 42);
+    console.Print("WINNING TEAM: ");
+    console.Print(TeamName(pool, winner));
+    console.Locate(18, 11);
+    console.Print("LOSING TEAM NO.:");
+    console.PrintNumberItem(loser);
+    console.Tab(43);
+    console.Print("LOSING TEAM: ");
+    console.Print(TeamName(pool, loser));
+
+    Answer answer = Confirmation(console, style);
+    if (answer != Answer::kWrong) return {winner, loser, answer == Answer::kTied};
+  }
+}
 
 }  // namespace scorvane
