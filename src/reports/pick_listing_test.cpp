@@ -1,0 +1,206 @@
+#include "reports/pick_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reports/report_test_keys.h"
+#include "support/program_fixture.h"
+
+namespace scorvane {
+namespace {
+
+using testing::ProgramFixture;
+
+const std::string kEsc = "\x1b";
+const std::string kCrLf = "\r\n";
+
+std::string Blanks(size_t count) { return std::string(count, ' '); }
+
+// A screen row built from texts placed at their columns, trailing blanks dropped.
+std::string Row(std::vector<std::pair<int, std::string>> pieces) {
+  std::string row(80, ' ');
+  for (auto& [column, text] : pieces)
+    row.replace(static_cast<size_t>(column - 1), text.size(), text);
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+class PickListingTest : public ProgramFixture {
+ protected:
+  void Pool(int participants, int teams = 6) {
+    PoolData& pool = program.pool;
+    pool.poolTitle = "OFFICE POOL";
+    pool.poolDate = "SEPT 1990";
+    pool.participantCount = static_cast<std::int16_t>(participants);
+    pool.teamCount = static_cast<std::int16_t>(teams);
+    for (int p = 1; p <= participants; ++p) {
+      pool.participantName[static_cast<size_t>(p)] = "PLAYER " + std::to_string(p);
+    }
+  }
+  // The entry of participant p as the list shows it: the number item, the name from column + 4.
+  static std::pair<int, std::string> Entry(int column, int p) {
+    std::string number = " " + std::to_string(p) + " ";
+    return {column, number + Blanks(4 - number.size()) + "PLAYER " + std::to_string(p)};
+  }
+  // The name of the participant whose report was printed.
+  std::string ReportedParticipant() const {
+    const std::string label = "PARTICIPANT:   " + kEsc + "F";
+    size_t at = Printed().find(label);
+    if (at == std::string::npos) return "";
+    size_t from = at + label.size();
+    return Printed().substr(from, Printed().find('\n', from) - from);
+  }
+};
+
+TEST_F(PickListingTest, TheReportLinesUpOneAndTwoDigitConfidences) {
+  Pool(7);
+  const char* teams[] = {"", "BEARS", "PACKERS", "JETS", "GIANTS", "RAMS", "49ERS"};
+  for (int t = 1; t <= 6; ++t) program.pool.teamName[static_cast<size_t>(t)] = teams[t];
+  auto& picks = program.pool.picks[7];
+  picks[1] = " 12";  // the first team picked, two digits
+  picks[4] = " 5";   // the second team picked, one digit
+  // Game 3 has no pick at all: it reads as a pick of its second team with no confidence.
+  TypeLine("7");
+  ASSERT_EQ(Run(RunPickListing), Ended::kNormally);
+
+  const std::string expected =
+      kEsc + "@" + "\n\n\n\n\n" + Blanks(18) + "\x0e" + "INDIVIDUAL PICK REPORT\n\n\n\n" + kCrLf +
+      Blanks(18) + kEsc + "E" + "PARTICIPANT:   " + kEsc + "F" + "PLAYER 7\n" +
+      // The tab to column 26 finds the count past it and ends the participant's line.
+      kCrLf + Blanks(25) + kEsc + "E" + "POOL:   " + kEsc + "F" + "OFFICE POOL\n" + kCrLf +
+      Blanks(25) + kEsc + "E" + "DATE:   " + kEsc + "F" + "SEPT 1990" + kCrLf +  //
+      "\n\n\n\n" + Blanks(26) + kEsc + "E" + "TEAMS SELECTED" + Blanks(25) + "CONFIDENCE" + kEsc +
+      "F" + "\n\n" + kCrLf +
+      // Counted from column 1: the team at 10, "to defeat" at 30, the opponent at 45, the
+      // confidence at 69 for two digits and at 70 for one.
+      Blanks(9) + "BEARS" + Blanks(15) + "to defeat" + Blanks(6) + "PACKERS" + Blanks(17) + " 12" +
+      "\n" + kCrLf +  //
+      Blanks(9) + "GIANTS" + Blanks(14) + "to defeat" + Blanks(6) + "JETS" + Blanks(21) + " 5" +
+      "\n" + kCrLf +  //
+      Blanks(9) + "49ERS" + Blanks(15) + "to defeat" + Blanks(6) + "RAMS" + Blanks(20) + "\n" +
+      kCrLf + "\f";
+  EXPECT_EQ(Printed(), expected);
+  EXPECT_FALSE(console.trap().armed());
+  EXPECT_EQ(Bells(), 0);
+}
+
+TEST_F(PickListingTest, FortyFiveParticipantsFillOneScreenThatReturnRedraws) {
+  Pool(45);
+  TypeLine("");
+  TypeLine("");
+  EXPECT_THROW(RunPickListing(program), ScriptExhausted);
+  EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
+  EXPECT_EQ(ScreenLine(3), Row({{32, "INDIVIDUAL PICK LISTING"}}));
+  EXPECT_EQ(ScreenLine(5), Row({{22, "Enter the Individual's number here:"}, {60, "\xFE\xFE"}}));
+  EXPECT_EQ(ScreenLine(6), Row({{26, "[Press RETURN for more names]"}}));
+  EXPECT_EQ(ScreenLine(7), "");
+  EXPECT_EQ(ScreenLine(8), "");
+  EXPECT_EQ(ScreenLine(9), Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}));
+  EXPECT_EQ(ScreenLine(17), Row({Entry(1, 9), Entry(28, 24), Entry(55, 39)}));
+  EXPECT_EQ(ScreenLine(18), Row({Entry(1, 10), Entry(28, 25), Entry(55, 40)}));
+  EXPECT_EQ(ScreenLine(23), Row({Entry(1, 15), Entry(28, 30), Entry(55, 45)}));
+  EXPECT_EQ(ScreenLine(24), Row({{18, "To Return to Menu:  Press FUNCT. 5, THEN ENTER"}}));
+}
+
+TEST_F(PickListingTest, ReturnPagesBetweenTwoScreensBeyondFortyFive) {
+  Pool(47);
+  struct Case {
+    int returns;
+    std::string row9;
+    std::string row10;
+  };
+  const Case cases[] = {
+      {0, Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}),
+       Row({Entry(1, 2), Entry(28, 17), Entry(55, 32)})},
+      {1, Row({Entry(1, 46)}), Row({Entry(1, 47)})},
+      {2, Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}),
+       Row({Entry(1, 2), Entry(28, 17), Entry(55, 32)})},
+      {3, Row({Entry(1, 46)}), Row({Entry(1, 47)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.returns);
+    for (int i = 0; i < c.returns; ++i) TypeLine("");
+    EXPECT_THROW(RunPickListing(program), ScriptExhausted);
+    EXPECT_EQ(ScreenLine(9), c.row9);
+    EXPECT_EQ(ScreenLine(10), c.row10);
+    EXPECT_EQ(ScreenLine(11),
+              c.returns % 2 ? "" : Row({Entry(1, 3), Entry(28, 18), Entry(55, 33)}));
+    EXPECT_EQ(ScreenLine(24), Row({{18, "To Return to Menu:  Press FUNCT. 5, THEN ENTER"}}));
+  }
+}
+
+TEST_F(PickListingTest, ANameReachingTheMessageLineDoesNotScrollTheList) {
+  Pool(45);
+  program.pool.participantName[45] = std::string(22, 'N');
+  EXPECT_THROW(RunPickListing(program), ScriptExhausted);
+  EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
+  EXPECT_EQ(ScreenLine(23),
+            Row({Entry(1, 15), Entry(28, 30), {55, " 45 " + std::string(22, 'N')}}));
+}
+
+TEST_F(PickListingTest, EntriesAreRefusedSilentlyAndAskedAgain) {
+  Pool(46);
+  const char* refused[] = {"0", "00", "A", "1A", "A1", " 5", "123", "47", "99"};
+  for (const char* entry : refused) {
+    SCOPED_TRACE(std::string("entry '") + entry + "'");
+    TypeLine(entry);
+    EXPECT_THROW(RunPickListing(program), ScriptExhausted);
+    EXPECT_EQ(Bells(), 0);
+    EXPECT_EQ(Printed(), "");
+    EXPECT_EQ(ScreenLine(5), Row({{22, "Enter the Individual's number here:"}, {60, "\xFE\xFE"}}));
+    EXPECT_EQ(ScreenLine(9), Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}));
+  }
+}
+
+TEST_F(PickListingTest, AcceptedEntriesChooseTheParticipantByValue) {
+  Pool(60);
+  struct Case {
+    std::vector<std::string> lines;
+    std::string reported;
+  };
+  const Case cases[] = {
+      {{"07"}, "PLAYER 7"},        {{"1"}, "PLAYER 1"},
+      {{"50"}, "PLAYER 50"},    // from the first screen, a number of the second
+      {{"", "3"}, "PLAYER 3"},  // from the second screen, a number of the first
+      {{"61", "60"}, "PLAYER 60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reported);
+    printerSink = MemoryPrinterSink{};
+    for (const std::string& line : c.lines) TypeLine(line);
+    ASSERT_EQ(Run(RunPickListing), Ended::kNormally);
+    EXPECT_EQ(ReportedParticipant(), c.reported);
+    EXPECT_TRUE(terminal.scriptDone());
+  }
+}
+
+TEST_F(PickListingTest, FiveWhileTheListShowsReturnsWithoutABell) {
+  Pool(10);
+  PressF5();
+  Type("12");
+  TypeLine("");
+  EXPECT_EQ(Run(RunPickListing), Ended::kReturnToMenu);
+  EXPECT_EQ(Bells(), 0);
+  EXPECT_EQ(Printed(), "");
+  EXPECT_FALSE(console.trap().armed());
+}
+
+TEST_F(PickListingTest, FiveWhileTheReportPrintsBeepsAndLeavesThePageWhereItStopped) {
+  Pool(10);
+  TypeLine("3");
+  testing::PressF5OncePrinted(terminal, printerSink, "DATE:   ");
+  EXPECT_EQ(Run(RunPickListing), Ended::kReturnToMenu);
+  EXPECT_EQ(Bells(), 1);
+  const std::string& printed = Printed();
+  EXPECT_EQ(printed.find(kEsc + "@"), 0u);
+  EXPECT_EQ(printed.substr(printed.size() - 8), "DATE:   ");
+  EXPECT_NE(printed.find("PLAYER 3\n"), std::string::npos);
+  EXPECT_EQ(printed.find('\f'), std::string::npos);
+  EXPECT_FALSE(console.trap().armed());
+}
+
+}  // namespace
+}  // namespace scorvane
