@@ -100,7 +100,7 @@ TEST_F(StartUpFailureTest, MissingFilesShowTheFileHandlingScreen) {
     term.Type("C");  // "C" continues only after a printer failure: here it ends the program
     EXPECT_EQ(RunProgram(prog), ProgramOutcome::kEndedOnError);
     std::string heading = term.screen().RowText(5);
-    EXPECT_EQ(heading.substr(23, 22), "\xBA FILE HANDLING ERROR 53");
+    EXPECT_EQ(heading.substr(23, 24), "\xBA FILE HANDLING ERROR 53");
     EXPECT_TRUE(term.scriptDone());
   }
 }

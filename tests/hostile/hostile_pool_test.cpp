@@ -58,8 +58,12 @@ const HostileCase kCases[] = {
        ReplaceInFile(f, "OFFICE.DAT", "TEAM 2\"", std::string(10000, 'W') + "\"");
      },
      0},
-    {"an unclosed quote",
-     [](MemoryFileSystem& f) { ReplaceInFile(f, "OFFICE.DAT", "\"TEAM 3\"", "\"TEAM 3"); }, 62},
+    // A quote left open runs to the next quote (the fields after it shift), or to the end of the
+    // file, which the reader refuses.
+    {"an unclosed quote at the end",
+     [](MemoryFileSystem& f) { ReplaceInFile(f, "OFFICE.DAT", "\"!\"", "\"!"); }, 62},
+    {"an unclosed quote before a number",
+     [](MemoryFileSystem& f) { ReplaceInFile(f, "OFFICE.DAT", "\"PLAYER 2\"", "\"PLAYER 2"); }, 62},
     {"a Ctrl-Z in mid-field",
      [](MemoryFileSystem& f) { ReplaceInFile(f, "OFFICE.DAT", "TEAM 4", "TE\x1aM 4"); }, 62},
     {"a number field of letters",
@@ -74,7 +78,7 @@ const HostileCase kCases[] = {
      [](MemoryFileSystem& f) { f.Put("OFFICE.CUR", "20,28,0,\"OFFICE\"\r\n"); }, 62},
     {"a pick of a team outside the pool",
      [](MemoryFileSystem& f) {
-       ReplaceInFile(f, "OFFICE.DAT", "\"PLAYER 1\",2,", "\"PLAYER 1\",99,");
+       ReplaceInFile(f, "OFFICE.DAT", "\"PLAYER 1\",1,", "\"PLAYER 1\",99,");
      },
      5},
     {"a pool name with a path in the current record",
