@@ -78,6 +78,7 @@ void MemoryFileSystem::Rename(const std::string& from, const std::string& to, in
   if (fault != 0) RaiseError(DiskErrorFromErrno(fault), location, from);
   auto it = files_.find(from);
   if (it == files_.end()) RaiseError(error::kFileNotFound, location, from);
+  if (from == to) return;  // as rename(2): the file stays
   files_[to] = std::move(it->second);
   files_.erase(from);
 }

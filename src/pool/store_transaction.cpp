@@ -1,8 +1,164 @@
 #include "pool/store_transaction.h"
 
+#include <optional>
+#include <set>
+
+#include "console/error.h"
+
 namespace scorvane {
 
-void ReplaceFiles(FileSystem&, const std::vector<FileReplacement>&, int) {}
-void RecoverInterruptedStore(FileSystem&, const std::vector<std::string>&) {}
+namespace {
+
+constexpr int kLocationRecoverReadMarker = 1050;
+constexpr int kLocationRecoverRename = 1051;
+constexpr int kLocationRecoverSync = 1052;
+constexpr int kLocationRecoverRemoveMarker = 1053;
+constexpr int kLocationRecoverRemoveCopy = 1054;
+
+// The marker's last line. No file name can be "/", so a marker cut short by a crash never ends
+// with it: only a marker that ends with this line counts.
+constexpr std::string_view kMarkerEnd = "/\n";
+
+constexpr size_t kMaxFileNameLength = 255;
+
+// A name of a file in the current directory and nothing else.
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxFileNameLength || name == "." || name == "..") {
+    return false;
+  }
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127 || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+std::string CopyName(const std::string& name) { return name + kCopySuffix; }
+
+struct MarkerContents {
+  std::vector<std::string> names;  // the plain names among its whole lines
+  bool complete = false;           // ends with the end line and names only plain files
+};
+
+MarkerContents ParseMarker(std::string_view bytes) {
+  MarkerContents marker;
+  bool allPlain = true;
+  size_t start = 0;
+  for (size_t end = bytes.find('\n'); end != std::string_view::npos;
+       start = end + 1, end = bytes.find('\n', start)) {
+    std::string line(bytes.substr(start, end - start));
+    if (line == "/" && end + 1 == bytes.size()) {
+      marker.complete = allPlain;
+      break;
+    }
+    if (IsPlainFileName(line)) {
+      marker.names.push_back(line);
+    } else {
+      allPlain = false;
+    }
+  }
+  return marker;
+}
+
+// Cleaning up after a failure: every error here is ignored, since the original one is what the
+// operator must see, and copies left behind without a marker are removed at the next start.
+void RemoveCopiesQuietly(FileSystem& files, const std::vector<FileReplacement>& set, int location) {
+  for (const FileReplacement& file : set) {
+    try {
+      if (files.Exists(CopyName(file.name))) files.Remove(CopyName(file.name), location);
+    } catch (const NumberedError&) {
+    }
+  }
+}
+
+// The marker's write or its directory sync failed, so it may or may not be on the disk, whole.
+// The copies may go only once the marker is durably gone: a marker that comes back after a crash
+// with some of its copies removed would replace only some of the files.
+void AbandonMarkerQuietly(FileSystem& files, const std::vector<FileReplacement>& set,
+                          int location) {
+  try {
+    if (files.Exists(kStoreMarker)) files.Remove(kStoreMarker, location);
+    files.SyncDirectory(location);
+  } catch (const NumberedError&) {
+    return;  // the next start decides by the marker: all new when it is whole, else all old
+  }
+  RemoveCopiesQuietly(files, set, location);
+}
+
+}  // namespace
+
+void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, int location) {
+  if (set.empty()) return;
+  std::set<std::string> seen;
+  for (const FileReplacement& file : set) {
+    if (!IsPlainFileName(file.name) || file.name == kStoreMarker ||
+        !IsPlainFileName(CopyName(file.name)) || !seen.insert(file.name).second) {
+      RaiseError(error::kAccessRefused, location, "file to replace " + file.name);
+    }
+  }
+  std::string marker;
+  for (const FileReplacement& file : set) marker += file.name + "\n";
+  marker += kMarkerEnd;
+
+  try {
+    for (const FileReplacement& file : set) {
+      files.WriteFileDurably(CopyName(file.name), file.bytes, location);
+    }
+    // The copies' names must be durable before a marker can point at them.
+    files.SyncDirectory(location);
+  } catch (const NumberedError&) {
+    RemoveCopiesQuietly(files, set, location);
+    throw;
+  }
+
+  try {
+    files.WriteFileDurably(kStoreMarker, marker, location);
+    files.SyncDirectory(location);
+  } catch (const NumberedError&) {
+    AbandonMarkerQuietly(files, set, location);
+    throw;
+  }
+
+  // Done from here on: a failure is left to RecoverInterruptedStore at the next start.
+  for (const FileReplacement& file : set) files.Rename(CopyName(file.name), file.name, location);
+  files.SyncDirectory(location);
+  files.Remove(kStoreMarker, location);
+  files.SyncDirectory(location);
+}
+
+void RecoverInterruptedStore(FileSystem& files, const std::vector<std::string>& poolFiles) {
+  std::vector<std::string> leftovers;
+  for (const std::string& name : poolFiles) {
+    if (IsPlainFileName(name)) leftovers.push_back(name);
+  }
+
+  if (files.Exists(kStoreMarker)) {
+    MarkerContents marker = ParseMarker(files.ReadFile(kStoreMarker, kLocationRecoverReadMarker));
+    if (marker.complete) {
+      // A copy already missing was renamed before the interruption.
+      for (const std::string& name : marker.names) {
+        if (files.Exists(CopyName(name))) {
+          files.Rename(CopyName(name), name, kLocationRecoverRename);
+        }
+      }
+      files.SyncDirectory(kLocationRecoverSync);
+      files.Remove(kStoreMarker, kLocationRecoverRemoveMarker);
+      files.SyncDirectory(kLocationRecoverSync);
+      return;
+    }
+    // A marker cut short: the replacement never counted as done, so its copies go, then it.
+    leftovers.insert(leftovers.end(), marker.names.begin(), marker.names.end());
+    for (const std::string& name : leftovers) {
+      if (files.Exists(CopyName(name))) files.Remove(CopyName(name), kLocationRecoverRemoveCopy);
+    }
+    files.Remove(kStoreMarker, kLocationRecoverRemoveMarker);
+    files.SyncDirectory(kLocationRecoverSync);
+    return;
+  }
+
+  for (const std::string& name : leftovers) {
+    if (files.Exists(CopyName(name))) files.Remove(CopyName(name), kLocationRecoverRemoveCopy);
+  }
+}
 
 }  // namespace scorvane

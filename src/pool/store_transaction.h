@@ -9,14 +9,20 @@ namespace scorvane {
 
 // Replacing a set of files as one step, so that a crash, a kill, a power loss or a full disk at
 // any moment leaves either all of them as before or all of them as after:
-//   1. each new content is written beside its file as NAME.new and flushed;
-//   2. the marker file STORE.JNL, naming the files, is written and flushed, and the directory
-//      flushed: from here the replacement counts as done;
+//   1. each new content is written beside its file as NAME.new and flushed, and the directory
+//      flushed;
+//   2. the marker file STORE.JNL, naming the files one per line and ending with a line holding
+//      only "/", is written and flushed, and the directory flushed: from here the replacement
+//      counts as done;
 //   3. each NAME.new is renamed over NAME; the directory is flushed; the marker is removed and the
 //      directory flushed again.
 // A failure before step 2 removes the copies and leaves the old files untouched. At start-up,
-// RecoverInterruptedStore completes a replacement whose marker exists, and removes copies that
-// have none.
+// RecoverInterruptedStore completes a replacement whose marker is whole, and removes copies that
+// no whole marker covers. A marker without its end line was cut short while being written.
+//   STORE.JNL   OFFICE.RES
+//               OFFICE.STA
+//               OFFICE.CUR
+//               /
 struct FileReplacement {
   std::string name;
   std::string bytes;
@@ -27,10 +33,11 @@ inline constexpr const char* kCopySuffix = ".new";
 
 // Throws NumberedError (at location) when a step before the marker fails; the old files are then
 // as they were. A failure after the marker is written also throws; the next start completes it.
+// Names must be plain file names of the current directory (error 75 before anything is written).
 void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, int location);
 
 // Finishes a replacement that a crash cut short (the marker exists), and removes the leftover
-// copies of the given files that no marker covers.
+// copies of the given files that no marker covers. Safe to run again after a crash of its own.
 void RecoverInterruptedStore(FileSystem& files, const std::vector<std::string>& poolFiles);
 
 }  // namespace scorvane

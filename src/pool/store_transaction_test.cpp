@@ -1,1 +1,283 @@
+#include "pool/store_transaction.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/error.h"
+#include "pool/memory_file_system.h"
+
+namespace scorvane {
+namespace {
+
+constexpr int kLocation = 3999;
+using FileSet = std::map<std::string, std::string>;
+
+const std::vector<std::string> kPoolFiles = {"OFFICE.RES", "OFFICE.STA", "OFFICE.CUR"};
+
+// The pool before a store: after some games, or before the first (no .RES or .STA yet).
+const FileSet kAfterGames = {{"OFFICE.CUR", "20,28,2,\"OFFICE\",0,\"T\",\"D\",\"\"\r\n"},
+                             {"OFFICE.DAT", "teams and picks"},
+                             {"OFFICE.RES", "8,7,4\r\n2,1,4\r\n"},
+                             {"OFFICE.STA", "1,9,0,105\r\n"}};
+const FileSet kBeforeFirstGame = {{"OFFICE.CUR", "20,28,0,\"OFFICE\",0,\"T\",\"D\",\"\"\r\n"},
+                                  {"OFFICE.DAT", "teams and picks"}};
+
+const std::vector<FileReplacement> kStore = {
+    {"OFFICE.RES", "8,7,4\r\n2,1,4\r\n4,3,7\r\n"},
+    {"OFFICE.STA", "1,9,4,101\r\n2,0,4,101\r\n"},
+    {"OFFICE.CUR", "20,28,3,\"OFFICE\",0,\"T\",\"D\",\"\"\r\n"}};
+
+FileSet Replaced(FileSet files) {
+  for (const FileReplacement& file : kStore) files[file.name] = file.bytes;
+  return files;
+}
+
+MemoryFileSystem WithFiles(const FileSet& set) {
+  MemoryFileSystem files;
+  for (const auto& [name, bytes] : set) files.Put(name, bytes);
+  return files;
+}
+
+// Thrown by CrashingFileSystem in place of everything after the crash: nothing of the program
+// runs any more, the files stay as they were at that moment.
+struct Crash {};
+
+// A disk whose program stops dead at its n-th operation. A write cut by the crash leaves nothing,
+// an empty file, or the first half of its bytes; any other operation cut by it does not happen.
+class CrashingFileSystem : public FileSystem {
+ public:
+  enum class CutWrite { kNothing, kEmpty, kHalf };
+
+  CrashingFileSystem(MemoryFileSystem& disk, int crashAt, CutWrite cut)
+      : disk_(disk), crashAt_(crashAt), cut_(cut) {}
+  bool crashed() const { return crashed_; }
+
+  std::string ReadFile(const std::string& name, int location) override {
+    Step();
+    return disk_.ReadFile(name, location);
+  }
+  bool Exists(const std::string& name) override {
+    if (crashed_) throw Crash{};
+    return disk_.Exists(name);
+  }
+  void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override {
+    if (++done_ == crashAt_) {
+      crashed_ = true;
+      if (cut_ == CutWrite::kEmpty) disk_.Put(name, "");
+      if (cut_ == CutWrite::kHalf) disk_.Put(name, std::string(bytes.substr(0, bytes.size() / 2)));
+      throw Crash{};
+    }
+    Step(false);
+    disk_.WriteFileDurably(name, bytes, location);
+  }
+  void Rename(const std::string& from, const std::string& to, int location) override {
+    Step();
+    disk_.Rename(from, to, location);
+  }
+  void Remove(const std::string& name, int location) override {
+    Step();
+    disk_.Remove(name, location);
+  }
+  void SyncDirectory(int location) override {
+    Step();
+    disk_.SyncDirectory(location);
+  }
+
+ private:
+  void Step(bool count = true) {
+    if (crashed_) throw Crash{};
+    if (count && ++done_ == crashAt_) {
+      crashed_ = true;
+      throw Crash{};
+    }
+  }
+
+  MemoryFileSystem& disk_;
+  int crashAt_;
+  CutWrite cut_;
+  int done_ = 0;
+  bool crashed_ = false;
+};
+
+TEST(StoreTransactionTest, ReplacesTheSetInOrder) {
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  ReplaceFiles(files, kStore, kLocation);
+  EXPECT_EQ(files.files(), Replaced(kAfterGames));
+  EXPECT_EQ(files.log(),
+            (std::vector<std::string>{
+                "write OFFICE.RES.new", "write OFFICE.STA.new", "write OFFICE.CUR.new", "sync ",
+                "write STORE.JNL", "sync ", "rename OFFICE.RES.new OFFICE.RES",
+                "rename OFFICE.STA.new OFFICE.STA", "rename OFFICE.CUR.new OFFICE.CUR", "sync ",
+                "remove STORE.JNL", "sync "}));
+}
+
+TEST(StoreTransactionTest, MarkerNamesTheFilesAndEndsWithItsEndLine) {
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  files.FailOperation(MemoryFileSystem::Op::kRename, 1, EIO);
+  EXPECT_THROW(ReplaceFiles(files, kStore, kLocation), NumberedError);
+  EXPECT_EQ(files.Get("STORE.JNL"), "OFFICE.RES\nOFFICE.STA\nOFFICE.CUR\n/\n");
+}
+
+TEST(StoreTransactionTest, RefusesNamesOutsideTheCurrentDirectory) {
+  for (const char* name : {"../OFFICE.CUR", "/tmp/X", "STORE.JNL", "", "A\nB"}) {
+    MemoryFileSystem files = WithFiles(kAfterGames);
+    try {
+      ReplaceFiles(files, {{"OFFICE.RES", "x"}, {name, "y"}}, kLocation);
+      ADD_FAILURE() << name << ": replaced";
+    } catch (const NumberedError& e) {
+      EXPECT_EQ(e.number(), error::kAccessRefused) << name;
+    }
+    EXPECT_EQ(files.operations(), 0) << name;
+  }
+}
+
+// Every operation of a replacement fails in turn, with each kind of disk trouble. The error the
+// caller sees is that of the failed operation. A failure up to the marker's flush leaves the old
+// files at once; after it, the next start completes the replacement. Either way nothing but the
+// pool's files is left once the next start has recovered.
+TEST(StoreTransactionTest, AFailedOperationLeavesAllOldOrAllNew) {
+  const int kCommitSync = 6;  // the directory flush after the marker
+  for (const FileSet& before : {kAfterGames, kBeforeFirstGame}) {
+    MemoryFileSystem dryRun = WithFiles(before);
+    ReplaceFiles(dryRun, kStore, kLocation);
+    for (int n = 1; n <= dryRun.operations(); ++n) {
+      for (int errnoValue : {ENOSPC, EIO, EROFS, EACCES, ENXIO}) {
+        SCOPED_TRACE("operation " + dryRun.log()[static_cast<size_t>(n - 1)] + ", errno " +
+                     std::to_string(errnoValue) + ", " + std::to_string(before.size()) + " files");
+        MemoryFileSystem files = WithFiles(before);
+        files.FailOperation(n, errnoValue);
+        try {
+          ReplaceFiles(files, kStore, kLocation);
+          ADD_FAILURE() << "no error";
+        } catch (const NumberedError& e) {
+          EXPECT_EQ(e.number(), DiskErrorFromErrno(errnoValue));
+          EXPECT_EQ(e.location(), kLocation);
+        }
+        if (n <= kCommitSync) {
+          EXPECT_EQ(files.files(), before);
+        }
+
+        RecoverInterruptedStore(files, kPoolFiles);
+        EXPECT_EQ(files.files(), n <= kCommitSync ? before : Replaced(before));
+      }
+    }
+  }
+}
+
+// The program stops dead at each operation of a replacement in turn (and a write it cuts short
+// leaves nothing, an empty file or half of it); then the next start recovers, and may itself stop
+// dead at each of its operations, to be recovered by the start after. The files end all old when
+// the marker was not whole on the disk, all new when it was.
+TEST(StoreTransactionTest, ACrashAtAnyMomentLeavesAllOldOrAllNew) {
+  const int kMarkerWrite = 5;
+  using CutWrite = CrashingFileSystem::CutWrite;
+  for (const FileSet& before : {kAfterGames, kBeforeFirstGame}) {
+    for (CutWrite cut : {CutWrite::kNothing, CutWrite::kEmpty, CutWrite::kHalf}) {
+      for (int crashAt = 1;; ++crashAt) {
+        MemoryFileSystem disk = WithFiles(before);
+        CrashingFileSystem crashing(disk, crashAt, cut);
+        try {
+          ReplaceFiles(crashing, kStore, kLocation);
+        } catch (const Crash&) {
+        }
+        if (!crashing.crashed()) break;  // every operation has had its crash
+        const FileSet expected = crashAt <= kMarkerWrite ? before : Replaced(before);
+        const MemoryFileSystem afterCrash = disk;
+
+        for (int recoveryCrashAt = 1;; ++recoveryCrashAt) {
+          SCOPED_TRACE("crash at " + std::to_string(crashAt) + ", recovery crash at " +
+                       std::to_string(recoveryCrashAt) + ", cut " +
+                       std::to_string(static_cast<int>(cut)));
+          MemoryFileSystem restarted = afterCrash;
+          CrashingFileSystem recovering(restarted, recoveryCrashAt, cut);
+          try {
+            RecoverInterruptedStore(recovering, kPoolFiles);
+          } catch (const Crash&) {
+          }
+          RecoverInterruptedStore(restarted, kPoolFiles);
+          EXPECT_EQ(restarted.files(), expected);
+          if (!recovering.crashed()) break;
+        }
+      }
+    }
+  }
+}
+
+// An operation fails, and the program stops dead during the clean-up that follows. Only the
+// marker decides: a failed marker flush may leave it whole on the disk, so that one case may end
+// either way, but never with some files new and others old.
+TEST(StoreTransactionTest, ACrashWhileCleaningUpAfterAFailureLeavesAllOldOrAllNew) {
+  const int kMarkerWrite = 5;
+  const int kCommitSync = 6;
+  for (const FileSet& before : {kAfterGames, kBeforeFirstGame}) {
+    for (int failAt = 1; failAt <= 12; ++failAt) {
+      for (int crashAt = failAt + 1;; ++crashAt) {
+        SCOPED_TRACE("failure at " + std::to_string(failAt) + ", crash at " +
+                     std::to_string(crashAt));
+        MemoryFileSystem disk = WithFiles(before);
+        disk.FailOperation(failAt, EIO);
+        CrashingFileSystem crashing(disk, crashAt, CrashingFileSystem::CutWrite::kHalf);
+        try {
+          ReplaceFiles(crashing, kStore, kLocation);
+        } catch (const Crash&) {
+        } catch (const NumberedError&) {
+        }
+        RecoverInterruptedStore(disk, kPoolFiles);
+        if (failAt <= kMarkerWrite) {
+          EXPECT_EQ(disk.files(), before);
+        } else if (failAt > kCommitSync) {
+          EXPECT_EQ(disk.files(), Replaced(before));
+        } else {
+          EXPECT_TRUE(disk.files() == before || disk.files() == Replaced(before));
+        }
+        if (!crashing.crashed()) break;
+      }
+    }
+  }
+}
+
+TEST(StoreTransactionTest, RecoveryRemovesCopiesThatNoMarkerCovers) {
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  files.Put("OFFICE.CUR.new", "half a rec");
+  files.Put("OFFICE.STA.new", "");
+  files.Put("OTHER.CUR.new", "not this pool's");
+  RecoverInterruptedStore(files, kPoolFiles);
+  FileSet expected = kAfterGames;
+  expected["OTHER.CUR.new"] = "not this pool's";
+  EXPECT_EQ(files.files(), expected);
+}
+
+TEST(StoreTransactionTest, RecoveryFollowsAWholeMarkerOfAnyPlainNames) {
+  // The marker names the files of the pool that stored, whatever pool start-up was handed.
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  files.Put("OTHER.CUR.new", "new other");
+  files.Put("STORE.JNL", "OTHER.CUR\n/\n");
+  RecoverInterruptedStore(files, kPoolFiles);
+  FileSet expected = kAfterGames;
+  expected["OTHER.CUR"] = "new other";
+  EXPECT_EQ(files.files(), expected);
+}
+
+TEST(StoreTransactionTest, RecoveryNeverTouchesFilesOutsideTheCurrentDirectory) {
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  files.Put("../OFFICE.CUR.new", "elsewhere");
+  files.Put("OFFICE.RES.new", "copy");
+  files.Put("STORE.JNL", "OFFICE.RES\n../OFFICE.CUR\n/\n");
+  RecoverInterruptedStore(files, kPoolFiles);
+  FileSet expected = kAfterGames;
+  expected["../OFFICE.CUR.new"] = "elsewhere";
+  EXPECT_EQ(files.files(), expected);
+}
+
+TEST(MemoryFileSystemTest, RenameOntoItselfKeepsTheFile) {
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  files.Rename("OFFICE.CUR", "OFFICE.CUR", kLocation);
+  EXPECT_EQ(files.files(), kAfterGames);
+}
+
+}  // namespace
+}  // namespace scorvane
