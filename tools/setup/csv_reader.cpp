@@ -1,0 +1,101 @@
+#include "setup/csv_reader.h"
+
+namespace scorvane::setup {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+class CsvParser {
+ public:
+  explicit CsvParser(std::string_view bytes) : bytes_(bytes) {
+    if (bytes_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      pos_ = kByteOrderMark.size();
+    }
+  }
+
+  std::vector<CsvRow> Rows() {
+    std::vector<CsvRow> rows;
+    while (pos_ < bytes_.size()) {
+      CsvRow row;
+      row.number = static_cast<int>(rows.size()) + 1;
+      bool rowEnded = false;
+      while (!rowEnded) {
+        row.cells.push_back(Field(row.number, static_cast<int>(row.cells.size()) + 1));
+        rowEnded = !SkipComma();
+      }
+      SkipLineEnd();
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+ private:
+  bool AtLineEnd() const {
+    return pos_ >= bytes_.size() || bytes_[pos_] == '\n' || bytes_[pos_] == '\r';
+  }
+
+  bool SkipComma() {
+    if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  void SkipLineEnd() {
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+  }
+
+  std::string Field(int row, int column) {
+    if (pos_ < bytes_.size() && bytes_[pos_] == '"') return QuotedField(row, column);
+    size_t start = pos_;
+    while (!AtLineEnd() && bytes_[pos_] != ',') ++pos_;
+    return std::string(bytes_.substr(start, pos_ - start));
+  }
+
+  std::string QuotedField(int row, int column) {
+    ++pos_;  // the opening quote
+    std::string text;
+    for (;;) {
+      if (pos_ >= bytes_.size()) {
+        throw CsvSyntaxError(row, column, "the quoted field that starts here is never closed");
+      }
+      char c = bytes_[pos_++];
+      if (c != '"') {
+        text += c;
+        continue;
+      }
+      if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
+        text += '"';
+        ++pos_;
+        continue;
+      }
+      break;
+    }
+    if (!AtLineEnd() && bytes_[pos_] != ',') {
+      throw CsvSyntaxError(row, column,
+                           "a quoted field must end with its closing quote; \"\" stands for a "
+                           "quote inside it");
+    }
+    return text;
+  }
+
+  std::string_view bytes_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::vector<CsvRow> ReadCsv(std::string_view bytes) { return CsvParser(bytes).Rows(); }
+
+std::string ColumnLetters(int column) {
+  std::string letters;
+  for (int n = column; n > 0; n = (n - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return letters;
+}
+
+}  // namespace scorvane::setup

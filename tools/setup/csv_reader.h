@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scorvane::setup {
+
+// Reads the comma-separated files a spreadsheet program saves:
+//   - fields separated by commas, records by line ends (CR LF, LF or CR);
+//   - a field that begins with a double quote runs to the closing quote and may hold commas, line
+//     ends and doubled quotes ("" stands for one quote);
+//   - a UTF-8 byte order mark at the start is skipped; the bytes are otherwise left as they are.
+// Example: Harbor Gulls,"Gulls, The",HARB  gives the three fields Harbor Gulls / Gulls, The / HARB.
+// Rows are numbered from 1 as the spreadsheet numbers them, so a header row is row 1.
+struct CsvRow {
+  int number = 0;
+  std::vector<std::string> cells;
+};
+
+// A file that is not well-formed CSV: where it goes wrong (row and column from 1) and how.
+class CsvSyntaxError : public std::runtime_error {
+ public:
+  CsvSyntaxError(int row, int column, const std::string& message)
+      : std::runtime_error(message), row_(row), column_(column) {}
+  int row() const { return row_; }
+  int column() const { return column_; }
+
+ private:
+  int row_;
+  int column_;
+};
+
+// All rows of the file, blank ones included, so that row numbers match the spreadsheet's. A line
+// end at the very end of the file does not start another row.
+std::vector<CsvRow> ReadCsv(std::string_view bytes);
+
+// The spreadsheet's name of a column: 1 is A, 26 is Z, 27 is AA.
+std::string ColumnLetters(int column);
+
+}  // namespace scorvane::setup

@@ -1,0 +1,387 @@
+#include "setup/pool_setup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+
+#include "pool/pool_data.h"
+#include "pool/pool_files.h"
+#include "pool/record_writer.h"
+#include "pool/store_transaction.h"
+#include "setup/csv_reader.h"
+#include "setup/pool_text.h"
+
+namespace scorvane::setup {
+
+namespace {
+
+constexpr int kLocationWritePool = 7101;
+constexpr int kLocationRemoveResults = 7102;
+constexpr int kLocationRemoveStandings = 7103;
+constexpr int kLocationWriteTransfer = 7104;
+
+// What the module's screens and reports have room for.
+constexpr size_t kShownTeamName = 15;         // the game list of the results entry
+constexpr size_t kShownShortName = 4;         // the spreadsheet's column heading
+constexpr size_t kShownParticipantName = 21;  // the spreadsheet row, before its picks
+
+struct Team {
+  int row = 0;
+  std::string name;  // as typed (UTF-8), for matching and messages
+  std::string shortName;
+  std::string nameBytes;  // code page 437, for the files
+  std::string shortNameBytes;
+};
+
+struct Participant {
+  std::string nameBytes;
+  std::vector<std::pair<int, int>> picks;  // per game: team number, confidence
+};
+
+std::string Trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Cell(const CsvRow& row, int column) {
+  size_t index = static_cast<size_t>(column - 1);
+  return index < row.cells.size() ? Trimmed(row.cells[index]) : std::string();
+}
+
+bool IsBlankRow(const CsvRow& row) {
+  return std::all_of(row.cells.begin(), row.cells.end(),
+                     [](const std::string& cell) { return Trimmed(cell).empty(); });
+}
+
+bool IsWholeNumber(const std::string& text) {
+  return !text.empty() && text.size() <= 4 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Number of characters of a UTF-8 text.
+size_t Length(const std::string& utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+  }));
+}
+
+class Planner {
+ public:
+  explicit Planner(const SetupInput& input) : input_(input) {}
+
+  SetupPlan Run() {
+    const SetupOptions& options = input_.options;
+    PoolText poolName = PoolNameText(options.poolName);
+    std::string title = OptionText("--title", options.title);
+    std::string date = OptionText("--date", options.date);
+    std::string texts[6] = {OptionText("--subtitle", options.sheetSubtitle),
+                            OptionText("--first", options.placeText1),
+                            OptionText("--second", options.placeText2),
+                            OptionText("--third", options.placeText3),
+                            OptionText("--closing1", options.closingText1),
+                            OptionText("--closing2", options.closingText2)};
+    if (!ColoursAccepted(options.colours)) {
+      Problem("--colours", 0, 0,
+              "the colours must be a foreground of 0 to 31, a background of 0 to 7 and a border "
+              "of 0 to 15");
+    }
+
+    if (ReadTeams()) ReadPicks();
+    if (!plan_.problems.empty()) return std::move(plan_);
+
+    const Colours& colours = options.colours;
+    plan_.teamCount = static_cast<int>(teams_.size());
+    plan_.participantCount = static_cast<int>(participants_.size());
+    plan_.files.poolName = poolName.bytes;
+    plan_.files.transfer = RecordWriter()
+                               .Text(poolName.bytes)
+                               .Integer(colours.foreground)
+                               .Integer(colours.background)
+                               .Integer(colours.border)
+                               .Line();
+    plan_.files.current = RecordWriter()
+                              .Integer(plan_.participantCount)
+                              .Integer(plan_.teamCount)
+                              .Integer(0)
+                              .Text(poolName.bytes)
+                              .Integer(0)
+                              .Text(title)
+                              .Text(date)
+                              .Text("")
+                              .Line();
+    std::string& dat = plan_.files.dat;
+    for (const Team& team : teams_) {
+      dat += RecordWriter().Text(team.nameBytes).Text(team.shortNameBytes).Line();
+    }
+    for (const Participant& participant : participants_) {
+      RecordWriter record;
+      record.Text(participant.nameBytes);
+      for (auto [team, confidence] : participant.picks) record.Integer(team).Integer(confidence);
+      dat += record.Line();
+    }
+    RecordWriter sheetTexts;
+    for (const std::string& text : texts) sheetTexts.Text(text);
+    dat += sheetTexts.Line();
+    return std::move(plan_);
+  }
+
+ private:
+  void Problem(const std::string& where, int row, int column, const std::string& message) {
+    plan_.problems.push_back({where, row, column, message});
+  }
+  void Warning(const std::string& where, int row, int column, const std::string& message) {
+    plan_.warnings.push_back({where, row, column, message});
+  }
+
+  PoolText PoolNameText(const std::string& name) {
+    PoolText text = ToPoolText(name);
+    if (!text.ok()) {
+      Problem("--name", 0, 0, "the pool name " + text.problem);
+    } else if (!IsPlainPoolName(text.bytes) ||
+               std::any_of(text.bytes.begin(), text.bytes.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 128; })) {
+      Problem("--name", 0, 0,
+              "the pool name \"" + name +
+                  "\" is not a plain file name (use letters, digits and the like; no / or \\)");
+    }
+    return text;
+  }
+
+  std::string OptionText(const std::string& option, const std::string& utf8) {
+    PoolText text = ToPoolText(utf8);
+    if (!text.ok()) Problem(option, 0, 0, "the text " + text.problem);
+    return text.bytes;
+  }
+
+  // The code page 437 form of a cell, or a problem at its place.
+  std::string CellText(const std::string& file, int row, int column, const std::string& utf8) {
+    PoolText text = ToPoolText(utf8);
+    if (!text.ok()) Problem(file, row, column, "the text " + text.problem);
+    return text.bytes;
+  }
+
+  // The rows of a file, or nothing after reporting where its CSV syntax goes wrong.
+  std::optional<std::vector<CsvRow>> Rows(const std::string& file, const std::string& bytes) {
+    try {
+      return ReadCsv(bytes);
+    } catch (const CsvSyntaxError& error) {
+      Problem(file, error.row(), error.column(), error.what());
+      return std::nullopt;
+    }
+  }
+
+  // Whether the teams make a pool whose picks can be checked.
+  bool ReadTeams() {
+    const std::string& file = input_.teamsLabel;
+    std::optional<std::vector<CsvRow>> parsed = Rows(file, input_.teamsCsv);
+    if (!parsed) return false;
+    const std::vector<CsvRow>& rows = *parsed;
+    size_t problemsBefore = plan_.problems.size();
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const CsvRow& row = rows[i];
+      if (IsBlankRow(row)) continue;
+      if (teams_.size() == kMaxTeams) {
+        Problem(file, row.number, 0,
+                "more than " + std::to_string(kMaxTeams) + " teams; a pool holds at most " +
+                    std::to_string(kMaxTeams));
+        return false;
+      }
+      Team team;
+      team.row = row.number;
+      team.name = Cell(row, 1);
+      team.shortName = Cell(row, 2);
+      if (team.name.empty()) Problem(file, row.number, 1, "the team has no name");
+      if (team.shortName.empty()) Problem(file, row.number, 2, "the team has no short name");
+      team.nameBytes = CellText(file, row.number, 1, team.name);
+      team.shortNameBytes = CellText(file, row.number, 2, team.shortName);
+      for (int column = 3; column <= static_cast<int>(row.cells.size()); ++column) {
+        if (!Cell(row, column).empty()) {
+          Problem(file, row.number, column,
+                  "a team row holds only the name and the short name; this column is not empty");
+        }
+      }
+      if (Length(team.name) > kShownTeamName) {
+        Warning(file, row.number, 1,
+                "the team name is longer than the " + std::to_string(kShownTeamName) +
+                    " characters the module's list of games has room for");
+      }
+      if (Length(team.shortName) > kShownShortName) {
+        Warning(file, row.number, 2,
+                "the spreadsheet heads the team's column with the first " +
+                    std::to_string(kShownShortName) + " characters of its short name only");
+      }
+      teams_.push_back(std::move(team));
+    }
+    if (teams_.size() < 2) {
+      Problem(file, 0, 0,
+              "the file names no teams (a game needs two, one row each, under a header row)");
+      return false;
+    }
+    if (teams_.size() % 2 != 0) {
+      Problem(file, teams_.back().row, 0,
+              std::to_string(teams_.size()) +
+                  " teams: the last one has no opponent (two consecutive rows make one game)");
+      return false;
+    }
+    return plan_.problems.size() == problemsBefore;
+  }
+
+  // The team number that a pick cell names within game `game`, or 0 after reporting why not.
+  int PickedTeam(const std::string& file, int row, int column, int game, const std::string& cell) {
+    int first = 2 * game - 1;
+    const Team& a = teams_[static_cast<size_t>(first - 1)];
+    const Team& b = teams_[static_cast<size_t>(first)];
+    std::string gameText = "game " + std::to_string(game) + " (team " + std::to_string(first) +
+                           " " + a.name + " v team " + std::to_string(first + 1) + " " + b.name +
+                           ")";
+    if (cell.empty()) {
+      Problem(file, row, column, "no pick for " + gameText);
+      return 0;
+    }
+    if (IsWholeNumber(cell)) {
+      int team = std::stoi(cell);
+      if (team == first || team == first + 1) return team;
+      Problem(file, row, column, "team " + cell + " is not in " + gameText);
+      return 0;
+    }
+    bool isA = SameName(cell, a.name) || SameName(cell, a.shortName);
+    bool isB = SameName(cell, b.name) || SameName(cell, b.shortName);
+    if (isA && isB) {
+      Problem(file, row, column,
+              "\"" + cell + "\" names both teams of " + gameText + "; use the team's number");
+      return 0;
+    }
+    if (isA) return first;
+    if (isB) return first + 1;
+    Problem(file, row, column, "\"" + cell + "\" is not a team of " + gameText);
+    return 0;
+  }
+
+  void ReadPicks() {
+    const std::string& file = input_.picksLabel;
+    std::optional<std::vector<CsvRow>> parsed = Rows(file, input_.picksCsv);
+    if (!parsed) return;
+    const std::vector<CsvRow>& rows = *parsed;
+    int games = GameCount(static_cast<int>(teams_.size()));
+    int lastColumn = 1 + 2 * games;
+    if (!rows.empty() && IsWholeNumber(Cell(rows[0], 3))) {
+      Problem(file, 1, 0,
+              "the first row must be a header naming the columns; this one looks like a "
+              "participant's picks");
+      return;
+    }
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const CsvRow& row = rows[i];
+      if (IsBlankRow(row)) continue;
+      if (participants_.size() == kMaxParticipants) {
+        Problem(file, row.number, 0,
+                "more than " + std::to_string(kMaxParticipants) +
+                    " participants; a pool holds at most " + std::to_string(kMaxParticipants));
+        return;
+      }
+      Participant participant;
+      std::string name = Cell(row, 1);
+      if (name.empty()) Problem(file, row.number, 1, "the participant has no name");
+      participant.nameBytes = CellText(file, row.number, 1, name);
+      if (Length(name) > kShownParticipantName) {
+        Warning(file, row.number, 1,
+                "the name is longer than the " + std::to_string(kShownParticipantName) +
+                    " characters before the picks in the spreadsheet print, whose row then "
+                    "breaks");
+      }
+      std::map<int, int> columnOfConfidence;
+      for (int game = 1; game <= games; ++game) {
+        int teamColumn = 2 * game;
+        int confidenceColumn = teamColumn + 1;
+        int team = PickedTeam(file, row.number, teamColumn, game, Cell(row, teamColumn));
+        int confidence = 0;
+        std::string value = Cell(row, confidenceColumn);
+        std::string gameText = " for game " + std::to_string(game);
+        if (value.empty()) {
+          Problem(file, row.number, confidenceColumn, "no confidence value" + gameText);
+        } else if (!IsWholeNumber(value) || std::stoi(value) < 1 || std::stoi(value) > games) {
+          Problem(file, row.number, confidenceColumn,
+                  "the confidence value \"" + value + "\"" + gameText + " is not a whole number " +
+                      "from 1 to " + std::to_string(games));
+        } else {
+          confidence = std::stoi(value);
+          auto [earlier, isNew] = columnOfConfidence.emplace(confidence, confidenceColumn);
+          if (!isNew) {
+            Problem(file, row.number, confidenceColumn,
+                    "the confidence value " + value + " is used twice (also in column " +
+                        ColumnLetters(earlier->second) + "); each of 1 to " +
+                        std::to_string(games) + " is used once");
+          }
+        }
+        participant.picks.emplace_back(team, confidence);
+      }
+      for (int column = lastColumn + 1; column <= static_cast<int>(row.cells.size()); ++column) {
+        if (!Cell(row, column).empty()) {
+          Problem(file, row.number, column,
+                  "more columns than the " + std::to_string(games) +
+                      " games need (the name, then a team and a confidence value per game)");
+          break;
+        }
+      }
+      participants_.push_back(std::move(participant));
+    }
+    if (participants_.empty()) {
+      Problem(file, 0, 0, "the file names no participants (one row each, under a header row)");
+    }
+  }
+
+  const SetupInput& input_;
+  SetupPlan plan_;
+  std::vector<Team> teams_;
+  std::vector<Participant> participants_;
+};
+
+}  // namespace
+
+std::string SetupProblem::Text() const {
+  std::string text = where;
+  if (row > 0) text += ", row " + std::to_string(row);
+  if (column > 0) text += ", column " + ColumnLetters(column);
+  return text + ": " + message;
+}
+
+SetupPlan PlanPool(const SetupInput& input) { return Planner(input).Run(); }
+
+std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, bool overwrite) {
+  const std::string& name = set.poolName;
+  std::vector<SetupProblem> problems;
+  if (files.Exists(kStoreMarker)) {
+    problems.push_back({kStoreMarker, 0, 0,
+                        "a store of results was interrupted in this folder; start the module "
+                        "here once to complete it before setting up a pool"});
+  }
+  if (!overwrite) {
+    for (const std::string& file :
+         {name + ".CUR", name + ".DAT", name + ".RES", name + ".STA", std::string(kTransferFile)}) {
+      if (files.Exists(file)) {
+        problems.push_back({file, 0, 0,
+                            "already exists; nothing was written (--overwrite replaces the pool "
+                            "and drops its results)"});
+      }
+    }
+  }
+  if (!problems.empty()) return problems;
+
+  ReplaceFiles(files, {{name + ".DAT", set.dat}, {name + ".CUR", set.current}}, kLocationWritePool);
+  if (files.Exists(name + ".RES")) files.Remove(name + ".RES", kLocationRemoveResults);
+  if (files.Exists(name + ".STA")) files.Remove(name + ".STA", kLocationRemoveStandings);
+  files.WriteFileDurably(kTransferFile, set.transfer, kLocationWriteTransfer);
+  return {};
+}
+
+}  // namespace scorvane::setup

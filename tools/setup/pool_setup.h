@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/colours.h"
+#include "pool/file_system.h"
+
+namespace scorvane::setup {
+
+// Creates a pool from two spreadsheet files, as the module expects to find it: TRANSFER, the
+// pool's .DAT and its first .CUR record (no game played).
+//
+// Teams file: a header row, then one row per team: name, short name. Two consecutive teams make
+// one game, in the file's order.
+//   Team,Short
+//   Harbor Gulls,GULL
+//   Lakeside Otters,OTTR
+// Picks file: a header row, then one row per participant: the name, then for each game the team
+// picked (its number in the teams file, its name or its short name) and the confidence value.
+//   Participant,Game 1,Points 1,Game 2,Points 2
+//   Ann Tremaine,GULL,2,4,1
+// Both files are UTF-8 (a byte order mark is allowed); texts are stored in code page 437.
+
+struct SetupOptions {
+  std::string poolName = "POOL";  // the base name of the pool's files
+  std::string title;
+  std::string date;
+  // The six texts of the spreadsheet print: the line under its heading, the three place texts and
+  // the two closing texts of its foot.
+  std::string sheetSubtitle, placeText1, placeText2, placeText3, closingText1, closingText2;
+  Colours colours{14, 1, 1};  // yellow on blue, blue border
+};
+
+struct SetupInput {
+  std::string teamsLabel = "teams.csv";  // how messages name the file
+  std::string teamsCsv;                  // the file's bytes
+  std::string picksLabel = "picks.csv";
+  std::string picksCsv;
+  SetupOptions options;
+};
+
+// Something wrong (or worth a warning) in the input: the file or option, and the row and column
+// (from 1; 0 when the problem has none).
+struct SetupProblem {
+  std::string where;
+  int row = 0;
+  int column = 0;
+  std::string message;
+  // "picks.csv, row 5, column G: ...".
+  std::string Text() const;
+};
+
+// The bytes of the three files, in the record syntax of the pool's files.
+struct PoolFileSet {
+  std::string poolName;
+  std::string transfer;
+  std::string current;
+  std::string dat;
+};
+
+struct SetupPlan {
+  std::vector<SetupProblem> problems;  // nothing may be written while any is here
+  std::vector<SetupProblem> warnings;  // texts longer than the module's screens and reports show
+  PoolFileSet files;
+  int teamCount = 0;
+  int participantCount = 0;
+};
+
+// Validates everything and, when nothing is wrong, builds the files' bytes. Writes nothing.
+SetupPlan PlanPool(const SetupInput& input);
+
+// Writes the pool into the folder. Refuses (returns the problems, writes nothing) when a file of
+// this pool or a TRANSFER is already there and overwrite is not given, and always when a store of
+// the module was interrupted there (its marker is still present). When overwriting, the old pool's
+// results and standings files are removed, since the new pool has no game played. TRANSFER is
+// written last, so that the module never starts from a half-written pool. A failing disk throws
+// NumberedError.
+std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, bool overwrite);
+
+}  // namespace scorvane::setup

@@ -1,0 +1,289 @@
+#include "setup/pool_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <sstream>
+
+#include "console/error.h"
+#include "pool/memory_file_system.h"
+#include "reports/spreadsheet.h"
+#include "support/program_fixture.h"
+
+namespace scorvane::setup {
+namespace {
+
+// A pool of four teams (two games) and two participants; picks by short name, by number and by
+// name in any letter case.
+const std::string kTeams =
+    "Team,Short\r\n"
+    "Harbor Gulls,GULL\r\n"
+    "Lakeside Otters,OTTR\r\n"
+    "Caf\xC3\xA9 Comets,COM\r\n"
+    "Redrock Miners,MINE\r\n";
+const std::string kPicks =
+    "Participant,Game 1,Points 1,Game 2,Points 2\r\n"
+    "Ann Tremaine,GULL,2,4,1\r\n"
+    "\"Okafor, Bea\",lakeside otters,1,Caf\xC3\xA9 Comets,2\r\n";
+
+SetupInput TinyPool() {
+  SetupInput input;
+  input.teamsCsv = kTeams;
+  input.picksCsv = kPicks;
+  SetupOptions& options = input.options;
+  options.poolName = "TINY";
+  options.title = "TINY POOL";
+  options.date = "SEP 1 2025";
+  options.sheetSubtitle = "WEEK 1";
+  options.placeText1 = "$50";
+  options.placeText2 = "$25";
+  options.placeText3 = "$10";
+  options.closingText1 = "GOOD LUCK";
+  return input;
+}
+
+TEST(PoolSetupTest, WritesTheThreeFilesInThePoolRecordSyntax) {
+  SetupPlan plan = PlanPool(TinyPool());
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
+  MemoryFileSystem files;
+  EXPECT_TRUE(WritePool(files, plan.files, false).empty());
+
+  std::map<std::string, std::string> expected = {
+      {"TRANSFER", "\"TINY\",14,1,1\r\n"},
+      {"TINY.CUR", "2,4,0,\"TINY\",0,\"TINY POOL\",\"SEP 1 2025\",\"\"\r\n"},
+      {"TINY.DAT",
+       "\"Harbor Gulls\",\"GULL\"\r\n"
+       "\"Lakeside Otters\",\"OTTR\"\r\n"
+       "\"Caf\x82 Comets\",\"COM\"\r\n"
+       "\"Redrock Miners\",\"MINE\"\r\n"
+       "\"Ann Tremaine\",1,2,4,1\r\n"
+       "\"Okafor, Bea\",2,1,3,2\r\n"
+       "\"WEEK 1\",\"$50\",\"$25\",\"$10\",\"GOOD LUCK\",\"\"\r\n"},
+  };
+  EXPECT_EQ(files.files(), expected);
+}
+
+// A 2-game picks row for participant p (1-based) whose picks are valid.
+std::string ValidPicksRow(int p) { return "P" + std::to_string(p) + ",1,1,3,2\n"; }
+
+TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
+  std::string manyTeams = "Team,Short\n";
+  for (int t = 1; t <= 37; ++t)
+    manyTeams += "Team " + std::to_string(t) + ",T" + std::to_string(t) + "\n";
+  std::string manyPicks = "Participant,G1,P1,G2,P2\n";
+  for (int p = 1; p <= 91; ++p) manyPicks += ValidPicksRow(p);
+  const std::string header = "Participant,G1,P1,G2,P2\n";
+  const std::string game1 = " for game 1";
+  const std::string gameText1 = "game 1 (team 1 Harbor Gulls v team 2 Lakeside Otters)";
+
+  struct Case {
+    const char* name;
+    std::function<void(SetupInput&)> change;
+    std::string expected;
+  } cases[] = {
+      {"37 teams", [&](SetupInput& in) { in.teamsCsv = manyTeams; },
+       "teams.csv, row 38: more than 36 teams; a pool holds at most 36"},
+      {"odd team count", [](SetupInput& in) { in.teamsCsv = "T,S\nA,A\nB,B\nC,C\n"; },
+       "teams.csv, row 4: 3 teams: the last one has no opponent (two consecutive rows make one "
+       "game)"},
+      {"no teams", [](SetupInput& in) { in.teamsCsv = "Team,Short\n"; },
+       "teams.csv: the file names no teams (a game needs two, one row each, under a header row)"},
+      {"team without short name",
+       [](SetupInput& in) { in.teamsCsv.replace(in.teamsCsv.find("GULL"), 4, ""); },
+       "teams.csv, row 2, column B: the team has no short name"},
+      {"third column in teams",
+       [](SetupInput& in) { in.teamsCsv.replace(in.teamsCsv.find("MINE"), 4, "MINE,note"); },
+       "teams.csv, row 5, column C: a team row holds only the name and the short name; this "
+       "column is not empty"},
+      {"quote in team name",
+       [](SetupInput& in) {
+         in.teamsCsv.replace(in.teamsCsv.find("Harbor Gulls"), 12, "\"The \"\"Gulls\"\"\"");
+       },
+       "teams.csv, row 2, column A: the text \"The \"Gulls\"\" holds a double quote, which the "
+       "pool's files cannot store"},
+      {"not UTF-8",
+       [](SetupInput& in) { in.teamsCsv.replace(in.teamsCsv.find("MINE"), 4, "M\xE9NE"); },
+       "teams.csv, row 5, column B: the text is not UTF-8 text (byte 0xE9 at character 2); save "
+       "the file as UTF-8"},
+      {"91 participants", [&](SetupInput& in) { in.picksCsv = manyPicks; },
+       "picks.csv, row 92: more than 90 participants; a pool holds at most 90"},
+      {"no participants", [&](SetupInput& in) { in.picksCsv = header + ",,,,\n"; },
+       "picks.csv: the file names no participants (one row each, under a header row)"},
+      {"header missing", [](SetupInput& in) { in.picksCsv = "Ann,1,2,3,1\n"; },
+       "picks.csv, row 1: the first row must be a header naming the columns; this one looks "
+       "like a participant's picks"},
+      {"game without pick", [&](SetupInput& in) { in.picksCsv = header + "Ann,,2,3,1\n"; },
+       "picks.csv, row 2, column B: no pick for " + gameText1},
+      {"team number of another game",
+       [&](SetupInput& in) { in.picksCsv = header + "Ann,3,2,4,1\n"; },
+       "picks.csv, row 2, column B: team 3 is not in " + gameText1},
+      {"team name of another game",
+       [&](SetupInput& in) { in.picksCsv = header + "Ann,Redrock Miners,2,4,1\n"; },
+       "picks.csv, row 2, column B: \"Redrock Miners\" is not a team of " + gameText1},
+      {"confidence missing", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,,4,1\n"; },
+       "picks.csv, row 2, column C: no confidence value" + game1},
+      {"confidence beyond game count",
+       [&](SetupInput& in) { in.picksCsv = header + "Ann,1,3,4,1\n"; },
+       "picks.csv, row 2, column C: the confidence value \"3\"" + game1 +
+           " is not a whole number from 1 to 2"},
+      {"confidence zero", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,0,4,1\n"; },
+       "picks.csv, row 2, column C: the confidence value \"0\"" + game1 +
+           " is not a whole number from 1 to 2"},
+      {"confidence used twice", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,2\n"; },
+       "picks.csv, row 2, column E: the confidence value 2 is used twice (also in column C); each "
+       "of 1 to 2 is used once"},
+      {"too many columns", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,1,,9\n"; },
+       "picks.csv, row 2, column G: more columns than the 2 games need (the name, then a team and "
+       "a confidence value per game)"},
+      {"character outside code page 437",
+       [&](SetupInput& in) { in.picksCsv = header + "Zo\xC3\xAB \xE2\x98\x85,1,2,4,1\n"; },
+       "picks.csv, row 2, column A: the text \"Zo\xC3\xAB \xE2\x98\x85\" holds '\xE2\x98\x85' "
+       "(U+2605), which code page 437 does not have"},
+      {"unclosed quote", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,1\n\"Bea,2,1\n"; },
+       "picks.csv, row 3, column A: the quoted field that starts here is never closed"},
+      {"quote in title", [](SetupInput& in) { in.options.title = "THE \"BIG\" POOL"; },
+       "--title: the text \"THE \"BIG\" POOL\" holds a double quote, which the pool's files "
+       "cannot store"},
+      {"pool name with a folder", [](SetupInput& in) { in.options.poolName = "../TINY"; },
+       "--name: the pool name \"../TINY\" is not a plain file name (use letters, digits and the "
+       "like; no / or \\)"},
+      {"pool name not ASCII", [](SetupInput& in) { in.options.poolName = "CAF\xC3\x89"; },
+       "--name: the pool name \"CAF\xC3\x89\" is not a plain file name (use letters, digits and "
+       "the like; no / or \\)"},
+      {"colours out of range",
+       [](SetupInput& in) {
+         in.options.colours = {14, 9, 1};
+       },
+       "--colours: the colours must be a foreground of 0 to 31, a background of 0 to 7 and a "
+       "border of 0 to 15"},
+  };
+  for (const Case& c : cases) {
+    SetupInput input = TinyPool();
+    c.change(input);
+    SetupPlan plan = PlanPool(input);
+    std::string problems;
+    for (const SetupProblem& problem : plan.problems) problems += problem.Text() + "\n";
+    EXPECT_EQ(problems, c.expected + "\n") << c.name;
+    EXPECT_TRUE(plan.files.dat.empty() && plan.files.transfer.empty()) << c.name;
+  }
+}
+
+TEST(PoolSetupTest, ReportsEveryProblemOfAFileAtOnce) {
+  SetupInput input = TinyPool();
+  input.picksCsv = "Participant,G1,P1,G2,P2\nAnn,3,2,4,2\nBea,1,1,,5\n";
+  SetupPlan plan = PlanPool(input);
+  std::vector<std::string> places;
+  for (const SetupProblem& problem : plan.problems) {
+    places.push_back(std::to_string(problem.row) + ":" + std::to_string(problem.column));
+  }
+  EXPECT_EQ(places, (std::vector<std::string>{"2:2", "2:5", "3:4", "3:5"}));
+}
+
+TEST(PoolSetupTest, WarnsOfTextsTheModuleCannotShowWhole) {
+  SetupInput input = TinyPool();
+  input.teamsCsv.replace(input.teamsCsv.find("Harbor Gulls,GULL"), 17,
+                         "Harbor City Sea Gulls,GULLS");
+  input.picksCsv.replace(input.picksCsv.find("Ann Tremaine,GULL"), 17, "Ann Tremaine,1");
+  input.picksCsv += "Maximilian Oberhauser-Lind,1,1,3,2\r\n";
+  SetupPlan plan = PlanPool(input);
+  EXPECT_TRUE(plan.problems.empty());
+  std::vector<std::string> places;
+  for (const SetupProblem& warning : plan.warnings) {
+    places.push_back(warning.where + ":" + std::to_string(warning.row) + ":" +
+                     std::to_string(warning.column));
+  }
+  EXPECT_EQ(places, (std::vector<std::string>{"teams.csv:2:1", "teams.csv:2:2", "picks.csv:4:1"}));
+  EXPECT_FALSE(plan.files.dat.empty());
+}
+
+class WritePoolTest : public ::testing::Test {
+ protected:
+  PoolFileSet Tiny() {
+    SetupPlan plan = PlanPool(TinyPool());
+    EXPECT_TRUE(plan.problems.empty());
+    return plan.files;
+  }
+  MemoryFileSystem files;
+};
+
+TEST_F(WritePoolTest, NeverOverwritesAnExistingPoolUnlessAsked) {
+  const std::map<std::string, std::string> before = {
+      {"TINY.CUR", "old"}, {"TINY.RES", "1,2,4\r\n"}, {"TINY.STA", "old"}};
+  for (const auto& [name, bytes] : before) files.Put(name, bytes);
+
+  std::vector<SetupProblem> refused = WritePool(files, Tiny(), false);
+  std::vector<std::string> named;
+  for (const SetupProblem& problem : refused) named.push_back(problem.where);
+  EXPECT_EQ(named, (std::vector<std::string>{"TINY.CUR", "TINY.RES", "TINY.STA"}));
+  EXPECT_EQ(files.files(), before);
+
+  EXPECT_TRUE(WritePool(files, Tiny(), true).empty());
+  EXPECT_EQ(files.Get("TINY.CUR"), Tiny().current);
+  EXPECT_FALSE(files.Exists("TINY.RES"));
+  EXPECT_FALSE(files.Exists("TINY.STA"));
+  EXPECT_TRUE(files.Exists("TRANSFER"));
+}
+
+TEST_F(WritePoolTest, APendingHandOverIsNotReplacedUnlessAsked) {
+  files.Put("TRANSFER", "\"OTHER\",7,0,0\r\n");
+  EXPECT_EQ(WritePool(files, Tiny(), false).size(), 1u);
+  EXPECT_EQ(files.files().size(), 1u);
+}
+
+TEST_F(WritePoolTest, AnInterruptedStoreIsLeftForTheModuleToComplete) {
+  files.Put("STORE.JNL", "TINY.CUR\r\n");
+  EXPECT_EQ(WritePool(files, Tiny(), true).size(), 1u);
+  EXPECT_EQ(files.files().size(), 1u);
+}
+
+TEST_F(WritePoolTest, AFailingDiskLeavesNoHandOver) {
+  files.FailOperation(MemoryFileSystem::Op::kWrite, 1, ENOSPC);
+  try {
+    WritePool(files, Tiny(), false);
+    ADD_FAILURE() << "the failure was not reported";
+  } catch (const NumberedError& failure) {
+    EXPECT_EQ(failure.number(), error::kDiskFull);
+  }
+  EXPECT_FALSE(files.Exists("TRANSFER"));
+  EXPECT_FALSE(files.Exists("TINY.DAT"));
+  EXPECT_FALSE(files.Exists("TINY.CUR"));
+}
+
+// From the spreadsheet files to the module: the pool loads and its spreadsheet print shows every
+// pick in its team's column.
+class SetupRoundTripTest : public scorvane::testing::ProgramFixture {};
+
+TEST_F(SetupRoundTripTest, TheModuleLoadsThePoolAndPrintsItsPicks) {
+  SetupPlan plan = PlanPool(TinyPool());
+  ASSERT_TRUE(plan.problems.empty());
+  ASSERT_TRUE(WritePool(files, plan.files, false).empty());
+
+  StartUpPool();
+  EXPECT_FALSE(files.Exists("TRANSFER"));
+  EXPECT_EQ(program.pool.participantCount, 2);
+  EXPECT_EQ(program.pool.teamCount, 4);
+  EXPECT_EQ(program.pool.teamName[3], "Caf\x82 Comets");
+  EXPECT_EQ(program.pool.participantName[2], "Okafor, Bea");
+
+  TypeLine("1");
+  ASSERT_EQ(Run(RunSpreadsheetPrint), Ended::kNormally);
+  std::vector<std::string> lines;
+  std::istringstream printed(Printed());
+  for (std::string line; std::getline(printed, line, '\n');) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  auto rowOf = [&](const std::string& name) {
+    for (const std::string& line : lines) {
+      if (line.rfind(name, 0) == 0) return line;
+    }
+    return std::string("(no row)");
+  };
+  // Cells of three characters from column 22: teams 1 to 4.
+  EXPECT_EQ(rowOf("Ann Tremaine"), "Ann Tremaine" + std::string(9, ' ') + " 2       " + " 1 ");
+  EXPECT_EQ(rowOf("Okafor, Bea"), "Okafor, Bea" + std::string(10, ' ') + "    1  2    ");
+}
+
+}  // namespace
+}  // namespace scorvane::setup

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scorvane::setup {
+
+// A text of the pool's files: code page 437 bytes of printable characters (32 to 126, 128 to
+// 255) with no double quote. Codes below 32 and 127 would reach the printer as control codes (26
+// even ends a file for the module's reader), and a double quote would end the text field early.
+struct PoolText {
+  std::string bytes;    // the code page 437 form, when it has one
+  std::string problem;  // empty when the text can be stored; otherwise why not
+  bool ok() const { return problem.empty(); }
+};
+
+// Converts UTF-8 input (the spreadsheet's files, the command line) to a pool text.
+PoolText ToPoolText(std::string_view utf8);
+
+// Decodes one UTF-8 character starting at pos and moves pos past it; nothing when the bytes there
+// are not UTF-8 (pos is then unchanged).
+std::optional<char32_t> DecodeUtf8(std::string_view bytes, size_t& pos);
+
+}  // namespace scorvane::setup
