@@ -180,8 +180,7 @@ TEST_F(PickListingTest, AcceptedEntriesChooseTheParticipantByValue) {
 TEST_F(PickListingTest, FiveWhileTheListShowsReturnsWithoutABell) {
   Pool(10);
   PressF5();
-  Type("12");
-  TypeLine("");
+  TypeLine("7");  // a number that would be taken, but the return comes first
   EXPECT_EQ(Run(RunPickListing), Ended::kReturnToMenu);
   EXPECT_EQ(Bells(), 0);
   EXPECT_EQ(Printed(), "");
