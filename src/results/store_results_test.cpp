@@ -1,0 +1,232 @@
+// Storing a game must never lose or mix a pool: whatever moment a store is cut short at, by a
+// failing disk or by a crash, the next start finds the pool's files all as before the game or
+// all as after it.
+#include "results/store_results.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+
+#include "app/run_program.h"
+#include "app/start_up.h"
+#include "console/error.h"
+#include "console/headless_terminal.h"
+#include "console/printer_channel.h"
+#include "console/printer_sink.h"
+#include "pool/memory_file_system.h"
+#include "results/results_test_support.h"
+#include "results/results_update.h"
+
+namespace scorvane {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// What a crash leaves: the operation it strikes in does not happen (a write is left half done),
+// and nothing after it happens either.
+struct Crash {};
+
+// Memory files that can crash at their n-th operation, or call a hook when writing begins.
+class CrashingFiles : public MemoryFileSystem {
+ public:
+  void CrashAt(int n) { crashAt_ = operations() + n; }
+  std::function<void()> onWrite;
+
+  std::string ReadFile(const std::string& name, int location) override {
+    Step();
+    return MemoryFileSystem::ReadFile(name, location);
+  }
+  void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override {
+    if (onWrite) onWrite();
+    if (Striking()) {
+      Put(name, std::string(bytes.substr(0, bytes.size() / 2)));
+      throw Crash{};
+    }
+    MemoryFileSystem::WriteFileDurably(name, bytes, location);
+  }
+  void Rename(const std::string& from, const std::string& to, int location) override {
+    Step();
+    MemoryFileSystem::Rename(from, to, location);
+  }
+  void Remove(const std::string& name, int location) override {
+    Step();
+    MemoryFileSystem::Remove(name, location);
+  }
+  void SyncDirectory(int location) override {
+    Step();
+    MemoryFileSystem::SyncDirectory(location);
+  }
+
+ private:
+  // Whether the operation about to be counted is the one the crash strikes in.
+  bool Striking() { return crashAt_ != 0 && operations() + 1 >= crashAt_; }
+  void Step() {
+    if (Striking()) throw Crash{};
+  }
+  int crashAt_ = 0;
+};
+
+// A terminal whose program is told to stop (SIGTERM, SIGHUP): it ends at its next wait.
+class StoppableTerminal : public HeadlessTerminal {
+ public:
+  bool stopRequested = false;
+  std::optional<Key> ReadKey(bool wait) override {
+    if (wait && stopRequested) throw ProgramEnd{};
+    return HeadlessTerminal::ReadKey(wait);
+  }
+  void Present(const Screen& screen) override {
+    HeadlessTerminal::Present(screen);
+    std::string row = screen.RowText(10);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (shownRow10.empty() || shownRow10.back() != row) shownRow10.push_back(row);
+  }
+  std::vector<std::string> shownRow10;  // row 10 of each screen shown, repeats dropped
+};
+
+// One run of the program on the given files, as the companion program starts it.
+struct Session {
+  explicit Session(const Files& start) {
+    for (const auto& [name, bytes] : start) files.Put(name, bytes);
+    files.Put("TRANSFER", testing::FiveParticipants().TransferBytes());
+  }
+  void StartUpThenStoreGame(const char* team) {
+    StartUp(program);
+    StoreGame(team);
+  }
+  void StoreGame(const char* team) {
+    terminal.TypeLine("HOYBSZC");
+    terminal.TypeLine(team);
+    terminal.TypeLine("Y");
+    terminal.TypeLine("N");
+    RunResultsUpdate(program);
+  }
+  Files PoolFiles() const {
+    Files pool = files.files();
+    pool.erase("TRANSFER");
+    return pool;
+  }
+
+  StoppableTerminal terminal;
+  Console console{terminal};
+  MemoryPrinterSink printerSink;
+  PrinterChannel printer{printerSink, console};
+  CrashingFiles files;
+  Program program{console, printer, files};
+};
+
+class StoreResultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Two games stored; the third, team 3 over team 4, is the one cut short.
+    MemoryFileSystem setup;
+    testing::FiveParticipants().WriteTo(setup);
+    Session first(setup.files());
+    first.StartUpThenStoreGame("8");
+    Session second(first.PoolFiles());
+    second.StartUpThenStoreGame("2");
+    before = second.PoolFiles();
+
+    Session third(before);
+    StartUp(third.program);
+    operationsAtStart = third.files.operations();
+    third.StoreGame("3");
+    operationsOfUpdate = third.files.operations() - operationsAtStart;
+    after = third.PoolFiles();
+    ASSERT_NE(after.at("OFFICE.RES"), before.at("OFFICE.RES"));
+    ASSERT_EQ(after.size(), before.size());
+  }
+
+  // Starts again on what the interrupted run left, and tells which pool it finds.
+  std::string PoolAtNextStart(const Files& left) {
+    Session next(left);
+    StartUp(next.program);
+    Files found = next.PoolFiles();
+    if (found == before) {
+      EXPECT_EQ(next.program.pool.gamesPlayed, 2);
+      // Still usable: the same game stores to exactly the files of an uninterrupted store.
+      next.StoreGame("3");
+      EXPECT_EQ(next.PoolFiles(), after);
+      return "before";
+    }
+    if (found == after) {
+      EXPECT_EQ(next.program.pool.gamesPlayed, 3);
+      return "after";
+    }
+    return "mixed";
+  }
+
+  Files before, after;
+  int operationsAtStart = 0;
+  int operationsOfUpdate = 0;
+};
+
+TEST_F(StoreResultsTest, AFailingDiskAtAnyOperationLeavesThePoolWhole) {
+  std::map<std::string, int> outcomes;
+  for (int errnoValue : {ENOSPC, EIO}) {
+    for (int n = 1; n <= operationsOfUpdate; ++n) {
+      SCOPED_TRACE("operation " + std::to_string(n) + ", errno " + std::to_string(errnoValue));
+      Session run(before);
+      StartUp(run.program);
+      run.files.FailOperation(n, errnoValue);
+      try {
+        run.StoreGame("3");
+        ADD_FAILURE() << "no error";
+      } catch (const NumberedError& failure) {
+        EXPECT_EQ(failure.number(), DiskErrorFromErrno(errnoValue));
+      }
+      EXPECT_EQ(run.program.pool.gamesPlayed, 2);  // memory does not claim the game stored
+      std::string outcome = PoolAtNextStart(run.PoolFiles());
+      EXPECT_NE(outcome, "mixed") << run.files.log().back();
+      ++outcomes[outcome];
+    }
+  }
+  // Failures before the marker leave the old pool, failures after it the new one.
+  EXPECT_GT(outcomes["before"], 0);
+  EXPECT_GT(outcomes["after"], 0);
+}
+
+TEST_F(StoreResultsTest, ACrashAtAnyOperationLeavesThePoolWhole) {
+  std::map<std::string, int> outcomes;
+  for (int n = 1; n <= operationsOfUpdate; ++n) {
+    SCOPED_TRACE("crash at operation " + std::to_string(n));
+    Session run(before);
+    StartUp(run.program);
+    run.files.CrashAt(n);
+    EXPECT_THROW(run.StoreGame("3"), Crash);
+    std::string outcome = PoolAtNextStart(run.PoolFiles());
+    EXPECT_NE(outcome, "mixed");
+    ++outcomes[outcome];
+  }
+  EXPECT_GT(outcomes["before"], 0);
+  EXPECT_GT(outcomes["after"], 0);
+}
+
+TEST_F(StoreResultsTest, ProgressTextsAreShownBeforeTheDiskIsWritten) {
+  Session run(before);
+  std::vector<std::string> shownAtFirstWrite;
+  run.files.onWrite = [&] {
+    if (shownAtFirstWrite.empty()) shownAtFirstWrite = run.terminal.shownRow10;
+  };
+  run.StartUpThenStoreGame("3");
+  using testing::Row;
+  ASSERT_GE(shownAtFirstWrite.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(shownAtFirstWrite.end() - 3, shownAtFirstWrite.end()),
+            (std::vector<std::string>{Row({{31, "CALCULATING TOTALS"}}), Row({{37, "SORTING"}}),
+                                      Row({{33, "STORING RESULTS"}})}));
+}
+
+TEST_F(StoreResultsTest, ATerminationRequestDuringStoringLetsTheStoreFinish) {
+  Session run(before);
+  run.files.onWrite = [&] { run.terminal.stopRequested = true; };
+  run.terminal.Type("3");
+  run.terminal.TypeLine("HOYBSZC");
+  run.terminal.TypeLine("3");
+  run.terminal.TypeLine("Y");
+  EXPECT_EQ(RunProgram(run.program), ProgramOutcome::kStopped);
+  EXPECT_EQ(run.PoolFiles(), after);
+}
+
+}  // namespace
+}  // namespace scorvane
