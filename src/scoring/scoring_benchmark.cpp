@@ -1,4 +1,4 @@
-// Scoring one game and sorting the standings of a full pool, and storing a game on a real disk.
+// Scoring one game and sorting the standings of a full pool.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -1,0 +1,102 @@
+// Storing one game of a full pool on the disk, flushes included.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "console/console.h"
+#include "console/headless_terminal.h"
+#include "console/number_forms.h"
+#include "console/printer_channel.h"
+#include "console/printer_sink.h"
+#include "pool/posix_file_system.h"
+#include "pool/program.h"
+#include "pool/record_writer.h"
+#include "results/store_results.h"
+#include "scoring/standings_order.h"
+#include "scoring/totals.h"
+
+namespace scorvane {
+namespace {
+
+// 90 participants, 36 teams, each participant using 1 to 18 once.
+PoolData FullPool() {
+  PoolData pool;
+  pool.poolName = "BENCH";
+  pool.participantCount = 90;
+  pool.teamCount = 36;
+  for (int p = 1; p <= 90; ++p) {
+    for (int g = 1; g <= 18; ++g) {
+      int team = (p + g) % 2 == 0 ? 2 * g - 1 : 2 * g;
+      pool.picks[static_cast<size_t>(p)][static_cast<size_t>(team)] = NumberText((g + p) % 18 + 1);
+    }
+  }
+  for (int g = 1; g <= 18; ++g) {
+    pool.results[static_cast<size_t>(g)] = {static_cast<std::int16_t>(2 * g),
+                                            static_cast<std::int16_t>(2 * g - 1), kResultWon};
+  }
+  return pool;
+}
+
+// Works in a fresh folder beside the system's temporary files and removes it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "scorvane-bench-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path path_, previous_;
+};
+
+// The 10th game of the season stored on the disk: .RES, .STA and .CUR replaced as one step,
+// with every flush the replacement makes.
+void BM_StoreResultsOnDisk(benchmark::State& state) {
+  ScratchFolder folder;
+  HeadlessTerminal terminal;
+  Console console(terminal);
+  MemoryPrinterSink printerSink;
+  PrinterChannel printer(printerSink, console);
+  PosixFileSystem files;
+  Program program(console, printer, files);
+  program.pool = FullPool();
+  program.pool.gamesPlayed = 10;
+  program.standings.maxTotal = MaxTotal(program.pool.teamCount);
+  std::string earlierResults;
+  for (int g = 1; g <= 10; ++g) {
+    const ResultEntry& game = program.pool.results[static_cast<size_t>(g)];
+    ApplyGameResult(program.pool, program.standings, g, false);
+    if (g < 10) {
+      earlierResults += RecordWriter()
+                            .Integer(game.winningTeam)
+                            .Integer(game.losingTeam)
+                            .Integer(game.resultKind)
+                            .Line();
+    }
+  }
+  SortStandings(program.standings, program.pool.participantCount);
+
+  for (auto _ : state) {
+    state.PauseTiming();
+    files.WriteFileDurably("BENCH.RES", earlierResults, 0);
+    state.ResumeTiming();
+    StoreResults(program);
+  }
+}
+BENCHMARK(BM_StoreResultsOnDisk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace scorvane
+
+BENCHMARK_MAIN();
