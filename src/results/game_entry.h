@@ -27,7 +27,7 @@ struct EnteredGame {
 
 // Draws the entry screen and takes one game: the winning team's number with its checks against
 // the teams and the stored results, then the confirmation. Returns once the operator confirmed;
-// an armed F5 leaves through ReturnToMenu.
+// an armed F5 leaves through ReturnToMenu. The caller arms F5 before and disarms it after.
 EnteredGame EnterGame(Program& program, const GameEntryStyle& style);
 
 }  // namespace scorvane
