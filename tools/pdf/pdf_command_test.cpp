@@ -1,0 +1,150 @@
+#include "pdf/pdf_command.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace scorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kReset = "\x1b@";
+
+class PdfCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("scorvane_pdf_command_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string WriteSpool(const std::string& bytes) const {
+    std::string path = Path("LPT1");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  int Run(const std::vector<std::string>& args, int inputFd = -1) {
+    out.str("");
+    err.str("");
+    return RunPdfCommand(args, inputFd, out, err);
+  }
+
+  static int Pages(const std::string& pdf) {
+    FILE* pipe = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char line[256];
+    int pages = -1;
+    while (fgets(line, sizeof line, pipe)) std::sscanf(line, "Pages: %d", &pages);
+    pclose(pipe);
+    return pages;
+  }
+
+  fs::path dir_;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(PdfCommandTest, WritesOnePdfPerPrintout) {
+  std::string spool = WriteSpool(kReset + "STANDINGS\f" + kReset + "PAGE 1\fPAGE 2\x1bzX\f");
+  std::string prefix = Path("report");
+  EXPECT_EQ(Run({"-o", prefix, spool}), 0);
+  EXPECT_EQ(out.str(), prefix + "-1.pdf\n" + prefix + "-2.pdf\n");
+  EXPECT_EQ(Pages(prefix + "-1.pdf"), 1);
+  EXPECT_EQ(Pages(prefix + "-2.pdf"), 2);
+  EXPECT_FALSE(fs::exists(prefix + "-3.pdf"));
+  // The unknown escape: its place in the input is named.
+  EXPECT_NE(err.str().find(spool + ", byte 27: unknown escape sequence"), std::string::npos)
+      << err.str();
+}
+
+TEST_F(PdfCommandTest, ReadsStandardInputWhenNoFileOrDashIsGiven) {
+  std::string spool = WriteSpool(kReset + "RESULTS of GAMES PLAYED\f");
+  for (const std::vector<std::string>& input :
+       {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
+    int fd = open(spool.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::vector<std::string> args{"-o", Path("stdin")};
+    args.insert(args.end(), input.begin(), input.end());
+    EXPECT_EQ(Run(args, fd), 0) << err.str();
+    close(fd);
+    EXPECT_EQ(out.str(), Path("stdin") + "-1.pdf\n");
+    EXPECT_EQ(Pages(Path("stdin") + "-1.pdf"), 1);
+  }
+}
+
+TEST_F(PdfCommandTest, RefusesWhatItCannotDo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  std::string spool = WriteSpool(kReset + "X\f");
+  const Case cases[] = {
+      {"missing spool file", {Path("NOFILE")}, 1, "No such file"},
+      {"output folder missing", {"-o", Path("no/such/dir/out"), spool}, 1, "out-1.pdf"},
+      {"unknown option", {"-x", spool}, 2, "unknown option -x"},
+      {"-o without prefix", {spool, "-o"}, 2, "-o needs"},
+      {"two spool files", {spool, spool}, 2, "only one"},
+      {"following standard input", {"-f", "-"}, 2, "-f needs"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << c.name;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
+  EXPECT_EQ(Run({"-o", Path("empty"), WriteSpool(kReset + "\r\n" + kReset)}), 0);
+  EXPECT_NE(err.str().find("no printout"), std::string::npos) << err.str();
+}
+
+// With -f the command waits on a FIFO for the module's next report: each time the module closes
+// its printer, the printout under way is written.
+TEST_F(PdfCommandTest, FollowsAFifoAcrossReports) {
+  std::string fifo = Path("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string prefix = Path("lpt");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ostringstream ignored;
+    std::ofstream listing(Path("listing"));
+    _exit(RunPdfCommand({"-f", "-o", prefix, fifo}, -1, listing, ignored));
+  }
+  auto report = [&](const std::string& bytes, const std::string& pdf) {
+    int fd = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    for (int i = 0; i < 200 && Pages(pdf) != 1; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(Pages(pdf), 1) << pdf;
+  };
+  // The second report has no form feed at its end (stopped with the return-to-menu key).
+  report(kReset + "FIRST REPORT\f", prefix + "-1.pdf");
+  report(kReset + "STOPPED HALF", prefix + "-2.pdf");
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the command should still wait";
+  kill(child, SIGTERM);
+  waitpid(child, &status, 0);
+}
+
+}  // namespace
+}  // namespace scorvane
