@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/error.h"
 #include "support/program_fixture.h"
 
 namespace scorvane {
@@ -36,6 +37,34 @@ TEST_F(RunProgramTest, TheMenuComesBackAfterEachOperation) {
   Type("E");
   EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kLeft);
   EXPECT_TRUE(terminal.scriptDone());
+}
+
+TEST_F(RunProgramTest, AfterAPrinterFailureContinueShowsTheMenuWithEverythingKept) {
+  printerSink.FailAtByte(20, error::kPrinterOutOfPaper);
+  Type("6");
+  TypeLine("3");  // participant 3's pick report
+  Type("c");      // continue
+  Type("6");
+  TypeLine("3");  // the same report again, now on a working printer
+  Type("E");
+  EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kLeft);
+  EXPECT_TRUE(terminal.scriptDone());
+  // The part printed before the failure stays; the second report follows it whole.
+  ASSERT_GT(Printed().size(), 40u);
+  EXPECT_EQ(Printed().substr(20, 2), "\x1b@");
+  EXPECT_EQ(printerSink.opens(), 2);
+  EXPECT_EQ(printerSink.closes(), 2);
+}
+
+TEST_F(RunProgramTest, AnyOtherKeyOnTheDeviceScreenEndsTheProgram) {
+  printerSink.FailAtByte(0, error::kPrinterWriteFault);
+  Type("6");
+  TypeLine("1");
+  Type("x");
+  EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kEndedOnError);
+  // 6101 is where the memory printer reports its failures.
+  EXPECT_EQ(ScreenLine(5).substr(26), "\xBA DEVICE ERROR 25 AT 6101  \xBA");
+  EXPECT_EQ(ScreenLine(21).substr(24, 28), "C - To continue the program.");
 }
 
 TEST_F(RunProgramTest, AnOperationThatRunsOutOfScriptDoesNotHang) {
