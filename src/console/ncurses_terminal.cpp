@@ -1,16 +1,665 @@
 #include "console/ncurses_terminal.h"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/error.h"
+
+// Last: curses defines macros with common names.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
 namespace scorvane {
 
-struct NcursesTerminal::State {};
-NcursesTerminal::NcursesTerminal() {}
-NcursesTerminal::~NcursesTerminal() = default;
-void NcursesTerminal::Present(const Screen&) {}
-std::optional<Key> NcursesTerminal::ReadKey(bool) { return std::nullopt; }
-void NcursesTerminal::DiscardTypeahead() {}
-void NcursesTerminal::Bell() {}
-void NcursesTerminal::EndKeepingScreen() {}
-void NcursesTerminal::EndCleared() {}
-bool NcursesTerminal::StopRequested() { return false; }
+namespace {
+
+// Set by the signal handlers, read by the key waits. The handlers also write a byte to the wake
+// pipe, so that a wait that is already blocked in poll() returns at once.
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gResized = 0;
+volatile int gWakeWrite = -1;
+// Whether curses owns the terminal, for the exit and terminate paths.
+bool gCursesActive = false;
+std::terminate_handler gPreviousTerminate = nullptr;
+
+void WakeWaits() {
+  int fd = gWakeWrite;
+  if (fd < 0) return;
+  char byte = 1;
+  [[maybe_unused]] ssize_t ignored = write(fd, &byte, 1);
+}
+
+extern "C" void OnStopSignal(int) {
+  int savedErrno = errno;
+  gStopRequested = 1;
+  WakeWaits();
+  errno = savedErrno;
+}
+
+extern "C" void OnResizeSignal(int) {
+  int savedErrno = errno;
+  gResized = 1;
+  WakeWaits();
+  errno = savedErrno;
+}
+
+void RestoreTerminalAtExit() {
+  if (!gCursesActive) return;
+  gCursesActive = false;
+  endwin();
+}
+
+[[noreturn]] void RestoreTerminalOnTerminate() {
+  RestoreTerminalAtExit();
+  if (gPreviousTerminate != nullptr) gPreviousTerminate();
+  std::abort();
+}
+
+// The text palette's base colours in curses numbering (which follows the ANSI order).
+constexpr std::array<short, 8> kCursesColour = {
+    COLOR_BLACK,  // 0 black
+    COLOR_BLUE,   // 1 blue
+    COLOR_GREEN,  // 2 green
+    COLOR_CYAN,   // 3 cyan
+    COLOR_RED,    // 4 red
+    COLOR_MAGENTA,
+    COLOR_YELLOW,  // 6 brown: the dim yellow
+    COLOR_WHITE,   // 7 white (light grey)
+};
+
+// The scan code of a key without a character code, or 0 for keys the program has no use for.
+std::uint8_t ScanCodeOf(wint_t curses) {
+  for (int n = 1; n <= 10; ++n) {
+    if (curses == static_cast<wint_t>(KEY_F(n))) return static_cast<std::uint8_t>(58 + n);
+    // Shifted, control and alt function keys, as terminfo numbers them after the first twelve.
+    if (curses == static_cast<wint_t>(KEY_F(12 + n))) return static_cast<std::uint8_t>(83 + n);
+    if (curses == static_cast<wint_t>(KEY_F(24 + n))) return static_cast<std::uint8_t>(93 + n);
+    if (curses == static_cast<wint_t>(KEY_F(48 + n))) return static_cast<std::uint8_t>(103 + n);
+  }
+  switch (curses) {
+    case KEY_F(11):
+      return 133;
+    case KEY_F(12):
+      return 134;
+    case KEY_UP:
+      return 72;
+    case KEY_DOWN:
+      return 80;
+    case KEY_LEFT:
+      return 75;
+    case KEY_RIGHT:
+      return 77;
+    case KEY_HOME:
+      return 71;
+    case KEY_END:
+      return 79;
+    case KEY_PPAGE:
+      return 73;
+    case KEY_NPAGE:
+      return 81;
+    case KEY_IC:
+      return 82;
+    case KEY_DC:
+      return 83;
+    case KEY_B2:
+      return 76;
+    case KEY_BTAB:
+      return 15;
+    default:
+      return 0;
+  }
+}
+
+// A plain-text stand-in for a character, for terminals without the code page's glyphs.
+char AsciiFallback(std::uint8_t ch) {
+  if (ch >= 32 && ch < 127) return static_cast<char>(ch);
+  if (ch == 0) return ' ';
+  switch (ch) {
+    case 179:
+    case 186:
+      return '|';
+    case 196:
+      return '-';
+    case 205:
+      return '=';
+    case 191:
+    case 192:
+    case 217:
+    case 218:
+    case 187:
+    case 188:
+    case 200:
+    case 201:
+      return '+';
+    case 254:
+      return '#';
+    default:
+      return '?';
+  }
+}
+
+// The line-drawing characters as the terminal's alternate character set, or 0.
+chtype AcsFallback(std::uint8_t ch) {
+  switch (ch) {
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 218:
+    case 201:
+      return ACS_ULCORNER;
+    case 191:
+    case 187:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+      return ACS_LRCORNER;
+    case 180:
+    case 181:
+    case 182:
+    case 185:
+      return ACS_RTEE;
+    case 195:
+    case 198:
+    case 199:
+    case 204:
+      return ACS_LTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 176:
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 219:
+      return ACS_BLOCK;
+    case 254:
+      return ACS_BULLET;
+    case 24:
+      return ACS_UARROW;
+    case 25:
+      return ACS_DARROW;
+    case 26:
+    case 16:
+      return ACS_RARROW;
+    case 27:
+    case 17:
+      return ACS_LARROW;
+    default:
+      return 0;
+  }
+}
+
+void PutTerminfo(const char* capability) {
+  char* text = tigetstr(capability);
+  if (text != nullptr && text != reinterpret_cast<char*>(-1)) putp(text);
+}
+
+}  // namespace
+
+struct NcursesTerminal::State {
+  SCREEN* curses = nullptr;
+  bool active = false;
+  bool utf8 = false;
+  bool colour = false;
+  bool brightColours = false;  // 16 colours and pairs enough for every combination
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  struct sigaction previousTerm {};
+  struct sigaction previousHup {};
+  struct sigaction previousWinch {};
+
+  // Curses colour pair of each foreground and background (curses numbers 0 to 15); 0 until made.
+  std::array<short, 256> pairs{};
+  short nextPair = 1;
+
+  Screen shown;  // the screen last handed to Present
+  bool hasShown = false;
+  // What the terminal displays now, so that Present redraws only the cells that changed.
+  std::array<Screen::Cell, Screen::kRows * Screen::kColumns> drawn{};
+  bool drawnValid = false;
+  int drawnBorder = -1;
+
+  std::deque<Key> keys;  // decoded, not yet handed out
+  bool inputClosed = false;
+  int emptyReadableWakes = 0;
+
+  short PairFor(int foreground, int background);
+  void CellLook(const Screen::Cell& cell, attr_t& attrs, short& pair);
+  void DrawCell(int row, int column, const Screen::Cell& cell);
+  void PaintBorder(int border, int rows, int columns);
+  void ShowSizeNotice(int rows, int columns);
+  // Shows the last presented screen, redrawing only what changed unless drawnValid is false.
+  void Draw();
+  void HandleResize();
+  // Decodes every key curses can hand out now; returns whether there was any input.
+  bool TakeCursesInput();
+  void DrainWakePipe();
+  // Gives the terminal back to the signal handlers and curses' memory back; curses must have
+  // left full-screen mode.
+  void Shutdown();
+};
+
+NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  State& s = *state_;
+  std::setlocale(LC_ALL, "");
+  s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  int wake[2];
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("cannot make the wake pipe: ") + std::strerror(errno));
+  }
+  s.wakeRead = wake[0];
+  s.wakeWrite = wake[1];
+  gWakeWrite = s.wakeWrite;
+
+  // Installed before curses starts, so that curses leaves these signals to the program.
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTERM, &stop, &s.previousTerm);
+  sigaction(SIGHUP, &stop, &s.previousHup);
+  struct sigaction resize {};
+  resize.sa_handler = OnResizeSignal;
+  sigemptyset(&resize.sa_mask);
+  sigaction(SIGWINCH, &resize, &s.previousWinch);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  s.curses = newterm(nullptr, stdout, stdin);
+  if (s.curses == nullptr) {
+    const char* type = std::getenv("TERM");
+    s.Shutdown();
+    throw std::runtime_error(std::string("cannot use the terminal type ") +
+                             (type != nullptr ? type : "(none)"));
+  }
+  set_term(s.curses);
+  s.active = true;
+  gCursesActive = true;
+  static bool exitPathsSet = false;
+  if (!exitPathsSet) {
+    exitPathsSet = true;
+    std::atexit(RestoreTerminalAtExit);
+    gPreviousTerminate = std::set_terminate(RestoreTerminalOnTerminate);
+  }
+
+  raw();  // Ctrl-C and Ctrl-Z are keys like any other
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // reads never block: the waits block in poll() instead
+  set_escdelay(25);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  if (has_colors()) {
+    start_color();
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is white on black
+    s.colour = true;
+    s.brightColours = COLORS >= 16 && COLOR_PAIRS >= 256;
+  }
+  curs_set(1);
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  if (state_->active) endwin();
+  state_->Shutdown();
+}
+
+void NcursesTerminal::State::Shutdown() {
+  if (active) {
+    active = false;
+    gCursesActive = false;
+  }
+  if (curses != nullptr) {
+    delscreen(curses);
+    curses = nullptr;
+  }
+  if (wakeWrite >= 0) {
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGHUP, &previousHup, nullptr);
+    sigaction(SIGWINCH, &previousWinch, nullptr);
+    gWakeWrite = -1;
+    close(wakeWrite);
+    close(wakeRead);
+    wakeWrite = -1;
+    wakeRead = -1;
+  }
+}
+
+short NcursesTerminal::State::PairFor(int foreground, int background) {
+  if (foreground == COLOR_WHITE && background == COLOR_BLACK) return 0;
+  short& pair = pairs[static_cast<size_t>(foreground * 16 + background)];
+  if (pair == 0 && nextPair < COLOR_PAIRS &&
+      init_pair(nextPair, static_cast<short>(foreground), static_cast<short>(background)) == OK) {
+    pair = nextPair++;
+  }
+  return pair;
+}
+
+void NcursesTerminal::State::CellLook(const Screen::Cell& cell, attr_t& attrs, short& pair) {
+  bool blink = cell.foreground >= 16;
+  int foreground = cell.foreground & 15;
+  bool bright = foreground >= 8;
+  int base = foreground & 7;
+  int background = cell.background & 7;
+  attrs = blink ? A_BLINK : A_NORMAL;
+  pair = 0;
+  if (!colour) {
+    if (bright) attrs |= A_BOLD;
+    if (background == 7 || (background != 0 && base == 0)) attrs |= A_REVERSE;
+    return;
+  }
+  int cursesForeground = kCursesColour[static_cast<size_t>(base)];
+  if (bright) {
+    if (brightColours) {
+      cursesForeground += 8;
+    } else {
+      attrs |= A_BOLD;
+    }
+  }
+  pair = PairFor(cursesForeground, kCursesColour[static_cast<size_t>(background)]);
+}
+
+void NcursesTerminal::State::DrawCell(int row, int column, const Screen::Cell& cell) {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  CellLook(cell, attrs, pair);
+  if (utf8) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t wide;
+    setcchar(&wide, glyph, attrs, pair, nullptr);
+    mvadd_wch(row - 1, column - 1, &wide);
+    return;
+  }
+  // Another locale: line drawing through the terminal's own set, the rest where the locale has
+  // the character, else a plain stand-in.
+  chtype look = attrs | static_cast<chtype>(COLOR_PAIR(pair));
+  if (chtype acs = AcsFallback(cell.ch); acs != 0) {
+    mvaddch(row - 1, column - 1, acs | look);
+    return;
+  }
+  if (wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'}; glyph[0] >= 0x80) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t shift{};
+    if (std::wcrtomb(bytes, glyph[0], &shift) != static_cast<size_t>(-1)) {
+      cchar_t wide;
+      setcchar(&wide, glyph, attrs, pair, nullptr);
+      mvadd_wch(row - 1, column - 1, &wide);
+      return;
+    }
+  }
+  mvaddch(row - 1, column - 1,
+          static_cast<chtype>(static_cast<unsigned char>(AsciiFallback(cell.ch))) | look);
+}
+
+void NcursesTerminal::State::PaintBorder(int border, int rows, int columns) {
+  short pair = 0;
+  if (colour) {
+    int borderColour = kCursesColour[static_cast<size_t>(border & 7)];
+    if (border >= 8 && brightColours) borderColour += 8;
+    pair = PairFor(borderColour, borderColour);
+  }
+  chtype blank = ' ' | static_cast<chtype>(COLOR_PAIR(pair));
+  for (int row = 0; row < rows; ++row) {
+    for (int column = row < Screen::kRows ? Screen::kColumns : 0; column < columns; ++column) {
+      mvaddch(row, column, blank);
+    }
+  }
+}
+
+void NcursesTerminal::State::ShowSizeNotice(int rows, int columns) {
+  drawnValid = false;
+  attrset(A_NORMAL);
+  erase();
+  std::string notice = "Make the terminal at least 80 x 25; it is now " + std::to_string(columns) +
+                       " x " + std::to_string(rows) + ".";
+  mvaddnstr(0, 0, notice.c_str(), static_cast<int>(notice.size()));
+  refresh();
+}
+
+void NcursesTerminal::State::Draw() {
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  if (rows < Screen::kRows || columns < Screen::kColumns) {
+    ShowSizeNotice(rows, columns);
+    return;
+  }
+  if (!drawnValid) {
+    attrset(A_NORMAL);
+    erase();
+  }
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Screen::Cell& cell = shown.At(row, column);
+      Screen::Cell& onTerminal =
+          drawn[static_cast<size_t>((row - 1) * Screen::kColumns + column - 1)];
+      if (drawnValid && onTerminal == cell) continue;
+      DrawCell(row, column, cell);
+      onTerminal = cell;
+    }
+  }
+  int border = shown.colours().border;
+  if (!drawnValid || border != drawnBorder) {
+    PaintBorder(border, rows, columns);
+    drawnBorder = border;
+  }
+  drawnValid = true;
+  int cursorRow = std::min(std::max(shown.row(), 1), Screen::kRows);
+  int cursorColumn = std::min(std::max(shown.column(), 1), Screen::kColumns);
+  move(cursorRow - 1, cursorColumn - 1);
+  refresh();
+}
+
+void NcursesTerminal::Present(const Screen& screen) {
+  State& s = *state_;
+  if (!s.active) return;
+  s.shown = screen;
+  s.hasShown = true;
+  s.Draw();
+}
+
+void NcursesTerminal::State::HandleResize() {
+  gResized = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  // The resize may have queued a resize key inside curses, where poll() cannot see it.
+  TakeCursesInput();
+  drawnValid = false;
+  if (hasShown) {
+    Draw();
+  } else {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    if (rows < Screen::kRows || columns < Screen::kColumns) ShowSizeNotice(rows, columns);
+  }
+}
+
+bool NcursesTerminal::State::TakeCursesInput() {
+  bool took = false;
+  // Until curses has nothing left: it may hold bytes read ahead while it matched an escape
+  // sequence, which poll() on the terminal would not report.
+  for (;;) {
+    wint_t ch = 0;
+    int status = get_wch(&ch);
+    if (status == ERR) break;
+    took = true;
+    if (status == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        drawnValid = false;
+        gResized = 1;
+      } else if (ch == KEY_ENTER) {
+        keys.push_back(kKeyEnter);
+      } else if (ch == KEY_BACKSPACE) {
+        keys.push_back(kKeyBackspace);
+      } else if (std::uint8_t scan = ScanCodeOf(ch); scan != 0) {
+        keys.push_back(Key::Extended(scan));
+      }
+      continue;
+    }
+    if (ch == L'\n' || ch == L'\r') {
+      keys.push_back(kKeyEnter);
+    } else if (ch == 127 || ch == 8) {
+      keys.push_back(kKeyBackspace);
+    } else if (ch != 0) {
+      int code = UnicodeToCp437(static_cast<char32_t>(ch));
+      if (code > 0) keys.push_back(Key::Char(static_cast<std::uint8_t>(code)));
+    }
+  }
+  return took;
+}
+
+void NcursesTerminal::State::DrainWakePipe() {
+  char bytes[64];
+  while (read(wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
+
+std::optional<Key> NcursesTerminal::ReadKey(bool wait) {
+  State& s = *state_;
+  if (!s.active) {
+    if (wait) throw ProgramEnd{};
+    return std::nullopt;
+  }
+  for (;;) {
+    // A stop ends the program only at a wait, never in the middle of a step.
+    if (wait && (gStopRequested != 0 || s.inputClosed)) throw ProgramEnd{};
+    if (gResized != 0) s.HandleResize();
+    if (!s.keys.empty()) {
+      Key key = s.keys.front();
+      s.keys.pop_front();
+      return key;
+    }
+    if (!wait && s.inputClosed) return std::nullopt;
+
+    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
+    int count = poll(ready, 2, wait ? -1 : 0);
+    if (count < 0) {
+      if (errno != EINTR) s.inputClosed = true;
+    } else if (count > 0) {
+      if ((ready[1].revents & POLLIN) != 0) s.DrainWakePipe();
+      short input = ready[0].revents;
+      if (input != 0) {
+        bool took = s.TakeCursesInput();
+        if ((input & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !took) {
+          s.inputClosed = true;
+        } else if (!took) {
+          // Readable, yet nothing to read: the end of the input. Seen a few times in a row, it is
+          // not a byte that curses is still assembling.
+          if (++s.emptyReadableWakes >= 3) s.inputClosed = true;
+        } else {
+          s.emptyReadableWakes = 0;
+        }
+      }
+    }
+    if (!wait) {
+      if (gResized != 0) s.HandleResize();
+      if (s.keys.empty()) return std::nullopt;
+    }
+  }
+}
+
+void NcursesTerminal::DiscardTypeahead() {
+  State& s = *state_;
+  s.keys.clear();
+  if (s.active) flushinp();
+}
+
+void NcursesTerminal::Bell() {
+  if (state_->active) beep();
+}
+
+void NcursesTerminal::EndCleared() {
+  State& s = *state_;
+  if (!s.active) return;
+  attrset(A_NORMAL);
+  erase();
+  move(0, 0);
+  refresh();
+  endwin();
+  // Leaving full-screen mode brings back what the terminal showed before; clear that too.
+  PutTerminfo("sgr0");
+  PutTerminfo("clear");
+  std::fflush(stdout);
+  s.Shutdown();
+}
+
+void NcursesTerminal::EndKeepingScreen() {
+  State& s = *state_;
+  if (!s.active) return;
+  endwin();
+  PutTerminfo("sgr0");
+  PutTerminfo("clear");
+  std::fflush(stdout);
+  if (s.hasShown) {
+    int lastRow = Screen::kRows;
+    while (lastRow > 0 &&
+           s.shown.RowText(lastRow).find_first_not_of(std::string(" \0", 2)) == std::string::npos) {
+      --lastRow;
+    }
+    for (int row = 1; row <= lastRow; ++row) {
+      std::string line;
+      for (int column = 1; column <= Screen::kColumns; ++column) {
+        std::uint8_t ch = s.shown.At(row, column).ch;
+        if (s.utf8) {
+          line += Cp437ToUtf8(ch);
+        } else {
+          line += AsciiFallback(ch);
+        }
+      }
+      line.erase(line.find_last_not_of(' ') + 1);
+      line += '\n';
+      std::fputs(line.c_str(), stdout);
+    }
+    std::fflush(stdout);
+  }
+  s.Shutdown();
+}
+
+bool NcursesTerminal::StopRequested() { return gStopRequested != 0; }
 
 }  // namespace scorvane

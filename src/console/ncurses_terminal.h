@@ -33,6 +33,7 @@ class NcursesTerminal : public Terminal {
   static bool StopRequested();
 
  private:
+  // Everything that needs curses' own types stays out of this header.
   struct State;
   std::unique_ptr<State> state_;
 };
