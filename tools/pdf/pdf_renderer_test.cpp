@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,241 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/headless_terminal.h"
 #include "console/number_forms.h"
-#include "console/printer_channel.h"
-#include "console/printer_sink.h"
 #include "pdf/escp_interpreter.h"
+#include "pool/pool_data.h"
+#include "reports/pick_listing.h"
+#include "reports/spreadsheet.h"
+#include "reports/standings_report.h"
+#include "support/program_fixture.h"
 
 namespace scorvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kEsc = "\x1b";
-const std::string kReset = kEsc + "@";
-const std::string kEmphasisOn = kEsc + "E";
-const std::string kEmphasisOff = kEsc + "F";
-const std::string kSO = "\x0e";
-const std::string kSI = "\x0f";
-const std::string kDC2 = "\x12";
-const std::string kFF = "\x0c";
-const std::string kLF = "\n";
-
 constexpr double kPicaPoints = 7.2;       // 10 characters per inch
 constexpr double kCondensedPoints = 4.2;  // 17.14 characters per inch
 
-// The printer channel of the module over memory: the reports' layouts below are sent through it,
-// so tabs and line ends come out as the module sends them.
-struct Paper {
-  HeadlessTerminal terminal;
-  Console console{terminal};
-  MemoryPrinterSink sink;
-  PrinterChannel printer{sink, console};
-  const std::string& bytes() const { return sink.bytes(); }
-};
-
 std::string PlayerName(int p) { return "PLAYER " + std::to_string(p); }
-
-// The standings on paper, official heading, one copy: places 1 to 45 on page 1, the rest on 2.
-std::string StandingsPrintout(int participants) {
-  const std::string title = "OFFICE POOL";
-  const std::string winner = "TEAM 13";
-  Paper paper;
-  PrinterChannel& p = paper.printer;
-  int page = 1;
-  auto pageTop = [&] {
-    if (page == 1) {
-      p.Print(kLF + kLF + kEmphasisOn);
-    } else {
-      p.Print(kLF);
-      p.Tab(72);
-      p.Print("Page");
-      p.PrintNumberItem(page);
-      p.Print(kLF + kEmphasisOn);
-    }
-    p.LineEnd();
-    p.Print(kSO);
-    p.Tab(20 - static_cast<int>(title.size()) / 2);
-    p.Print(title);
-    p.Print(kLF + kEmphasisOff + kLF + kLF);
-    p.LineEnd();
-    p.Print(kSO + kSI);
-    p.Tab(25);
-    p.Print("OFFICIAL STANDINGS");
-    p.Print(kLF);
-    p.LineEnd();
-    p.Print(kSO);
-    p.Tab((49 - static_cast<int>(winner.size())) / 2);
-    p.Print("INCLUDING THE " + winner + " GAME");
-    p.Print(kDC2);
-    p.LineEnd();
-    p.Print(kLF + kLF);
-    p.LineEnd();
-    p.Tab(46);
-    p.Print("POINTS");
-    p.Tab(56);
-    p.Print("POINTS");
-    p.Tab(64);
-    p.Print("BEST SCORE");
-    p.LineEnd();
-    p.Tab(46);
-    p.Print("SCORED");
-    p.Tab(57);
-    p.Print("LOST");
-    p.Tab(65);
-    p.Print("POSSIBLE");
-    p.Print(kLF + kLF);
-    p.LineEnd();
-  };
-  p.Print(kReset);
-  pageTop();
-  for (int k = 1; k <= participants; ++k) {
-    p.Tab(k >= 10 ? 11 : 12);
-    p.PrintNumberItem(k);
-    p.Tab(17);
-    p.Print(PlayerName(k));
-    p.Tab(47);
-    p.PrintPattern(100 - k);
-    p.Tab(57);
-    p.PrintPattern(k - 50);
-    p.Tab(67);
-    p.PrintPattern(150 - k);
-    p.LineEnd();
-    if (k == 45) {
-      page = 2;
-      p.Print(kFF);
-      pageTop();
-    }
-  }
-  p.Print(kFF);
-  return paper.bytes();
-}
-
-// Participant p's confidence text for team t, as the pool's pick table holds it: participant p
-// picks the odd team of game g when p + g is even, with confidence ((g + p) mod games) + 1.
-std::string PickText(int p, int t, int teams) {
-  int games = (teams + 1) / 2;
-  int g = (t - 1) / 2;
-  bool picksOdd = (p + g) % 2 == 0;
-  if (picksOdd != (t % 2 == 1)) return "";
-  return NumberText((g + p) % games + 1);
-}
-
-// The spreadsheet, one copy, in condensed print on a 132-column line.
-std::string SpreadsheetPrintout(int participants, int teams) {
-  const std::string title = "OFFICE POOL";
-  const std::string subtitle = "WEEK 1";
-  Paper paper;
-  PrinterChannel& p = paper.printer;
-  auto columnHeading = [&] {
-    for (int r = 1; r <= 4; ++r) {
-      p.Tab(23);
-      for (int t = 1; t <= teams; ++t) {
-        std::string shortName = "T" + std::to_string(t);
-        p.Print(std::string(1, r <= static_cast<int>(shortName.size()) ? shortName[r - 1] : ' '));
-        p.Blanks(2);
-      }
-      p.LineEnd();
-    }
-  };
-  auto placeLine = [&](bool pageBreak) {
-    p.Print(kDC2 + kLF);
-    p.LineEnd();
-    p.Print("1st: FIRST  2nd: SECOND  3rd: THIRD  GOOD LUCK  !");
-    if (pageBreak) p.Print(kSI + kFF);
-    p.LineEnd();
-  };
-  p.Print(kReset);
-  p.Print(kLF + kLF + kEmphasisOn);
-  p.LineEnd();
-  p.Print(kSO);
-  p.Tab(20 - static_cast<int>(title.size()) / 2);
-  p.Print(title);
-  p.Print("\r" + kEmphasisOff + kLF);
-  p.LineEnd();
-  p.Print(kSO + kSI);
-  p.Tab(24);
-  p.Print("COMPLETE SPREADSHEET");
-  p.Print(kLF + kLF + kDC2);
-  p.LineEnd();
-  p.Tab((80 - static_cast<int>(subtitle.size())) / 2);
-  p.Print(subtitle);
-  p.Print(kLF + kLF + kLF + kSI);
-  p.LineEnd();
-  p.Print(kEsc + "U\x01");
-  p.LineEnd();
-  p.SetWidth(132);
-  columnHeading();
-  p.LineEnd();
-  for (int participant = 1; participant <= participants; ++participant) {
-    p.Print(PlayerName(participant));
-    p.Tab(22);
-    for (int t = 1; t <= teams; ++t) p.PrintTextField(PickText(participant, t, teams));
-    p.LineEnd();
-    if (participant == 40) {
-      placeLine(true);
-      p.Print(kSO);
-      p.Tab(32);
-      p.Print("PAGE 2");
-      p.Print(kLF + kLF);
-      p.LineEnd();
-      columnHeading();
-      p.LineEnd();
-    }
-  }
-  placeLine(false);
-  p.Print(kFF);
-  p.SetWidth(80);
-  p.Print(kDC2 + kEsc + "U" + std::string(1, '\0'));
-  return paper.bytes();
-}
-
-std::string TeamName(int t) { return "TEAM " + std::to_string(t); }
-
-// The pick report of participant 3 of a 28-team pool.
-std::string PickReportPrintout() {
-  constexpr int kTeams = 28;
-  constexpr int kParticipant = 3;
-  Paper paper;
-  PrinterChannel& p = paper.printer;
-  p.Print(kReset + kLF + kLF + kLF + kLF + kLF);
-  p.Tab(20);
-  p.Print(kSO + "INDIVIDUAL PICK REPORT" + kLF + kLF + kLF + kLF);
-  p.LineEnd();
-  p.Tab(19);
-  p.Print(kEmphasisOn + "PARTICIPANT:   " + kEmphasisOff + PlayerName(kParticipant) + kLF);
-  p.Tab(26);
-  p.Print(kEmphasisOn + "POOL:   " + kEmphasisOff + "OFFICE POOL" + kLF);
-  p.LineEnd();
-  p.Tab(26);
-  p.Print(kEmphasisOn + "DATE:   " + kEmphasisOff + "SEPT 1990");
-  p.LineEnd();
-  p.Print(kLF + kLF + kLF + kLF);
-  p.Tab(27);
-  p.Print(kEmphasisOn + "TEAMS SELECTED");
-  p.Tab(67);
-  p.Print("CONFIDENCE" + kEmphasisOff + kLF + kLF);
-  p.LineEnd();
-  for (int t = 1; t < kTeams; t += 2) {
-    std::string first = PickText(kParticipant, t, kTeams);
-    std::string second = PickText(kParticipant, t + 1, kTeams);
-    int confidenceColumn = first.size() == 2 || second.size() == 2 ? 70 : 69;
-    bool secondPicked = first.empty();
-    p.Tab(10);
-    p.Print(TeamName(secondPicked ? t + 1 : t));
-    p.Tab(30);
-    p.Print("to defeat");
-    p.Tab(45);
-    p.Print(TeamName(secondPicked ? t : t + 1));
-    p.Tab(confidenceColumn);
-    p.Print((secondPicked ? second : first) + kLF);
-    p.LineEnd();
-  }
-  p.Print(kFF);
-  return paper.bytes();
-}
 
 struct Word {
   int page = 0;  // from 1
@@ -256,7 +39,8 @@ struct Word {
 // Column (from 1) of a word that begins at xMin, at the given pitch.
 double Column(double xMin, double pitch) { return (xMin - kLeftMarginPoints) / pitch + 1; }
 
-class PdfRendererTest : public ::testing::Test {
+// The module's reports, printed through its own printer channel, rendered and read back.
+class PdfRendererTest : public testing::ProgramFixture {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -266,12 +50,60 @@ class PdfRendererTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // The standings after three games, places 1 to 45 on page 1 and the rest on page 2. Place k is
+  // participant k with 100 - k scored, k - 50 lost and 150 - k best possible.
+  std::string PrintStandings(int participants) {
+    testing::PoolBuilder builder;
+    builder.participants = participants;
+    builder.WriteTo(files);
+    StartUpPool();
+    program.pool.gamesPlayed = 3;
+    program.pool.results[1] = {2, 1, kResultWon};
+    program.pool.results[2] = {3, 4, kResultWon};
+    program.pool.results[3] = {13, 14, kResultWon};
+    for (int k = 1; k <= participants; ++k) {
+      auto slot = static_cast<std::size_t>(k);
+      program.standings.standingsOrder[slot] = static_cast<std::int16_t>(k);
+      program.standings.pointsScored[slot] = static_cast<std::int16_t>(100 - k);
+      program.standings.pointsLost[slot] = static_cast<std::int16_t>(k - 50);
+      program.standings.bestPossible[slot] = static_cast<std::int16_t>(150 - k);
+    }
+    TypeLine("P");
+    TypeLine("1");
+    EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+    return Printed();
+  }
+
+  std::string PrintSpreadsheet(int participants, int teams) {
+    testing::PoolBuilder builder;
+    builder.participants = participants;
+    builder.teams = teams;
+    builder.WriteTo(files);
+    StartUpPool();
+    TypeLine("1");
+    EXPECT_EQ(Run(RunSpreadsheetPrint), Ended::kNormally);
+    return Printed();
+  }
+
+  std::string PrintPickReport(int participant) {
+    testing::PoolBuilder().WriteTo(files);
+    StartUpPool();
+    TypeLine(std::to_string(participant));
+    EXPECT_EQ(Run(RunPickListing), Ended::kNormally);
+    return Printed();
+  }
+
+  const std::string& Pick(int participant, int team) const {
+    return program.pool
+        .picks[static_cast<std::size_t>(participant)][static_cast<std::size_t>(team)];
+  }
+
   // Interprets the bytes as one printout and writes it; the PDF's path.
   std::string Render(const std::string& bytes) {
     EscpInterpreter interpreter;
     interpreter.Feed(bytes);
     interpreter.Finish();
-    EXPECT_TRUE(interpreter.TakeWarnings().empty());
+    EXPECT_TRUE(interpreter.TakeWarnings().empty()) << "the module's own codes are understood";
     std::vector<Printout> printouts = interpreter.TakePrintouts();
     EXPECT_EQ(printouts.size(), 1u);
     std::string path = (dir_ / "printout.pdf").string();
@@ -280,7 +112,7 @@ class PdfRendererTest : public ::testing::Test {
   }
 
   // The output of a poppler tool, or a failed test when it cannot run.
-  static std::string Run(const std::string& command) {
+  static std::string Poppler(const std::string& command) {
     std::string output;
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) {
@@ -303,8 +135,8 @@ class PdfRendererTest : public ::testing::Test {
                        std::to_string(8 * 72) + " -H " +
                        std::to_string(static_cast<int>(kPagePointsHigh));
     std::string text =
-        Run("pdftotext -layout -fixed " + std::to_string(pitch) + crop + " -f " +
-            std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' -");
+        Poppler("pdftotext -layout -fixed " + std::to_string(pitch) + crop + " -f " +
+                std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' -");
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -324,7 +156,7 @@ class PdfRendererTest : public ::testing::Test {
 
   // Every word of the PDF with its box, from `pdftotext -bbox`.
   static std::vector<Word> Words(const std::string& path) {
-    std::string html = Run("pdftotext -bbox '" + path + "' -");
+    std::string html = Poppler("pdftotext -bbox '" + path + "' -");
     std::vector<Word> words;
     static const std::regex kPage("<page ");
     static const std::regex kWord(
@@ -347,7 +179,7 @@ class PdfRendererTest : public ::testing::Test {
 
   static int PageCount(const std::string& path) {
     std::smatch match;
-    std::string info = Run("pdfinfo '" + path + "'");
+    std::string info = Poppler("pdfinfo '" + path + "'");
     static const std::regex kPages("Pages: +([0-9]+)");
     return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
   }
@@ -356,9 +188,9 @@ class PdfRendererTest : public ::testing::Test {
 };
 
 TEST_F(PdfRendererTest, StandingsPlacesStandInTheirColumnsOnBothPages) {
-  std::string path = Render(StandingsPrintout(46));
+  std::string path = Render(PrintStandings(46));
   ASSERT_EQ(PageCount(path), 2);
-  std::string info = Run("pdfinfo '" + path + "'");
+  std::string info = Poppler("pdfinfo '" + path + "'");
   EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
 
   std::vector<std::string> page1 = LayoutLines(path, 1, kPicaPoints);
@@ -389,7 +221,7 @@ TEST_F(PdfRendererTest, StandingsPlacesStandInTheirColumnsOnBothPages) {
 }
 
 TEST_F(PdfRendererTest, DoubleWidthTitleIsTwiceAsWide) {
-  std::vector<Word> words = Words(Render(StandingsPrintout(12)));
+  std::vector<Word> words = Words(Render(PrintStandings(12)));
   const Word* title = nullptr;
   const Word* name = nullptr;
   for (const Word& word : words) {
@@ -397,8 +229,8 @@ TEST_F(PdfRendererTest, DoubleWidthTitleIsTwiceAsWide) {
     if (word.text == "PLAYER" && !name) name = &word;
   }
   ASSERT_TRUE(title && name);
-  // Both words have six letters: the title's box is twice as wide, its lines on the page's line
-  // grid, and it stands centred at the column the module's tab chose (column 15, doubled).
+  // Both words have six letters: the title's box is twice as wide, and it begins in the column
+  // the module's tab chose (15), counted in double-width columns.
   EXPECT_NEAR(title->xMax - title->xMin, 2 * (name->xMax - name->xMin), 0.01);
   EXPECT_NEAR(name->xMax - name->xMin, 6 * kPicaPoints, 0.01);
   EXPECT_NEAR(Column(title->xMin, 2 * kPicaPoints), 15, 0.01);
@@ -406,14 +238,14 @@ TEST_F(PdfRendererTest, DoubleWidthTitleIsTwiceAsWide) {
 
 TEST_F(PdfRendererTest, CondensedSpreadsheetRowsFitTheLine) {
   constexpr int kTeams = 36;
-  std::string path = Render(SpreadsheetPrintout(41, kTeams));
+  std::string path = Render(PrintSpreadsheet(41, kTeams));
   ASSERT_EQ(PageCount(path), 2);
   // Each row on the condensed grid as the module laid it out: the name, then from column 22 one
   // three-column cell per team, out to column 129 for team 36, all on one printed line.
   for (int participant : {1, 17, 40, 41}) {
     std::string row = PlayerName(participant);
     row.resize(21, ' ');
-    for (int t = 1; t <= kTeams; ++t) row += PatternText(PickText(participant, t, kTeams));
+    for (int t = 1; t <= kTeams; ++t) row += PatternText(Pick(participant, t));
     row.erase(row.find_last_not_of(' ') + 1);
     std::vector<std::string> lines = LayoutLines(path, participant <= 40 ? 1 : 2, kCondensedPoints);
     EXPECT_EQ(LineWith(lines, PlayerName(participant) + " "), row);
@@ -428,11 +260,11 @@ TEST_F(PdfRendererTest, CondensedSpreadsheetRowsFitTheLine) {
 }
 
 TEST_F(PdfRendererTest, PickReportLinesStandAtTheirColumns) {
-  std::string path = Render(PickReportPrintout());
+  std::string path = Render(PrintPickReport(3));
   ASSERT_EQ(PageCount(path), 1);
   std::vector<std::string> lines = LayoutLines(path, 1, kPicaPoints);
-  // The escape letters count in the module's tab but take no room on paper, so text behind an
-  // ESC E on its line stands one column left of the tab's column.
+  // An escape's letter counts in the module's tab but takes no room on paper: "CONFIDENCE", tabbed
+  // to column 67 on a line that began with ESC E, stands in column 66.
   EXPECT_EQ(LineWith(lines, "PARTICIPANT:").find("PARTICIPANT:   PLAYER 3"), 18u);
   EXPECT_EQ(LineWith(lines, "POOL:").find("POOL:   OFFICE POOL"), 25u);
   EXPECT_EQ(LineWith(lines, "DATE:").find("DATE:   SEPT 1990"), 25u);
@@ -450,6 +282,25 @@ TEST_F(PdfRendererTest, PickReportLinesStandAtTheirColumns) {
     EXPECT_EQ(line.find_last_not_of(' '), 70u) << line;
   }
   EXPECT_EQ(pickLines, 14);
+}
+
+TEST_F(PdfRendererTest, CodePage437CharactersPrintAsTheirGlyphs) {
+  const std::string bar(19, '\xCD');
+  std::string path =
+      Render("\x1b@\n    \xC9" + bar + "\xBB\r\n    \xBA CURRENT STANDINGS \xBA\r\n    \xC8" + bar +
+             "\xBC\r\n\n    \xFE\xFE \xDA\xC4\xBF\x0c");
+  std::vector<std::string> lines = LayoutLines(path, 1, kPicaPoints);
+  std::string doubleBar;
+  for (int i = 0; i < 19; ++i) doubleBar += "\u2550";
+  const std::vector<std::string> frame = {
+      "    \u2554" + doubleBar + "\u2557",   "    \u2551 CURRENT STANDINGS \u2551",
+      "    \u255A" + doubleBar + "\u255D",   "",
+      "    \u25A0\u25A0 \u250C\u2500\u2510",
+  };
+  auto top = std::find(lines.begin(), lines.end(), frame[0]);
+  ASSERT_NE(top, lines.end()) << "no frame top";
+  ASSERT_GE(lines.end() - top, static_cast<std::ptrdiff_t>(frame.size()));
+  EXPECT_EQ(std::vector<std::string>(top, top + static_cast<std::ptrdiff_t>(frame.size())), frame);
 }
 
 }  // namespace
