@@ -27,9 +27,28 @@ EOF
   trap tear_down EXIT
 }
 
+# Closing the terminal (the server going away hangs up the pane) must end the program; one that
+# outlives its terminal is killed and fails the test.
 tear_down() {
+  local status=$? pane_pid pids="" pid deadline
+  if pane_pid=$(tmux -L "$socket" display -p -t main '#{pane_pid}' 2>/dev/null); then
+    pids="$pane_pid $(pgrep -P "$pane_pid" || true)"
+  fi
   tmux -L "$socket" kill-server 2>/dev/null || true
+  deadline=$((SECONDS + wait_limit))
+  for pid in $pids; do
+    while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
+      if [ $SECONDS -gt $deadline ]; then
+        kill -KILL "$pid" 2>/dev/null || true
+        echo "FAIL: process $pid outlived its terminal" >&2
+        status=1
+        break
+      fi
+      sleep 0.02
+    done
+  done
   rm -rf "$work"
+  exit "$status"
 }
 
 # One record per line, each ended by CR LF.
