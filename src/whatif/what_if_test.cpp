@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "console/headless_terminal.h"
+#include "reports/standings_report.h"
+#include "results/results_update.h"
 #include "scoring/standings_order.h"
 #include "support/program_fixture.h"
 
@@ -139,7 +141,7 @@ TEST_F(WhatIfTest, EntryScreenHasItsOwnFrameAndReturnLineAndF5LeavesIt) {
   ExpectTotals(stored);  // as stored, nothing of game 4
 }
 
-TEST_F(WhatIfTest, TotalsAndOrderAreThoseStoringTheResultWouldGive) {
+TEST_F(WhatIfTest, TotalsAndOrderIncludeTheHypotheticalGame) {
   const struct {
     const char* entered;
     const char* answer;
@@ -207,6 +209,37 @@ TEST_F(WhatIfTest, ListsUnderTheWhatIfHeadingAndWritesNoFile) {
   EXPECT_EQ(program.pool.gamesPlayed, 2);
   EXPECT_EQ(program.whatIfGame, 0);
   EXPECT_EQ(program.standings.pointsLost[1], 0);  // the report's closing reset
+}
+
+// The printed places of one copy: from the column titles to the form feed.
+std::string PrintedPlaces(const std::string& printed) {
+  const std::string columnTitles = "POSSIBLE\n\n\r\n";
+  size_t from = printed.find(columnTitles);
+  if (from == std::string::npos) return {};
+  from += columnTitles.size();
+  return printed.substr(from, printed.find('\f', from) - from);
+}
+
+TEST_F(WhatIfTest, PrintsThePlacesThatStoringTheSameResultPrints) {
+  Store({{2, false}, {5, true}});
+  TypeLine("8");
+  TypeLine("y");
+  TypeLine("P");
+  TypeLine("1");
+  ASSERT_EQ(Run(RunWhatIf), Ended::kNormally);
+  std::string whatIf = PrintedPlaces(Printed());
+  EXPECT_EQ(std::count(whatIf.begin(), whatIf.end(), '\n'), 20);
+
+  size_t start = Printed().size();
+  TypeLine("HOYBSZC");
+  TypeLine("8");
+  TypeLine("y");
+  TypeLine("N");
+  ASSERT_EQ(Run(RunResultsUpdate), Ended::kNormally);
+  TypeLine("P");
+  TypeLine("1");
+  ASSERT_EQ(Run(RunStandingsReport), Ended::kNormally);
+  EXPECT_EQ(PrintedPlaces(Printed().substr(start)), whatIf);
 }
 
 TEST_F(WhatIfTest, OnlyFourSpellingsOfTieAreTaken) {
