@@ -1,5 +1,7 @@
 #include "pdf/pdf_renderer.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -302,6 +304,17 @@ TEST_F(PdfRendererTest, CodePage437CharactersPrintAsTheirGlyphs) {
   ASSERT_GE(lines.end() - top, static_cast<std::ptrdiff_t>(frame.size()));
   EXPECT_EQ(std::vector<std::string>(top, top + static_cast<std::ptrdiff_t>(frame.size())), frame);
 }
+
+// cairo and fontconfig keep their font caches for the life of the process; freeing them at the
+// end leaves the sanitizer build's leak check with this program's own allocations.
+struct ReleaseFontCaches : ::testing::Environment {
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+[[maybe_unused]] const auto* const kReleaseFontCaches =
+    ::testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
 
 }  // namespace
 }  // namespace scorvane
