@@ -15,6 +15,11 @@ bool AllGamesStored(int teamCount, int gamesPlayed) {
   return static_cast<float>(teamCount) / 2.0f == static_cast<float>(gamesPlayed);
 }
 
+const std::string& TeamName(const PoolData& pool, int team) {
+  static const std::string kNoTeam;
+  return team >= 1 && team <= kMaxTeams ? pool.teamName[static_cast<size_t>(team)] : kNoTeam;
+}
+
 int ConfidenceValue(const std::string& pickText) {
   return static_cast<int>(std::strtol(pickText.c_str(), nullptr, 10));
 }

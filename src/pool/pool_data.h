@@ -58,6 +58,9 @@ struct PoolData {
   ResultLog results;
 };
 
+// The name of team t, or the empty text for a number outside the tables (the partner of the last
+// team of an odd team count, or a number no file should hold).
+const std::string& TeamName(const PoolData& pool, int team);
 // teamCount / 2 in single precision, rounded to the nearest integer, halves to even.
 int GameCount(int teamCount);
 // The other team of team t's game: t + 1 when t is odd, t - 1 when t is even.

@@ -4,21 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 
 namespace scorvane {
 
 namespace {
 
-constexpr std::string_view kPrinterReset = "\x1b@";
-constexpr std::string_view kDoubleWidth = "\x0e";
-constexpr std::string_view kEmphasisOn =
-    "\x1b"
-    "E";
-constexpr std::string_view kEmphasisOff =
-    "\x1b"
-    "F";
-constexpr std::string_view kFormFeed = "\f";
+using namespace printer_codes;
 
 constexpr int kNamesPerScreen = 45;
 constexpr int kNamesPerListColumn = 15;
@@ -101,11 +94,6 @@ int ChooseParticipant(Console& console, const PoolData& pool) {
   }
 }
 
-const std::string& TeamName(const PoolData& pool, int team) {
-  static const std::string kNoTeam;
-  return team >= 1 && team <= kMaxTeams ? pool.teamName[static_cast<size_t>(team)] : kNoTeam;
-}
-
 const std::string& PickText(const PoolData& pool, int participant, int team) {
   static const std::string kNoPick;
   return team >= 1 && team <= kMaxTeams
@@ -137,7 +125,7 @@ void PrintPickLine(PrinterChannel& printer, const PoolData& pool, int participan
 
 // Everything of the report but its closing form feed.
 void PrintReport(PrinterChannel& printer, const PoolData& pool, int participant) {
-  printer.Print(kPrinterReset);
+  printer.Print(kReset);
   printer.Print("\n\n\n\n\n");
   printer.Tab(20);
   printer.Print(kDoubleWidth);

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
+#include "reports/output_choice.h"
 
 namespace scorvane {
 
 namespace {
 
-constexpr std::string_view kPrinterReset = "\x1b@";
-constexpr std::string_view kDoubleWidth = "\x0e";
-constexpr std::string_view kFormFeed = "\f";
+using namespace printer_codes;
 
 constexpr std::string_view kHeading = "RESULTS of GAMES PLAYED";
 
@@ -27,37 +27,10 @@ int CentredColumn(const std::string& text) { return 40 - static_cast<int>(text.s
 // The stored games, never more than the table holds.
 int GamesListed(const PoolData& pool) { return std::min<int>(pool.gamesPlayed, kMaxGames); }
 
-const std::string& TeamName(const PoolData& pool, int team) {
-  static const std::string kNoTeam;
-  return team >= 1 && team <= kMaxTeams ? pool.teamName[static_cast<size_t>(team)] : kNoTeam;
-}
-
 void DrawChoiceScreen(Console& console) {
   console.Clear();
   TitleBanner(console);
   DoubleFrame(console, 2, 30, " RESULTS OF GAMES ");
-  console.Locate(7, 25);
-  console.PrintLine("DO YOU WANT THE RESULTS TO BE -");
-  console.Locate(10, 26);
-  console.PrintLine("DISPLAYED ON THE SCREEN  (S)");
-  console.Locate(12, 37);
-  console.PrintLine("-OR-");
-  console.Locate(14, 30);
-  console.PrintLine("SENT TO THE PRINTER  (P)");
-  console.Locate(16, 2);
-  console.PrintLine(Repeat('_', 78));
-}
-
-// True for the printer, false for the screen; anything else is asked again without a word.
-bool AskForPrinter(Console& console) {
-  for (;;) {
-    console.Locate(12, 60);
-    console.Blanks(21);
-    console.Locate(12, 60);
-    std::string answer = console.ReadLine();
-    if (answer == "P" || answer == "p") return true;
-    if (answer == "S" || answer == "s") return false;
-  }
 }
 
 void ShowList(Console& console, const PoolData& pool) {
@@ -90,7 +63,7 @@ void PrintList(Console& console, PrinterChannel& printer, const PoolData& pool) 
   console.PrintLine("THEN PRESS ANY KEY TO START PRINTING");
   console.WaitKey();
 
-  printer.Print(kPrinterReset);
+  printer.Print(kReset);
   printer.LineEnd();
   printer.Print("\n\n\n\n\n");
   printer.LineEnd();
@@ -126,7 +99,7 @@ void RunResultsList(Program& program) {
 
   Console& console = program.console;
   DrawChoiceScreen(console);
-  if (AskForPrinter(console)) {
+  if (AskScreenOrPrinter(console, "DO YOU WANT THE RESULTS TO BE -", 25)) {
     PrintList(console, program.printer, program.pool);
   } else {
     ShowList(console, program.pool);

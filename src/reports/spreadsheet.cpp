@@ -4,25 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 
 namespace scorvane {
 
 namespace {
 
-constexpr std::string_view kPrinterReset = "\x1b@";
-constexpr std::string_view kEmphasisOn =
-    "\x1b"
-    "E";
-constexpr std::string_view kEmphasisOff =
-    "\x1b"
-    "F";
-constexpr std::string_view kDoubleWidth = "\x0e";
-constexpr std::string_view kCondensedOn = "\x0f";
-constexpr std::string_view kCondensedOff = "\x12";
-constexpr std::string_view kOneDirectionOn{"\x1bU\x01", 3};
-constexpr std::string_view kOneDirectionOff{"\x1bU\x00", 3};
-constexpr std::string_view kFormFeed = "\f";
+using namespace printer_codes;
 
 constexpr int kMaxCopies = 10;
 constexpr int kRowsOnFirstPage = 40;
@@ -221,7 +210,7 @@ void RunSpreadsheetPrint(Program& program) {
   console.Locate(23, 15);
   console.PrintLine("Press FUNCT. 5 to stop printing and return to menu");
   NormalWidthAtEnd normalWidth(printer);
-  printer.Print(kPrinterReset);
+  printer.Print(kReset);
 
   ArmedReturnKey beepAndReturn(console.trap(), ReturnAction::kBeepAndReturn);
   for (int copy = 1; copy <= copies; ++copy) {

@@ -3,32 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
+#include "reports/output_choice.h"
 #include "scoring/standings_order.h"
 
 namespace scorvane {
 
 namespace {
 
+using namespace printer_codes;
+
 constexpr int kScreenPlacesPerPage = 17;
 constexpr int kPaperPlacesPerPage = 45;
 constexpr int kMaxCopies = 10;
 constexpr Colours kColumnTitleColours{15, 1, 0};  // the border stays the pool's
-
-// Printer control codes.
-constexpr std::string_view kReset = "\x1b@";
-constexpr std::string_view kEmphasisOn =
-    "\x1b"
-    "E";
-constexpr std::string_view kEmphasisOff =
-    "\x1b"
-    "F";
-constexpr std::string_view kLineFeed = "\n";
-constexpr std::string_view kFormFeed = "\f";
-constexpr std::string_view kDoubleWidth = "\x0e";
-constexpr std::string_view kCondensedOn = "\x0f";
-constexpr std::string_view kCondensedOff = "\x12";
 
 enum class Mode { kWhatIf, kOfficial, kFinal };
 
@@ -36,12 +26,6 @@ int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
 // The largest integer not above value / 2, negative values included.
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
-
-const std::string& TeamName(const PoolData& pool, int team) {
-  static const std::string kNoName;
-  if (team < 0 || team > kMaxTeams) return kNoName;
-  return pool.teamName[static_cast<size_t>(team)];
-}
 
 // The name of the team entered as the winner in ResultLog slot `game`; empty for a slot that is
 // not in the log.
@@ -355,31 +339,10 @@ void RunStandingsReport(Program& program) {
 }
 
 void StandingsOutputQuestion(Program& program) {
-  Console& console = program.console;
-  console.Locate(7, 24);
-  console.PrintLine("DO YOU WANT THE STANDINGS TO BE -");
-  console.Locate(10, 26);
-  console.PrintLine("DISPLAYED ON THE SCREEN  (S)");
-  console.Locate(12, 37);
-  console.PrintLine("-OR-");
-  console.Locate(14, 30);
-  console.PrintLine("SENT TO THE PRINTER  (P)");
-  console.Locate(16, 2);
-  console.PrintLine(Repeat('_', 78));
-
-  for (;;) {
-    console.Locate(12, 60);
-    console.Blanks(21);
-    console.Locate(12, 60);
-    std::string answer = console.ReadLine();
-    if (answer == "S" || answer == "s") {
-      ScreenListing(program);
-      break;
-    }
-    if (answer == "P" || answer == "p") {
-      PrinterListing(program);
-      break;
-    }
+  if (AskScreenOrPrinter(program.console, "DO YOU WANT THE STANDINGS TO BE -", 24)) {
+    PrinterListing(program);
+  } else {
+    ScreenListing(program);
   }
   ClosingReset(program);
 }

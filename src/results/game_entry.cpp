@@ -57,11 +57,6 @@ int CheckedWinningTeam(Console& console, const PoolData& pool, const std::string
   return team;
 }
 
-const std::string& TeamName(const PoolData& pool, int team) {
-  static const std::string kNoName;
-  return team >= 1 && team <= kMaxTeams ? pool.teamName[static_cast<size_t>(team)] : kNoName;
-}
-
 enum class Answer { kWon, kTied, kWrong };
 
 // The confirmation question, asked until the answer is one it knows.
