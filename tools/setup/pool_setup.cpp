@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "console/error.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
 #include "pool/record_writer.h"
@@ -20,6 +21,7 @@ constexpr int kLocationWritePool = 7101;
 constexpr int kLocationRemoveResults = 7102;
 constexpr int kLocationRemoveStandings = 7103;
 constexpr int kLocationWriteTransfer = 7104;
+constexpr int kLocationRemoveTransfer = 7105;
 
 // What the module's screens and reports have room for.
 constexpr size_t kShownTeamName = 15;         // the game list of the results entry
@@ -380,7 +382,16 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   ReplaceFiles(files, {{name + ".DAT", set.dat}, {name + ".CUR", set.current}}, kLocationWritePool);
   if (files.Exists(name + ".RES")) files.Remove(name + ".RES", kLocationRemoveResults);
   if (files.Exists(name + ".STA")) files.Remove(name + ".STA", kLocationRemoveStandings);
-  files.WriteFileDurably(kTransferFile, set.transfer, kLocationWriteTransfer);
+  try {
+    files.WriteFileDurably(kTransferFile, set.transfer, kLocationWriteTransfer);
+  } catch (const NumberedError&) {
+    // A partly written hand-over must not send the module to the pool.
+    try {
+      if (files.Exists(kTransferFile)) files.Remove(kTransferFile, kLocationRemoveTransfer);
+    } catch (const NumberedError&) {
+    }
+    throw;
+  }
   return {};
 }
 

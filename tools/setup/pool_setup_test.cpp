@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <sstream>
@@ -238,16 +239,23 @@ TEST_F(WritePoolTest, AnInterruptedStoreIsLeftForTheModuleToComplete) {
 }
 
 TEST_F(WritePoolTest, AFailingDiskLeavesNoHandOver) {
-  files.FailOperation(MemoryFileSystem::Op::kWrite, 1, ENOSPC);
-  try {
-    WritePool(files, Tiny(), false);
-    ADD_FAILURE() << "the failure was not reported";
-  } catch (const NumberedError& failure) {
-    EXPECT_EQ(failure.number(), error::kDiskFull);
+  MemoryFileSystem dryRun;
+  WritePool(dryRun, Tiny(), false);
+  int writes = static_cast<int>(
+      std::count_if(dryRun.log().begin(), dryRun.log().end(),
+                    [](const std::string& op) { return op.rfind("write", 0) == 0; }));
+  ASSERT_GE(writes, 3);
+  for (int failing = 1; failing <= writes; ++failing) {
+    MemoryFileSystem disk;
+    disk.FailOperation(MemoryFileSystem::Op::kWrite, failing, ENOSPC);
+    try {
+      WritePool(disk, Tiny(), false);
+      ADD_FAILURE() << "write " << failing << ": the failure was not reported";
+    } catch (const NumberedError& failure) {
+      EXPECT_EQ(failure.number(), error::kDiskFull) << "write " << failing;
+    }
+    EXPECT_FALSE(disk.Exists("TRANSFER")) << "write " << failing;
   }
-  EXPECT_FALSE(files.Exists("TRANSFER"));
-  EXPECT_FALSE(files.Exists("TINY.DAT"));
-  EXPECT_FALSE(files.Exists("TINY.CUR"));
 }
 
 // From the spreadsheet files to the module: the pool loads and its spreadsheet print shows every

@@ -163,9 +163,7 @@ int RunSetup(const SetupCommandLine& line, const std::string& teamsCsv, const st
     for (const SetupProblem& problem : refused) err << problem.Text() << '\n';
     if (!refused.empty()) return 1;
   } catch (const NumberedError& failure) {
-    err << "writing the pool into " << line.folder << " failed (error " << failure.number()
-        << (failure.what()[0] != '\0' ? std::string(": ") + failure.what() : std::string())
-        << "); TRANSFER was not written, so the module will not start on it.\n";
+    err << "writing the pool into " << line.folder << " failed (" << failure.what() << ").\n";
     return 1;
   }
   const std::string& name = plan.files.poolName;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pool/pool_data.h"
+
+namespace scorvane::chances {
+
+// The games still without a result and what every participant stands to gain from each. Games
+// and participants are counted from 0 here.
+struct ChancesInput {
+  int participantCount = 0;
+  int gameCount = 0;  // games without a result
+  std::array<int, kMaxParticipants> pointsScored{};
+  // Points a participant scores when the game's first (odd-numbered) team wins, and when its
+  // second team wins; a tie scores nothing for anybody.
+  std::array<std::array<int, kMaxParticipants>, kMaxGames> firstTeamGain{};
+  std::array<std::array<int, kMaxParticipants>, kMaxGames> secondTeamGain{};
+};
+
+// The limits of the analysis: points scored so far and gains within these, every gain 0 or more,
+// and at most one team of each game with a gain for each participant (a pick on one side), as in
+// every pool whose confidence values are 1 to the number of games.
+inline constexpr int kMaxPointsScored = 9999;
+inline constexpr int kMaxGain = 999;
+
+// What keeps the analysis from taking an input: the participant and game concerned (from 0; -1
+// when none) and what is wrong. `what` is empty when the input can be taken.
+struct InputProblem {
+  int participant = -1;
+  int game = -1;
+  std::string what;
+};
+InputProblem CheckChancesInput(const ChancesInput& input);
+
+enum class Needed : std::uint8_t { kNothing, kFirstTeamWins, kSecondTeamWins, kTie };
+
+// Counts over all outcomes. A participant's place is 1 + the number of participants with more
+// points; equal points share the place.
+struct ParticipantChances {
+  // Outcomes in which the participant finishes first, second and third, alone or sharing the
+  // place with others.
+  std::array<std::uint64_t, 3> alone{};
+  std::array<std::uint64_t, 3> shared{};
+  int bestPlace = 0;
+  int worstPlace = 0;
+  // Per game without a result, for a participant who can still finish first: the one result
+  // found in every outcome in which they finish first (kNothing when there is none), and whether
+  // the game's result can change whether they finish first at all.
+  std::array<Needed, kMaxGames> needs{};
+  std::array<bool, kMaxGames> matters{};
+
+  std::uint64_t first() const { return alone[0] + shared[0]; }
+  bool eliminated() const { return first() == 0; }
+};
+
+struct ChancesResult {
+  bool withTies = false;
+  std::uint64_t outcomes = 0;  // 2 or 3 to the power of the games without a result
+  std::vector<ParticipantChances> participants;
+};
+
+// Runs over every outcome of the games without a result: each won by either team, or with ties
+// also tied. The input must pass CheckChancesInput.
+//
+// Without ties the outcomes are visited in Gray-code order, so each step flips one game and
+// changes every total by one addition. With ties the outcomes are a tree, cut for a participant
+// where enough others are sure to stay ahead that the branch can neither place them in the first
+// three nor better their best place. Ties never make anyone's worst place worse than losses do,
+// so the worst places come from the outcomes without ties.
+class ChancesEngine {
+ public:
+  ChancesEngine();
+  ~ChancesEngine();
+  ChancesEngine(const ChancesEngine&) = delete;
+  ChancesEngine& operator=(const ChancesEngine&) = delete;
+
+  ChancesResult Compute(const ChancesInput& input, bool withTies);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+ChancesResult ComputeChances(const ChancesInput& input, bool withTies);
+
+}  // namespace scorvane::chances

@@ -1,0 +1,151 @@
+#include "chances/chances_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "chances/chances_pool.h"
+#include "support/pool_builder.h"
+
+namespace scorvane::chances {
+namespace {
+
+// Three games, game 2 played (team 4 beat team 3). Open: game 1 (Gulls v Otters) and game 3
+// (Owls v Bisons). Points so far: Ann 0, Bea 3, Cal 0. Over games 1 and 3:
+//   FF  Ann 4  Bea 5  Cal 0      FS  all on 3
+//   SF  Ann 1  Bea 6  Cal 2      SS  Ann 0  Bea 4  Cal 5
+class ChancesCommandTest : public ::testing::Test {
+ protected:
+  ChancesCommandTest() {
+    pool.teams = 6;
+    pool.participants = 3;
+    pool.gamesPlayed = 1;
+    pool.teamNames = {"Harbor Gulls",   "Lakeside Otters", "Redrock Miners",
+                      "Pinecrest Elks", "Ashford Owls",    "Brayton Bisons"};
+    pool.participantNames = {"Ann", "Bea", "Cal"};
+    pool.picks = {{{1, 3}, {3, 2}, {5, 1}}, {{2, 1}, {4, 3}, {5, 2}}, {{2, 2}, {3, 1}, {6, 3}}};
+    pool.WriteTo(files);
+    files.Put("OFFICE.RES", "4,3,4\r\n");
+    files.Put("OFFICE.STA", "2,3,0,6\r\n3,0,1,5\r\n1,0,2,4\r\n");
+  }
+
+  int Run(std::vector<std::string> arguments) {
+    std::string error;
+    std::optional<ChancesCommandLine> line = ParseChancesCommandLine(arguments, error);
+    EXPECT_TRUE(line) << error;
+    return RunChances(*line, files, out, err);
+  }
+
+  scorvane::testing::PoolBuilder pool;
+  MemoryFileSystem files;
+  std::ostringstream out, err;
+};
+
+TEST_F(ChancesCommandTest, ReadsTheOpenGamesAndTheStoredTotals) {
+  std::unique_ptr<ChancesPool> loaded = LoadChancesPool(files, "OFFICE");
+  EXPECT_EQ(loaded->openGames, (std::vector<int>{1, 3}));
+  const ChancesInput& input = loaded->input;
+  EXPECT_EQ(input.gameCount, 2);
+  EXPECT_EQ((std::vector<int>(input.pointsScored.begin(), input.pointsScored.begin() + 3)),
+            (std::vector<int>{0, 3, 0}));
+  auto gains = [&](const std::array<int, kMaxParticipants>& row) {
+    return std::vector<int>(row.begin(), row.begin() + 3);
+  };
+  EXPECT_EQ(gains(input.firstTeamGain[0]), (std::vector<int>{3, 0, 0}));
+  EXPECT_EQ(gains(input.secondTeamGain[0]), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(gains(input.firstTeamGain[1]), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(gains(input.secondTeamGain[1]), (std::vector<int>{0, 0, 3}));
+  EXPECT_TRUE(files.log().end() ==
+              std::find_if(files.log().begin(), files.log().end(),
+                           [](const std::string& op) { return op.rfind("read", 0) != 0; }))
+      << "the command only reads";
+}
+
+TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
+  EXPECT_EQ(Run({"OFFICE"}), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(
+      out.str(),
+      "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either "
+      "team.\n"
+      "\n"
+      "Participant  Points  1st alone     1st shared    2nd alone     2nd shared    3rd alone "
+      "    3rd shared    Best  Worst\n"
+      "Bea               3      2  50.0%      1  25.0%      1  25.0%      0   0.0%      0   "
+      "0.0%      0   0.0%     1      2\n"
+      "Cal               0      1  25.0%      1  25.0%      1  25.0%      0   0.0%      1  "
+      "25.0%      0   0.0%     1      3\n"
+      "Ann               0      0   0.0%      1  25.0%      1  25.0%      0   0.0%      2  "
+      "50.0%      0   0.0%     1      3\n"
+      "\n"
+      "Still able to finish first:\n"
+      "  Bea\n"
+      "    needs:           no single result\n"
+      "    does not matter: every game matters\n"
+      "  Cal\n"
+      "    needs:           Brayton Bisons to beat Ashford Owls (game 3)\n"
+      "    does not matter: game 1 (Harbor Gulls v Lakeside Otters)\n"
+      "  Ann\n"
+      "    needs:           Harbor Gulls to beat Lakeside Otters (game 1); Brayton Bisons to "
+      "beat Ashford Owls (game 3)\n"
+      "    does not matter: every game matters\n");
+}
+
+TEST_F(ChancesCommandTest, WritesCsvForASpreadsheet) {
+  EXPECT_EQ(Run({"--csv", "OFFICE"}), 0);
+  EXPECT_EQ(out.str(),
+            "participant,name,points,first_alone,first_alone_percent,first_shared,"
+            "first_shared_percent,second_alone,second_alone_percent,second_shared,"
+            "second_shared_percent,third_alone,third_alone_percent,third_shared,"
+            "third_shared_percent,best_place,worst_place,eliminated,needs,does_not_matter\r\n"
+            "1,Ann,0,0,0.0000,1,25.0000,1,25.0000,0,0.0000,2,50.0000,0,0.0000,1,3,no,Harbor Gulls "
+            "to beat Lakeside Otters (game 1); Brayton Bisons to beat Ashford Owls (game 3),\r\n"
+            "2,Bea,3,2,50.0000,1,25.0000,1,25.0000,0,0.0000,0,0.0000,0,0.0000,1,2,no,,\r\n"
+            "3,Cal,0,1,25.0000,1,25.0000,1,25.0000,0,0.0000,1,25.0000,0,0.0000,1,3,no,Brayton "
+            "Bisons to beat Ashford Owls (game 3),game 1 (Harbor Gulls v Lakeside Otters)\r\n");
+}
+
+TEST_F(ChancesCommandTest, RefusesAPoolItCannotAnalyse) {
+  pool.picks[1][1] = {1, 3};  // Bea: both teams of game 1, none of game 2
+  pool.gamesPlayed = 0;
+  pool.WriteTo(files);
+  EXPECT_EQ(Run({"OFFICE"}), 1);
+  EXPECT_EQ(err.str(),
+            "scorvane-chances: the pool cannot be analysed: participant 2 (Bea), game 1: a pick "
+            "on both teams\n");
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ChancesCommandTest, AMissingFileIsReported) {
+  EXPECT_EQ(Run({"OTHER"}), 1);
+  EXPECT_EQ(err.str().rfind("scorvane-chances: cannot read the pool OTHER: error 53", 0), 0u)
+      << err.str();
+}
+
+TEST(ChancesCommandLineTest, Arguments) {
+  std::string error;
+  auto line = ParseChancesCommandLine({"--ties", "--csv", "--dir", "run", "OFFICE"}, error);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->withTies && line->csv);
+  EXPECT_EQ(line->folder, "run");
+  EXPECT_EQ(line->poolName, "OFFICE");
+  for (auto [arguments, message] :
+       {std::pair<std::vector<std::string>, std::string>{{"--dir"}, "--dir needs a value"},
+        {{"--tie"}, "unknown option --tie"},
+        {{"A", "B"}, "give one pool name"}}) {
+    EXPECT_FALSE(ParseChancesCommandLine(arguments, error));
+    EXPECT_EQ(error, message);
+  }
+}
+
+TEST(ChancesCommandLineTest, ThePoolOfAFolder) {
+  std::string error;
+  EXPECT_EQ(PoolNameAmong({".", "..", "OFFICE.DAT", "OFFICE.CUR", "TRANSFER"}, error), "OFFICE");
+  EXPECT_FALSE(PoolNameAmong({"OFFICE.DAT"}, error));
+  EXPECT_EQ(error, "no pool here (no .CUR file); give the folder with --dir");
+  EXPECT_FALSE(PoolNameAmong({"A.CUR", "B.CUR"}, error));
+  EXPECT_EQ(error, "several pools here; give the pool's name");
+}
+
+}  // namespace
+}  // namespace scorvane::chances

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chances/chances.h"
+#include "pool/file_system.h"
+#include "pool/pool_data.h"
+
+namespace scorvane::chances {
+
+// A pool as the module has it between two stored results, and the games left to analyse.
+struct ChancesPool {
+  PoolData pool;
+  StandingsTable standings;    // pointsScored of every participant; all 0 before the first game
+  std::vector<int> openGames;  // numbers (from 1) of the games without a result
+  ChancesInput input;
+};
+
+// Reads poolName.CUR and .DAT and, once a game has been played, .RES and .STA, through the
+// module's own loaders; writes nothing. File errors throw NumberedError. A pool that the analysis
+// cannot take (see CheckChancesInput) throws std::runtime_error naming the participant and game.
+std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName);
+
+}  // namespace scorvane::chances

@@ -1,0 +1,182 @@
+#include "chances/chances_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace scorvane::chances {
+
+namespace {
+
+const char* const kPlaceNames[3] = {"1st", "2nd", "3rd"};
+const char* const kCsvPlaceNames[3] = {"first", "second", "third"};
+
+std::string Percent(std::uint64_t count, std::uint64_t outcomes, const char* format) {
+  double percent =
+      outcomes == 0 ? 0.0 : 100.0 * static_cast<double>(count) / static_cast<double>(outcomes);
+  char text[32];
+  std::snprintf(text, sizeof text, format, percent);
+  return text;
+}
+
+// Characters of a UTF-8 text.
+size_t Width(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+  }));
+}
+
+std::string Padded(const std::string& text, size_t width, bool right) {
+  size_t length = Width(text);
+  std::string blanks(width > length ? width - length : 0, ' ');
+  return right ? blanks + text : text + blanks;
+}
+
+std::string TeamName(const ChancesPool& pool, int team) {
+  return team >= 1 && team <= pool.pool.teamCount
+             ? Utf8(pool.pool.teamName[static_cast<size_t>(team)])
+             : "team " + std::to_string(team);
+}
+
+std::string GameText(const ChancesPool& pool, int game) {
+  return "game " + std::to_string(game) + " (" + TeamName(pool, 2 * game - 1) + " v " +
+         TeamName(pool, 2 * game) + ")";
+}
+
+std::string NeedsText(const ChancesPool& pool, const ParticipantChances& chances) {
+  std::string text;
+  for (size_t g = 0; g < pool.openGames.size(); ++g) {
+    int game = pool.openGames[g];
+    std::string item;
+    switch (chances.needs[g]) {
+      case Needed::kNothing:
+        continue;
+      case Needed::kFirstTeamWins:
+        item = TeamName(pool, 2 * game - 1) + " to beat " + TeamName(pool, 2 * game);
+        break;
+      case Needed::kSecondTeamWins:
+        item = TeamName(pool, 2 * game) + " to beat " + TeamName(pool, 2 * game - 1);
+        break;
+      case Needed::kTie:
+        item = "a tie in " + GameText(pool, game);
+        break;
+    }
+    if (chances.needs[g] != Needed::kTie) item += " (game " + std::to_string(game) + ")";
+    text += (text.empty() ? "" : "; ") + item;
+  }
+  return text;
+}
+
+std::string NotMatteringText(const ChancesPool& pool, const ParticipantChances& chances) {
+  std::string text;
+  for (size_t g = 0; g < pool.openGames.size(); ++g) {
+    if (!chances.matters[g]) text += (text.empty() ? "" : "; ") + GameText(pool, pool.openGames[g]);
+  }
+  return text;
+}
+
+std::string Name(const ChancesPool& pool, size_t participant) {
+  return Utf8(pool.pool.participantName[participant + 1]);
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::string Utf8(std::string_view cp437) {
+  std::string utf8;
+  for (char c : cp437) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(c));
+  return utf8;
+}
+
+void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result) {
+  const PoolData& data = pool.pool;
+  size_t games = static_cast<size_t>(GameCount(data.teamCount));
+  out << Utf8(data.poolTitle) << ": " << pool.openGames.size() << " of " << games
+      << " games without a result; " << result.outcomes
+      << (result.outcomes == 1 ? " outcome" : " outcomes")
+      << (result.withTies ? ", each game won by either team or tied.\n\n"
+                          : ", each game won by either team.\n\n");
+
+  std::vector<size_t> rows(result.participants.size());
+  std::iota(rows.begin(), rows.end(), size_t{0});
+  std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
+    const ParticipantChances& x = result.participants[a];
+    const ParticipantChances& y = result.participants[b];
+    if (x.first() != y.first()) return x.first() > y.first();
+    return x.bestPlace < y.bestPlace;
+  });
+
+  size_t nameWidth = std::string("Participant").size();
+  for (size_t p = 0; p < rows.size(); ++p) nameWidth = std::max(nameWidth, Width(Name(pool, p)));
+  size_t countWidth = std::max<size_t>(std::to_string(result.outcomes).size(), 5);
+  size_t cellWidth = countWidth + 7;
+
+  out << Padded("Participant", nameWidth, false) << "  Points";
+  for (const char* place : kPlaceNames) {
+    out << "  " << Padded(std::string(place) + " alone", cellWidth, false) << "  "
+        << Padded(std::string(place) + " shared", cellWidth, false);
+  }
+  out << "  Best  Worst\n";
+  for (size_t p : rows) {
+    const ParticipantChances& chances = result.participants[p];
+    out << Padded(Name(pool, p), nameWidth, false) << "  "
+        << Padded(std::to_string(pool.input.pointsScored[p]), 6, true);
+    for (size_t place = 0; place < 3; ++place) {
+      for (std::uint64_t count : {chances.alone[place], chances.shared[place]}) {
+        std::string percent = count > 0 && 1000 * count < result.outcomes
+                                  ? std::string(" <0.1%")
+                                  : Percent(count, result.outcomes, "%5.1f%%");
+        out << "  " << Padded(std::to_string(count), countWidth, true) << " " << percent;
+      }
+    }
+    out << "  " << Padded(std::to_string(chances.bestPlace), 4, true) << "  "
+        << Padded(std::to_string(chances.worstPlace), 5, true)
+        << (chances.eliminated() ? "  out" : "") << '\n';
+  }
+
+  // Somebody finishes first in every outcome, so this list is never empty.
+  out << "\nStill able to finish first:\n";
+  for (size_t p : rows) {
+    const ParticipantChances& chances = result.participants[p];
+    if (chances.eliminated()) continue;
+    std::string needs = NeedsText(pool, chances);
+    std::string notMattering = NotMatteringText(pool, chances);
+    out << "  " << Name(pool, p) << '\n'
+        << "    needs:           " << (needs.empty() ? "no single result" : needs) << '\n'
+        << "    does not matter: " << (notMattering.empty() ? "every game matters" : notMattering)
+        << '\n';
+  }
+}
+
+void WriteChancesCsv(std::ostream& out, const ChancesPool& pool, const ChancesResult& result) {
+  out << "participant,name,points";
+  for (const char* place : kCsvPlaceNames) {
+    out << ',' << place << "_alone," << place << "_alone_percent," << place << "_shared," << place
+        << "_shared_percent";
+  }
+  out << ",best_place,worst_place,eliminated,needs,does_not_matter\r\n";
+  for (size_t p = 0; p < result.participants.size(); ++p) {
+    const ParticipantChances& chances = result.participants[p];
+    out << p + 1 << ',' << CsvField(Name(pool, p)) << ',' << pool.input.pointsScored[p];
+    for (size_t place = 0; place < 3; ++place) {
+      for (std::uint64_t count : {chances.alone[place], chances.shared[place]}) {
+        out << ',' << count << ',' << Percent(count, result.outcomes, "%.4f");
+      }
+    }
+    out << ',' << chances.bestPlace << ',' << chances.worstPlace << ','
+        << (chances.eliminated() ? "yes" : "no") << ','
+        << CsvField(chances.eliminated() ? "" : NeedsText(pool, chances)) << ','
+        << CsvField(chances.eliminated() ? "" : NotMatteringText(pool, chances)) << "\r\n";
+  }
+}
+
+}  // namespace scorvane::chances

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "chances/chances.h"
+#include "chances/chances_pool.h"
+
+namespace scorvane::chances {
+
+// The UTF-8 form of a pool text (code page 437), for a terminal or a spreadsheet.
+std::string Utf8(std::string_view cp437);
+
+// A table for the terminal: every participant with the outcomes in which they finish first,
+// second and third (alone and shared, with percentages), their best and worst place, the
+// eliminated marked; then, for each participant who can still finish first, the results they
+// need and the games that do not matter to them. Best chances first.
+void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result);
+
+// The same figures as comma-separated values with a header row, one row per participant in
+// participant order, for a spreadsheet.
+void WriteChancesCsv(std::ostream& out, const ChancesPool& pool, const ChancesResult& result);
+
+}  // namespace scorvane::chances

@@ -1,0 +1,260 @@
+#include "chances/chances.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace scorvane::chances {
+namespace {
+
+using Counts = std::array<std::uint64_t, 3>;
+
+// A pool from the points scored so far and, per participant and game, the pick: +c for c points
+// on the game's first team, -c on its second team, 0 for no pick.
+ChancesInput Pool(const std::vector<int>& points, const std::vector<std::vector<int>>& picks) {
+  ChancesInput input;
+  input.participantCount = static_cast<int>(points.size());
+  input.gameCount = picks.empty() ? 0 : static_cast<int>(picks[0].size());
+  for (size_t p = 0; p < points.size(); ++p) {
+    input.pointsScored[p] = points[p];
+    for (size_t g = 0; g < picks[p].size(); ++g) {
+      int pick = picks[p][g];
+      input.firstTeamGain[g][p] = pick > 0 ? pick : 0;
+      input.secondTeamGain[g][p] = pick < 0 ? -pick : 0;
+    }
+  }
+  return input;
+}
+
+std::vector<Needed> NeedsOf(const ParticipantChances& chances, int games) {
+  return std::vector<Needed>(chances.needs.begin(), chances.needs.begin() + games);
+}
+std::vector<bool> MattersOf(const ParticipantChances& chances, int games) {
+  return std::vector<bool>(chances.matters.begin(), chances.matters.begin() + games);
+}
+
+constexpr Needed kNo = Needed::kNothing;
+constexpr Needed kFirst = Needed::kFirstTeamWins;
+constexpr Needed kSecond = Needed::kSecondTeamWins;
+constexpr Needed kTie = Needed::kTie;
+
+// A leads with 10; B (6) passes A only when game 1 goes to its second team and game 2 to its
+// first, and then only draws level; C (2) can reach 8 at most. Everybody put 3 on the first team
+// of game 3, which therefore changes nothing.
+//   game 1, 2:  FF 11/7/4   FS 13/6/5   SF 10/10/2   SS 12/9/3   (+3 each when game 3 is won)
+const ChancesInput kLeaderAndChaser = Pool({10, 6, 2}, {{+1, -2, +3}, {-3, +1, +3}, {+2, -1, +3}});
+
+TEST(ChancesTest, SharedFirstPlaceAndEliminationByPoints) {
+  ChancesResult result = ComputeChances(kLeaderAndChaser, false);
+  EXPECT_EQ(result.outcomes, 8u);
+  const ParticipantChances& a = result.participants[0];
+  const ParticipantChances& b = result.participants[1];
+  const ParticipantChances& c = result.participants[2];
+
+  EXPECT_EQ(a.alone, (Counts{6, 0, 0}));
+  EXPECT_EQ(a.shared, (Counts{2, 0, 0}));
+  EXPECT_EQ(std::pair(a.bestPlace, a.worstPlace), std::pair(1, 1));
+  EXPECT_EQ(NeedsOf(a, 3), (std::vector<Needed>{kNo, kNo, kNo}));
+  EXPECT_EQ(MattersOf(a, 3), (std::vector<bool>{false, false, false}));
+
+  EXPECT_EQ(b.alone, (Counts{0, 6, 0}));
+  EXPECT_EQ(b.shared, (Counts{2, 0, 0}));
+  EXPECT_EQ(std::pair(b.bestPlace, b.worstPlace), std::pair(1, 2));
+  EXPECT_EQ(NeedsOf(b, 3), (std::vector<Needed>{kSecond, kFirst, kNo}));
+  EXPECT_EQ(MattersOf(b, 3), (std::vector<bool>{true, true, false}));
+
+  EXPECT_TRUE(c.eliminated());
+  EXPECT_EQ(c.alone, (Counts{0, 0, 8}));
+  EXPECT_EQ(std::pair(c.bestPlace, c.worstPlace), std::pair(3, 3));
+}
+
+TEST(ChancesTest, SharedFirstPlaceWithTies) {
+  // A tie scores nothing for anybody: B draws level only when games 1 and 2 go to the second and
+  // the first team, whatever game 3 gives (3 of the 27 outcomes).
+  ChancesResult result = ComputeChances(kLeaderAndChaser, true);
+  EXPECT_EQ(result.outcomes, 27u);
+  EXPECT_EQ(result.participants[0].alone, (Counts{24, 0, 0}));
+  EXPECT_EQ(result.participants[0].shared, (Counts{3, 0, 0}));
+  EXPECT_EQ(result.participants[1].alone, (Counts{0, 24, 0}));
+  EXPECT_EQ(result.participants[1].shared, (Counts{3, 0, 0}));
+  EXPECT_EQ(NeedsOf(result.participants[1], 3), (std::vector<Needed>{kSecond, kFirst, kNo}));
+  EXPECT_EQ(MattersOf(result.participants[1], 3), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(result.participants[2].alone, (Counts{0, 0, 27}));
+}
+
+// All three have 10. P put 1 on the first team: it passes Q (2 on the second team) only when the
+// first team wins, and R (2 on the first team) only when the second team wins. P can pass either
+// rival but never both: it needs two results of the one game.
+const ChancesInput kTwoRivals = Pool({10, 10, 10}, {{+1}, {-2}, {+2}});
+
+TEST(ChancesTest, NeedingTwoResultsThatCannotBothHappen) {
+  ChancesResult result = ComputeChances(kTwoRivals, false);
+  const ParticipantChances& p = result.participants[0];
+  const ParticipantChances& q = result.participants[1];
+  const ParticipantChances& r = result.participants[2];
+  EXPECT_TRUE(p.eliminated());
+  EXPECT_EQ(p.alone, (Counts{0, 1, 0}));   // first team wins: R 12, P 11, Q 10
+  EXPECT_EQ(p.shared, (Counts{0, 1, 0}));  // second team wins: Q 12, P and R 10
+  EXPECT_EQ(std::pair(p.bestPlace, p.worstPlace), std::pair(2, 2));
+  EXPECT_EQ(q.alone, (Counts{1, 0, 1}));
+  EXPECT_EQ(NeedsOf(q, 1), std::vector<Needed>{kSecond});
+  EXPECT_EQ(std::pair(q.bestPlace, q.worstPlace), std::pair(1, 3));
+  EXPECT_EQ(NeedsOf(r, 1), std::vector<Needed>{kFirst});
+}
+
+TEST(ChancesTest, ATieCanBeTheOneResultNeeded) {
+  ChancesResult result = ComputeChances(kTwoRivals, true);
+  const ParticipantChances& p = result.participants[0];
+  const ParticipantChances& q = result.participants[1];
+  EXPECT_FALSE(p.eliminated());
+  EXPECT_EQ(p.shared, (Counts{1, 1, 0}));  // the tie leaves all three on 10
+  EXPECT_EQ(NeedsOf(p, 1), std::vector<Needed>{kTie});
+  EXPECT_EQ(std::pair(p.bestPlace, p.worstPlace), std::pair(1, 2));
+  EXPECT_EQ(q.alone, (Counts{1, 0, 1}));
+  EXPECT_EQ(q.shared, (Counts{1, 0, 0}));
+  EXPECT_EQ(NeedsOf(q, 1), std::vector<Needed>{kNo});  // a win or the tie
+  EXPECT_EQ(MattersOf(q, 1), std::vector<bool>{true});
+}
+
+TEST(ChancesTest, NoGameLeftIsOneOutcome) {
+  for (bool withTies : {false, true}) {
+    ChancesResult result = ComputeChances(Pool({10, 10, 5}, {{}, {}, {}}), withTies);
+    EXPECT_EQ(result.outcomes, 1u);
+    EXPECT_EQ(result.participants[0].shared, (Counts{1, 0, 0}));
+    EXPECT_EQ(result.participants[1].shared, (Counts{1, 0, 0}));
+    EXPECT_EQ(result.participants[2].alone, (Counts{0, 0, 1}));
+    EXPECT_EQ(result.participants[2].worstPlace, 3);
+    EXPECT_TRUE(result.participants[2].eliminated());
+  }
+}
+
+TEST(ChancesTest, RefusesWhatTheAnalysisCannotTake) {
+  ChancesInput both = kTwoRivals;
+  both.secondTeamGain[0][2] = 1;
+  InputProblem problem = CheckChancesInput(both);
+  EXPECT_EQ(std::tuple(problem.participant, problem.game, problem.what),
+            std::tuple(2, 0, std::string("a pick on both teams")));
+  ChancesInput negative = kTwoRivals;
+  negative.firstTeamGain[0][1] = -1;
+  EXPECT_EQ(CheckChancesInput(negative).participant, 1);
+  EXPECT_EQ(CheckChancesInput(kLeaderAndChaser).what, "");
+}
+
+// Every outcome counted directly: totals from scratch, places by comparing every pair, and
+// whether a game matters by changing it in every outcome.
+ChancesResult BruteForce(const ChancesInput& in, bool withTies) {
+  int n = in.participantCount, k = in.gameCount, results = withTies ? 3 : 2;
+  std::uint64_t outcomes = 1;
+  for (int g = 0; g < k; ++g) outcomes *= static_cast<std::uint64_t>(results);
+  auto digit = [&](std::uint64_t x, int g) {
+    for (int i = 0; i < g; ++i) x /= static_cast<std::uint64_t>(results);
+    return static_cast<int>(x % static_cast<std::uint64_t>(results));
+  };
+  ChancesResult result;
+  result.outcomes = outcomes;
+  result.participants.resize(static_cast<size_t>(n));
+  for (auto& p : result.participants) {
+    p.bestPlace = n + 1;
+    p.worstPlace = 0;
+  }
+  std::vector<std::vector<bool>> first(static_cast<size_t>(n), std::vector<bool>(outcomes));
+  std::vector<std::array<std::array<bool, 3>, kMaxGames>> seen(static_cast<size_t>(n));
+  for (std::uint64_t x = 0; x < outcomes; ++x) {
+    std::vector<int> total(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+      total[p] = in.pointsScored[p];
+      for (int g = 0; g < k; ++g) {
+        int d = digit(x, g);
+        total[p] += d == 0 ? in.firstTeamGain[g][p] : d == 1 ? in.secondTeamGain[g][p] : 0;
+      }
+    }
+    for (int p = 0; p < n; ++p) {
+      int ahead = 0, level = 0;
+      for (int q = 0; q < n; ++q) {
+        ahead += total[q] > total[p];
+        level += q != p && total[q] == total[p];
+      }
+      ParticipantChances& chances = result.participants[p];
+      chances.bestPlace = std::min(chances.bestPlace, ahead + 1);
+      chances.worstPlace = std::max(chances.worstPlace, ahead + 1);
+      if (ahead < 3) ++(level == 0 ? chances.alone : chances.shared)[ahead];
+      if (ahead == 0) {
+        first[p][x] = true;
+        for (int g = 0; g < k; ++g) seen[p][g][digit(x, g)] = true;
+      }
+    }
+  }
+  for (int p = 0; p < n; ++p) {
+    ParticipantChances& chances = result.participants[p];
+    if (chances.eliminated()) continue;
+    for (int g = 0; g < k; ++g) {
+      const auto& s = seen[p][g];
+      if (s[0] + s[1] + s[2] == 1) chances.needs[g] = s[0] ? kFirst : s[1] ? kSecond : kTie;
+      std::uint64_t step = 1;
+      for (int i = 0; i < g; ++i) step *= static_cast<std::uint64_t>(results);
+      for (std::uint64_t x = 0; x < outcomes && !chances.matters[g]; ++x) {
+        std::uint64_t base = x - static_cast<std::uint64_t>(digit(x, g)) * step;
+        for (int d = 0; d < results; ++d) {
+          if (first[p][base + static_cast<std::uint64_t>(d) * step] != first[p][x]) {
+            chances.matters[g] = true;
+          }
+        }
+      }
+    }
+  }
+  return result;
+}
+
+void ExpectSame(const ChancesResult& expected, const ChancesResult& actual,
+                const std::string& what) {
+  ASSERT_EQ(expected.outcomes, actual.outcomes) << what;
+  ASSERT_EQ(expected.participants.size(), actual.participants.size()) << what;
+  for (size_t p = 0; p < expected.participants.size(); ++p) {
+    const ParticipantChances& e = expected.participants[p];
+    const ParticipantChances& a = actual.participants[p];
+    std::string who = what + ", participant " + std::to_string(p);
+    EXPECT_EQ(e.alone, a.alone) << who;
+    EXPECT_EQ(e.shared, a.shared) << who;
+    EXPECT_EQ(e.bestPlace, a.bestPlace) << who;
+    EXPECT_EQ(e.worstPlace, a.worstPlace) << who;
+    EXPECT_EQ(e.needs, a.needs) << who;
+    EXPECT_EQ(e.matters, a.matters) << who;
+  }
+}
+
+TEST(ChancesTest, AgreesWithCountingEveryOutcomeDirectly) {
+  std::mt19937 random(20250907);
+  auto uniform = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  ChancesEngine engine;  // one engine for every pool: nothing may carry over from one to the next
+  for (int round = 0; round < 300; ++round) {
+    bool withTies = round % 2 == 1;
+    int n = round % 10 == 0 ? uniform(60, 90) : uniform(1, 12);
+    int k = uniform(0, withTies ? 6 : 9);
+    // Small confidence values and close points make level totals (shared places) common; a wide
+    // spread of points leaves participants that the tree cuts early, and the widest one totals
+    // too far apart for bytes.
+    const int spreads[] = {3, 3, 30, 400};
+    int spread = spreads[uniform(0, 3)];
+    std::vector<int> points(static_cast<size_t>(n));
+    std::vector<std::vector<int>> picks(static_cast<size_t>(n),
+                                        std::vector<int>(static_cast<size_t>(k)));
+    for (int p = 0; p < n; ++p) {
+      points[p] = uniform(0, spread);
+      for (int g = 0; g < k; ++g) {
+        int confidence = uniform(0, 4);  // 0: no pick
+        picks[p][g] = uniform(0, 1) == 0 ? confidence : -confidence;
+      }
+    }
+    ChancesInput input = Pool(points, picks);
+    std::string what = "round " + std::to_string(round) + " (" + std::to_string(n) +
+                       " participants, " + std::to_string(k) + " games" +
+                       (withTies ? ", ties)" : ")");
+    ExpectSame(BruteForce(input, withTies), engine.Compute(input, withTies), what);
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace scorvane::chances
