@@ -38,17 +38,17 @@ constexpr std::uint64_t kLowHalf[6] = {0x5555555555555555ull, 0x3333333333333333
                                        0x0F0F0F0F0F0F0F0Full, 0x00FF00FF00FF00FFull,
                                        0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
 
-// For every participant i < n: the participants ahead in this outcome, n - atOrBelow[total];
-// the fewest and the most so far are updated. The participants with fewer than 3 ahead go into
-// `top`; returns how many.
+// For every participant i < n: the participants ahead in this outcome,
+// n - atOrBelow[total - shift]; the fewest and the most so far are updated. The participants with
+// fewer than 3 ahead go into `top`; returns how many.
 using UpdateExtremesFunction = int (*)(const std::int16_t* totals, const std::uint8_t* atOrBelow,
-                                       int n, int* fewest, int* most, std::uint8_t* top);
+                                       int shift, int n, int* fewest, int* most, std::uint8_t* top);
 
-int UpdateExtremesPlain(const std::int16_t* totals, const std::uint8_t* atOrBelow, int n,
+int UpdateExtremesPlain(const std::int16_t* totals, const std::uint8_t* atOrBelow, int shift, int n,
                         int* __restrict fewest, int* __restrict most, std::uint8_t* top) {
   int topCount = 0;
   for (int i = 0; i < n; ++i) {
-    int ahead = n - atOrBelow[totals[i]];
+    int ahead = n - atOrBelow[totals[i] - shift];
     fewest[i] = std::min(fewest[i], ahead);
     most[i] = std::max(most[i], ahead);
     if (ahead < 3) top[topCount++] = static_cast<std::uint8_t>(i);
@@ -60,15 +60,18 @@ int UpdateExtremesPlain(const std::int16_t* totals, const std::uint8_t* atOrBelo
 // The same, eight participants at a time; atOrBelow must have 3 readable bytes past its last
 // total.
 __attribute__((target("avx2"))) int UpdateExtremesAvx2(const std::int16_t* totals,
-                                                       const std::uint8_t* atOrBelow, int n,
-                                                       int* fewest, int* most, std::uint8_t* top) {
+                                                       const std::uint8_t* atOrBelow, int shift,
+                                                       int n, int* fewest, int* most,
+                                                       std::uint8_t* top) {
   const __m256i participants = _mm256_set1_epi32(n);
+  const __m256i shiftBy = _mm256_set1_epi32(shift);
   const __m256i three = _mm256_set1_epi32(3);
   const __m256i lowByte = _mm256_set1_epi32(0xFF);
   int topCount = 0;
   for (int i = 0; i < n; i += 8) {
-    __m256i index =
-        _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(totals + i)));
+    __m256i index = _mm256_sub_epi32(
+        _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(totals + i))),
+        shiftBy);
     __m256i atOrBelowTotal = _mm256_and_si256(
         _mm256_i32gather_epi32(reinterpret_cast<const int*>(atOrBelow), index, 1), lowByte);
     __m256i ahead = _mm256_sub_epi32(participants, atOrBelowTotal);
@@ -136,8 +139,8 @@ struct ChancesEngine::State {
   int highest = 0;
   std::vector<std::uint8_t> histogram;
   size_t histogramCopy = 0;
-  std::vector<std::uint8_t> atOrBelow;         // per index: participants with this total or less
-  std::int16_t rankedLow = 0, rankedHigh = 0;  // the totals of the outcome last ranked
+  std::vector<std::uint8_t> atOrBelow;  // per index: participants with this total or less
+  std::int16_t rankedHigh = 0;          // the highest total of the outcome last ranked
   UpdateExtremesFunction updateExtremes = ChooseUpdateExtremes();
 
   // Per participant: the fewest and the most participants ahead seen so far.
@@ -216,23 +219,23 @@ struct ChancesEngine::State {
     const int participants = n;
     std::int16_t low, high;
     LowestAndHighest(t, low, high);
-    const int offset = 1 - lowest;
+    const int shift = lowest - 1;  // total t counts at index t - shift
     // Consecutive participants count into different copies of the histogram, so that increments
     // of one value do not wait for each other.
-    std::uint8_t* __restrict count = histogram.data() + offset;
+    std::uint8_t* __restrict count = histogram.data();
     const size_t copy = histogramCopy;
+    auto at = [shift](std::int16_t total) { return static_cast<size_t>(total - shift); };
     int i = 0;
     for (; i + 4 <= participants; i += 4) {
-      ++count[t[i]];
-      ++count[copy + static_cast<size_t>(t[i + 1])];
-      ++count[2 * copy + static_cast<size_t>(t[i + 2])];
-      ++count[3 * copy + static_cast<size_t>(t[i + 3])];
+      ++count[at(t[i])];
+      ++count[copy + at(t[i + 1])];
+      ++count[2 * copy + at(t[i + 2])];
+      ++count[3 * copy + at(t[i + 3])];
     }
-    for (; i < participants; ++i) ++count[t[i]];
-    std::uint8_t* __restrict cumulative = atOrBelow.data() + offset;
-    cumulative[low - 1] = 0;
-    RunningSums(count + low, copy, cumulative + low, high - low + 1);
-    rankedLow = low;
+    for (; i < participants; ++i) ++count[at(t[i])];
+    std::uint8_t* __restrict cumulative = atOrBelow.data();
+    cumulative[at(low) - 1] = 0;
+    RunningSums(count + at(low), copy, cumulative + at(low), high - low + 1);
     rankedHigh = high;
   }
 
@@ -245,10 +248,12 @@ struct ChancesEngine::State {
       lows = _mm_min_epi16(lows, x);
       highs = _mm_max_epi16(highs, x);
     }
-    for (int shift : {8, 4, 2}) {
-      lows = _mm_min_epi16(lows, _mm_srli_si128(lows, shift));
-      highs = _mm_max_epi16(highs, _mm_srli_si128(highs, shift));
-    }
+    lows = _mm_min_epi16(lows, _mm_srli_si128(lows, 8));
+    highs = _mm_max_epi16(highs, _mm_srli_si128(highs, 8));
+    lows = _mm_min_epi16(lows, _mm_srli_si128(lows, 4));
+    highs = _mm_max_epi16(highs, _mm_srli_si128(highs, 4));
+    lows = _mm_min_epi16(lows, _mm_srli_si128(lows, 2));
+    highs = _mm_max_epi16(highs, _mm_srli_si128(highs, 2));
     low = static_cast<std::int16_t>(_mm_extract_epi16(lows, 0));
     high = static_cast<std::int16_t>(_mm_extract_epi16(highs, 0));
 #else
@@ -316,7 +321,7 @@ struct ChancesEngine::State {
   void EvaluateTwoWay(std::uint32_t secondWon) {
     Rank();
     std::array<std::uint8_t, kLanes> top;
-    int topCount = updateExtremes(totals.data(), atOrBelow.data() + (1 - lowest), n,
+    int topCount = updateExtremes(totals.data(), atOrBelow.data(), lowest - 1, n,
                                   fewestAhead.data(), mostAhead.data(), top.data());
     for (int r = 0; r < topCount; ++r) {
       int i = top[static_cast<size_t>(r)];
