@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
-#include "console/number_forms.h"
 #include "console/printer_channel.h"
 #include "console/printer_sink.h"
 #include "pool/posix_file_system.h"
@@ -16,28 +15,12 @@
 #include "results/store_results.h"
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
+#include "support/full_season_pool.h"
 
 namespace scorvane {
 namespace {
 
-// 90 participants, 36 teams, each participant using 1 to 18 once.
-PoolData FullPool() {
-  PoolData pool;
-  pool.poolName = "BENCH";
-  pool.participantCount = 90;
-  pool.teamCount = 36;
-  for (int p = 1; p <= 90; ++p) {
-    for (int g = 1; g <= 18; ++g) {
-      int team = (p + g) % 2 == 0 ? 2 * g - 1 : 2 * g;
-      pool.picks[static_cast<size_t>(p)][static_cast<size_t>(team)] = NumberText((g + p) % 18 + 1);
-    }
-  }
-  for (int g = 1; g <= 18; ++g) {
-    pool.results[static_cast<size_t>(g)] = {static_cast<std::int16_t>(2 * g),
-                                            static_cast<std::int16_t>(2 * g - 1), kResultWon};
-  }
-  return pool;
-}
+using testing::FullSeasonPool;
 
 // Works in a fresh folder beside the system's temporary files and removes it at the end.
 class ScratchFolder {
@@ -70,7 +53,7 @@ void BM_StoreResultsOnDisk(benchmark::State& state) {
   PrinterChannel printer(printerSink, console);
   PosixFileSystem files;
   Program program(console, printer, files);
-  program.pool = FullPool();
+  program.pool = FullSeasonPool();
   program.pool.gamesPlayed = 10;
   program.standings.maxTotal = MaxTotal(program.pool.teamCount);
   std::string earlierResults;

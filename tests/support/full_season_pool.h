@@ -1,0 +1,28 @@
+#pragma once
+
+#include "console/number_forms.h"
+#include "pool/pool_data.h"
+
+namespace scorvane::testing {
+
+// The largest pool: 90 participants, 36 teams, each participant using 1 to 18 once, and a result
+// for every game in the ResultLog (the even team wins), for measuring and for allocation checks.
+inline PoolData FullSeasonPool() {
+  PoolData pool;
+  pool.poolName = "BENCH";
+  pool.participantCount = 90;
+  pool.teamCount = 36;
+  for (int p = 1; p <= 90; ++p) {
+    for (int g = 1; g <= 18; ++g) {
+      int team = (p + g) % 2 == 0 ? 2 * g - 1 : 2 * g;
+      pool.picks[static_cast<size_t>(p)][static_cast<size_t>(team)] = NumberText((g + p) % 18 + 1);
+    }
+  }
+  for (int g = 1; g <= 18; ++g) {
+    pool.results[static_cast<size_t>(g)] = {static_cast<std::int16_t>(2 * g),
+                                            static_cast<std::int16_t>(2 * g - 1), kResultWon};
+  }
+  return pool;
+}
+
+}  // namespace scorvane::testing
