@@ -40,16 +40,7 @@ MenuChoice ShowMainMenu(Program& program) {
   console.PrintLine("\xBA POOL OPERATION MODULE \xBA");
   console.Locate(5, 28);
   console.PrintLine("\xC8" + Repeat(0xCD, 23) + "\xBC");
-  console.Locate(6, 21);
-  console.PrintLine("\xDA" + Repeat(0xC4, 37) + "\xBF");
-  for (int row = 7; row <= 21; ++row) {
-    console.Locate(row, 21);
-    console.PrintLine("\xB3");
-    console.Locate(row, 59);
-    console.PrintLine("\xB3");
-  }
-  console.Locate(22, 21);
-  console.PrintLine("\xC0" + Repeat(0xC4, 37) + "\xD9");
+  SingleFrame(console, 6, 22, 21, 59);
 
   static const char* const kChoices[] = {
       "1) LIST CURRENT STANDINGS",

@@ -94,16 +94,7 @@ bool RunRecoveryScreen(Console& console, int number, int location) {
     console.PrintLine(messages.lines[i].text);
   }
 
-  console.Locate(17, 20);
-  console.PrintLine("\xDA" + Repeat(0xC4, 39) + "\xBF");
-  for (int row = 18; row <= 23; ++row) {
-    console.Locate(row, 20);
-    console.PrintLine("\xB3");
-    console.Locate(row, 60);
-    console.PrintLine("\xB3");
-  }
-  console.Locate(24, 20);
-  console.Print("\xC0" + Repeat(0xC4, 39) + "\xD9");
+  SingleFrame(console, 17, 24, 20, 60);
   console.Locate(18, 23);
   console.PrintLine("After making the proper adjustments,");
   console.Locate(20, 23);

@@ -87,6 +87,20 @@ std::string Repeat(unsigned char ch, int count) {
   return std::string(static_cast<size_t>(count > 0 ? count : 0), static_cast<char>(ch));
 }
 
+void SingleFrame(Console& console, int topRow, int bottomRow, int leftColumn, int rightColumn) {
+  int inner = rightColumn - leftColumn - 1;
+  console.Locate(topRow, leftColumn);
+  console.Print("\xDA" + Repeat(0xC4, inner) + "\xBF");
+  for (int row = topRow + 1; row < bottomRow; ++row) {
+    console.Locate(row, leftColumn);
+    console.Print("\xB3");
+    console.Locate(row, rightColumn);
+    console.Print("\xB3");
+  }
+  console.Locate(bottomRow, leftColumn);
+  console.Print("\xC0" + Repeat(0xC4, inner) + "\xD9");
+}
+
 void DoubleFrame(Console& console, int row, int column, std::string_view title) {
   int width = static_cast<int>(title.size());
   console.Locate(row, column);

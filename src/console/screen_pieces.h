@@ -31,8 +31,12 @@ void ReturnToMenuLine(Console& console);
 // digit; "NO" otherwise.
 bool DigitCheck(std::string_view text);
 
-// A double-line frame: row, column, inner width, the text between the bars on the middle row.
+// A double-line frame of three rows from row and column around a title: the frame's inner width
+// is the title's length.
 void DoubleFrame(Console& console, int row, int column, std::string_view title);
+// A single-line box with its corners at the given rows and columns; the sides are drawn row by
+// row, the left one first. Writes no line end, so the box may end on row 24.
+void SingleFrame(Console& console, int topRow, int bottomRow, int leftColumn, int rightColumn);
 // A character repeated, as a run of code page 437 bytes.
 std::string Repeat(unsigned char ch, int count);
 

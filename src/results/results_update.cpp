@@ -14,16 +14,7 @@ constexpr int kLocationTooManyGames = 3101;
 
 void DrawGuardScreen(Console& console) {
   DoubleFrame(console, 2, 28, " ACTUAL RESULTS UPDATE ");
-  console.Locate(11, 12);
-  console.Print("\xDA" + Repeat(0xC4, 55) + "\xBF");
-  for (int row = 12; row <= 17; ++row) {
-    console.Locate(row, 12);
-    console.Print("\xB3");
-    console.Locate(row, 68);
-    console.Print("\xB3");
-  }
-  console.Locate(18, 12);
-  console.Print("\xC0" + Repeat(0xC4, 55) + "\xD9");
+  SingleFrame(console, 11, 18, 12, 68);
   console.Locate(7, 33);
   console.Print("ARE YOU SURE?");
   console.Locate(13, 15);
