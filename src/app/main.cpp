@@ -20,7 +20,7 @@ int main() {
   try {
     scorvane::NcursesTerminal terminal;
     scorvane::Console console(terminal);
-    scorvane::LptPrinterSink printerSink;
+    scorvane::LptPrinterSink printerSink("LPT1", &scorvane::NcursesTerminal::StopSignalled);
     scorvane::PrinterChannel printer(printerSink, console);
     scorvane::PosixFileSystem files;
     scorvane::Program program(console, printer, files);

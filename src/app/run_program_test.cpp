@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "console/error.h"
 #include "support/program_fixture.h"
 
@@ -65,6 +67,40 @@ TEST_F(RunProgramTest, AnyOtherKeyOnTheDeviceScreenEndsTheProgram) {
   // 6101 is where the memory printer reports its failures.
   EXPECT_EQ(ScreenLine(5).substr(26), "\xBA DEVICE ERROR 25 AT 6101  \xBA");
   EXPECT_EQ(ScreenLine(21).substr(24, 28), "C - To continue the program.");
+}
+
+// Requests a stop (as SIGTERM would) at the first poll at which the console's screen shows text.
+void StopWhenShown(HeadlessTerminal& terminal, const Console& console, std::string text) {
+  terminal.AtPoll(1, [&console, text](HeadlessTerminal& t) {
+    if (console.screen().Text().find(text) != std::string::npos) {
+      t.RequestStop();
+    } else {
+      StopWhenShown(t, console, text);
+    }
+  });
+}
+
+TEST_F(RunProgramTest, AStopRequestEndsAPrintoutAtItsNextPrintStep) {
+  Type("2");
+  TypeLine("10");
+  StopWhenShown(terminal, console, "NOW PRINTING COPY NO. 2");
+  EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kStopped);
+  // Copy 1 went out whole; the restoring codes of the last copy never did.
+  EXPECT_EQ(std::count(Printed().begin(), Printed().end(), '\f'), 1);
+  EXPECT_EQ(Printed().find("\x12\x1bU"), std::string::npos);
+  EXPECT_EQ(printerSink.closes(), 1);
+}
+
+TEST_F(RunProgramTest, AStopRequestDuringStoringLetsTheStoreFinish) {
+  Type("3");
+  TypeLine("HOYBSZC");
+  TypeLine("8");
+  TypeLine("Y");
+  StopWhenShown(terminal, console, "CALCULATING TOTALS");
+  EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kStopped);
+  EXPECT_EQ(File("OFFICE.RES"), "8,7,4\r\n");
+  EXPECT_EQ(File("OFFICE.CUR").substr(0, 8), "20,28,1,");
+  EXPECT_FALSE(files.Exists("STORE.JNL"));
 }
 
 TEST_F(RunProgramTest, AnOperationThatRunsOutOfScriptDoesNotHang) {

@@ -154,6 +154,11 @@ void Console::StepBoundary() {
   Boundary();
 }
 
+void Console::PrintStepBoundary() {
+  StepBoundary();
+  if (terminal_.StopRequested()) throw ProgramEnd{};
+}
+
 void Console::Show() {
   if (screen_.version() == shownVersion_) return;
   terminal_.Present(screen_);

@@ -55,6 +55,9 @@ class Console {
   // A boundary between two steps of a calculation or a printout: shows what changed on the screen
   // and runs a pending return-to-menu action.
   void StepBoundary();
+  // The boundary between two print steps: as StepBoundary, and a stop request (SIGTERM, SIGHUP)
+  // ends the program here rather than after the whole printout.
+  void PrintStepBoundary();
 
   ReturnKeyTrap& trap() { return trap_; }
   const Screen& screen() const { return screen_; }

@@ -1,5 +1,7 @@
 #include "console/headless_terminal.h"
 
+#include "console/error.h"
+
 namespace scorvane {
 
 void HeadlessTerminal::TypeAhead(std::string_view text) {
@@ -29,6 +31,7 @@ void HeadlessTerminal::Present(const Screen& screen) {
 }
 
 std::optional<Key> HeadlessTerminal::ReadKey(bool wait) {
+  if (wait && stopRequested_) throw ProgramEnd{};
   if (!wait) {
     ++polls_;
     for (auto it = pollActions_.begin(); it != pollActions_.end();) {

@@ -37,6 +37,9 @@ class HeadlessTerminal : public Terminal {
   std::optional<Key> ReadKey(bool wait) override;
   void DiscardTypeahead() override;
   void Bell() override { ++bells_; }
+  bool StopRequested() const override { return stopRequested_; }
+  // As SIGTERM would: the next wait for a key, or the next print step, ends the program.
+  void RequestStop() { stopRequested_ = true; }
 
   const Screen& screen() const { return shown_; }
   int bells() const { return bells_; }
@@ -59,6 +62,7 @@ class HeadlessTerminal : public Terminal {
   int bells_ = 0;
   int presents_ = 0;
   int discards_ = 0;
+  bool stopRequested_ = false;
 };
 
 }  // namespace scorvane

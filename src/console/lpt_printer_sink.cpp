@@ -20,7 +20,8 @@ constexpr int kLocationWriteStalled = 6203;
 
 }  // namespace
 
-LptPrinterSink::LptPrinterSink(std::string path) : path_(std::move(path)) {}
+LptPrinterSink::LptPrinterSink(std::string path, std::function<bool()> stopRequested)
+    : path_(std::move(path)), stopRequested_(std::move(stopRequested)) {}
 
 LptPrinterSink::~LptPrinterSink() { Close(); }
 
@@ -62,7 +63,11 @@ void LptPrinterSink::Write(std::string_view bytes) {
   while (left > 0) {
     ssize_t written = write(fd_, next, left);
     if (written < 0) {
-      if (errno == EINTR) continue;
+      // A stalled printer must not keep a stopped program alive.
+      if (errno == EINTR) {
+        if (stopRequested_ && stopRequested_()) throw ProgramEnd{};
+        continue;
+      }
       int writeErrno = errno;
       int number =
           isPlainFile_ ? DiskErrorFromErrno(writeErrno) : PrinterErrorFromErrno(writeErrno);

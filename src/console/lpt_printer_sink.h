@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/printer_sink.h"
@@ -13,7 +14,9 @@ namespace scorvane {
 // is missing is error 68 and creates nothing. SIGPIPE is ignored.
 class LptPrinterSink : public PrinterSink {
  public:
-  explicit LptPrinterSink(std::string path = "LPT1");
+  // stopRequested tells a write that a signal interrupted whether the program is to stop (then
+  // it throws ProgramEnd) or to carry on writing.
+  explicit LptPrinterSink(std::string path = "LPT1", std::function<bool()> stopRequested = {});
   ~LptPrinterSink() override;
   LptPrinterSink(const LptPrinterSink&) = delete;
   LptPrinterSink& operator=(const LptPrinterSink&) = delete;
@@ -24,6 +27,7 @@ class LptPrinterSink : public PrinterSink {
   void Open();
 
   std::string path_;
+  std::function<bool()> stopRequested_;
   int fd_ = -1;
   bool isPlainFile_ = false;
 };

@@ -660,6 +660,8 @@ void NcursesTerminal::EndKeepingScreen() {
   s.Shutdown();
 }
 
-bool NcursesTerminal::StopRequested() { return gStopRequested != 0; }
+bool NcursesTerminal::StopSignalled() { return gStopRequested != 0; }
+
+bool NcursesTerminal::StopRequested() const { return gStopRequested != 0 || state_->inputClosed; }
 
 }  // namespace scorvane

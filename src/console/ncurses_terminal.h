@@ -33,8 +33,9 @@ class NcursesTerminal : public Terminal {
   // left. After either, nothing more is shown and a wait for a key throws ProgramEnd.
   void EndCleared();
 
-  // Whether SIGTERM or SIGHUP arrived.
-  static bool StopRequested();
+  bool StopRequested() const override;
+  // Whether SIGTERM or SIGHUP arrived; safe to ask from anywhere, such as a blocked printer write.
+  static bool StopSignalled();
 
  private:
   // Everything that needs curses' own types stays out of this header.

@@ -6,7 +6,7 @@
 namespace scorvane {
 
 void PrinterChannel::Print(std::string_view text) {
-  console_.StepBoundary();
+  console_.PrintStepBoundary();
   if (static_cast<int>(text.size()) > width_ - count_ && count_ != 0) {
     out_ = "\r\n";
     count_ = 0;
@@ -36,7 +36,7 @@ void PrinterChannel::PrintLine(std::string_view text) {
 }
 
 void PrinterChannel::LineEnd() {
-  console_.StepBoundary();
+  console_.PrintStepBoundary();
   count_ = 0;
   sink_.Write("\r\n");
 }

@@ -22,6 +22,9 @@ class Terminal {
   // Empties the keys typed ahead.
   virtual void DiscardTypeahead() = 0;
   virtual void Bell() = 0;
+  // Whether the program has been told to stop (SIGTERM, SIGHUP, the terminal gone). Waits end the
+  // program at once; a printout ends at its next print step; a store always runs to its end.
+  virtual bool StopRequested() const { return false; }
 };
 
 }  // namespace scorvane

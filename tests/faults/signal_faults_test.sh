@@ -68,7 +68,9 @@ reach_moment() {
       perl -e 'while (sysread(STDIN, $b, 64)) { syswrite(STDOUT, $b); select(undef, undef, undef, 0.05) }' \
         <"$pool/LPT1" >"$work/paper" &
       track_pid $!
-      echo $! >>"$work/others"
+      # The reader is ours, not the program's: it is stopped once the program has ended (the pipe
+      # may still hold a minute of its slow reading).
+      echo $! >"$work/reader"
       disown
       start_run "$pool"
       wait_for_text "$menu_prompt"
@@ -119,6 +121,7 @@ while kill -0 "$pid" 2>/dev/null; do
   [ $SECONDS -le $deadline ] || fail "the program was still running ${end_limit}s after SIG$signal"
   sleep 0.02
 done
+if [ -s "$work/reader" ]; then kill "$(cat "$work/reader")" 2>/dev/null || true; fi
 while read -r other; do wait_for_exit_of "$other"; done <"$work/others"
 
 if [ "$signal" = TERM ]; then
