@@ -61,9 +61,11 @@ void LptPrinterSink::Write(std::string_view bytes) {
   const char* next = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
+    // A stalled printer must not keep a stopped program alive: a signal ends a blocked write
+    // early (EINTR, or a part written), and the rest is not sent when the program is to stop.
+    if (left < bytes.size() && stopRequested_ && stopRequested_()) throw ProgramEnd{};
     ssize_t written = write(fd_, next, left);
     if (written < 0) {
-      // A stalled printer must not keep a stopped program alive.
       if (errno == EINTR) {
         if (stopRequested_ && stopRequested_()) throw ProgramEnd{};
         continue;
