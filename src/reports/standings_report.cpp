@@ -40,6 +40,34 @@ Mode ModeOf(const Program& program) {
   return Mode::kOfficial;
 }
 
+// Where the name and the three totals of a place line stand, on the screen and on paper.
+struct PlaceColumns {
+  int name;
+  int scored;
+  int lost;
+  int best;
+};
+constexpr PlaceColumns kScreenColumns{16, 44, 58, 71};
+constexpr PlaceColumns kPaperColumns{17, 47, 57, 67};
+
+// From the place number on: the number, the name and the totals of participant p, and the line
+// end. Output is the console or the printer channel.
+template <typename Output>
+void WritePlace(Output& out, const Program& program, int place, size_t p,
+                const PlaceColumns& columns) {
+  const StandingsTable& standings = program.standings;
+  out.PrintNumberItem(place);
+  out.Tab(columns.name);
+  out.Print(program.pool.participantName[p]);
+  out.Tab(columns.scored);
+  out.PrintPattern(standings.pointsScored[p]);
+  out.Tab(columns.lost);
+  out.PrintPattern(standings.pointsLost[p]);
+  out.Tab(columns.best);
+  out.PrintPattern(standings.bestPossible[p]);
+  out.LineEnd();
+}
+
 // The participant listed at a place. In what-if mode the sorted keys decide, and the order is
 // taken from them as the listing goes.
 int ParticipantAtPlace(Program& program, int place) {
@@ -110,7 +138,6 @@ void ColumnTitleBar(Console& console) {
 // One screen page from firstPlace; returns the first place not listed on it.
 int ScreenPage(Program& program, int firstPlace) {
   Console& console = program.console;
-  const StandingsTable& standings = program.standings;
   console.Clear();
   TitleBanner(console);
   ScreenHeading(program);
@@ -122,16 +149,7 @@ int ScreenPage(Program& program, int firstPlace) {
     if (place > program.pool.participantCount || place > kMaxParticipants) break;
     auto p = static_cast<size_t>(ParticipantAtPlace(program, place));
     console.Locate(row, PlaceColumn(place));
-    console.PrintNumberItem(place);
-    console.Tab(16);
-    console.Print(program.pool.participantName[p]);
-    console.Tab(44);
-    console.PrintPattern(standings.pointsScored[p]);
-    console.Tab(58);
-    console.PrintPattern(standings.pointsLost[p]);
-    console.Tab(71);
-    console.PrintPattern(standings.bestPossible[p]);
-    console.LineEnd();
+    WritePlace(console, program, place, p, kScreenColumns);
     ++row;
   }
 
@@ -269,7 +287,6 @@ void PaperPageHead(Program& program, int page) {
 
 void PaperCopy(Program& program) {
   PrinterChannel& printer = program.printer;
-  const StandingsTable& standings = program.standings;
   const int participantCount = program.pool.participantCount;
 
   printer.Print(kReset);
@@ -280,16 +297,7 @@ void PaperCopy(Program& program) {
     if (place > participantCount) break;
     auto p = static_cast<size_t>(ParticipantAtPlace(program, place));
     printer.Tab(PlaceColumn(place));
-    printer.PrintNumberItem(place);
-    printer.Tab(17);
-    printer.Print(program.pool.participantName[p]);
-    printer.Tab(47);
-    printer.PrintPattern(standings.pointsScored[p]);
-    printer.Tab(57);
-    printer.PrintPattern(standings.pointsLost[p]);
-    printer.Tab(67);
-    printer.PrintPattern(standings.bestPossible[p]);
-    printer.LineEnd();
+    WritePlace(printer, program, place, p, kPaperColumns);
     if (place == kPaperPlacesPerPage) {
       printer.Print(kFormFeed);
       PaperPageHead(program, 2);
