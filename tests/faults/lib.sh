@@ -67,11 +67,9 @@ tear_down() {
 # Remembers a process started by this script, to be found gone at the end.
 track_pid() { echo "$1" >>"$work/pids"; }
 
-# One record per line, each ended by CR LF.
-records() {
-  local line
-  for line in "$@"; do printf '%s\r\n' "$line"; done
-}
+# Records and the largest pool.
+# shellcheck source=../shell/pools.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../shell/pools.sh"
 
 write_transfer() { records '"OFFICE",14,1,1' >"$1/TRANSFER"; }
 
@@ -243,26 +241,6 @@ pool_state() {
 # Names of copies and markers a store leaves behind while it is under way.
 store_leftovers() { find "$1" -maxdepth 1 \( -name '*.new' -o -name STORE.JNL \) -printf '%f\n'; }
 
-# The largest pool the program takes, OFFICE again: 36 teams (18 games) and 90 participants.
-write_large_pool() {
-  local dir=$1 p g team confidence line
-  mkdir -p "$dir"
-  write_transfer "$dir"
-  records '90,36,0,"OFFICE",0,"OFFICE POOL","SEPT 1990",""' >"$dir/OFFICE.CUR"
-  {
-    for team in $(seq 1 36); do records "\"TEAM $team\",\"T$team\""; done
-    for p in $(seq 1 90); do
-      line="\"PLAYER $p\""
-      for g in $(seq 1 18); do
-        team=$((2 * g - 1 + (p + g) % 2))
-        confidence=$(((g + p) % 18 + 1))
-        line="$line,$team,$confidence"
-      done
-      records "$line"
-    done
-    records '"SUB","P1","P2","P3","C1","C2"'
-  } >"$dir/OFFICE.DAT"
-}
 
 # Runs one fault case in a subshell, so that a failing case is counted and the others still run.
 # Counts in faults and survived.

@@ -104,7 +104,7 @@ reach_moment() {
   esac
 }
 
-if [ "$moment" = printout ]; then write_large_pool "$pool"; else write_pool "$pool"; fi
+if [ "$moment" = printout ]; then write_large_pool "$pool" OFFICE; else write_pool "$pool"; fi
 expected=$(expected_state)
 before=$(pool_state "$pool")
 : >"$work/others"

@@ -51,11 +51,9 @@ tear_down() {
   exit "$status"
 }
 
-# One record per line, each ended by CR LF.
-records() {
-  local line
-  for line in "$@"; do printf '%s\r\n' "$line"; done
-}
+# Records and the largest pool.
+# shellcheck source=../shell/pools.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../shell/pools.sh"
 
 # The OFFICE pool: 4 teams (2 games), 4 participants, colours 14 on 1, border 1.
 write_small_pool() {
@@ -67,25 +65,6 @@ write_small_pool() {
     '"WEEK 1","FIRST","SECOND","THIRD","THANKS","GOOD LUCK"' >"$dir/OFFICE.DAT"
 }
 
-# The largest pool the program takes: 36 teams (18 games) and 90 participants.
-write_large_pool() {
-  local dir=$1 p g team confidence line
-  records '"BIG",14,1,1' >"$dir/TRANSFER"
-  records '90,36,0,"BIG",0,"BIG POOL","SEPT 1990",""' >"$dir/BIG.CUR"
-  {
-    for team in $(seq 1 36); do records "\"TEAM $team\",\"T$team\""; done
-    for p in $(seq 1 90); do
-      line="\"PLAYER $p\""
-      for g in $(seq 1 18); do
-        team=$((2 * g - 1 + (p + g) % 2))
-        confidence=$(((g + p) % 18 + 1))
-        line="$line,$team,$confidence"
-      done
-      records "$line"
-    done
-    records '"SUB","ONE","TWO","THREE","FOUR","FIVE"'
-  } >"$dir/BIG.DAT"
-}
 
 # Starts a command line in the pane of a new server. $1 columns, $2 rows, $3 command.
 start_pane() {

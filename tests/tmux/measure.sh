@@ -23,7 +23,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 timings=()
 for run in $(seq 1 "$runs"); do
   rm -rf "$work/pool" && mkdir "$work/pool"
-  write_large_pool "$work/pool"
+  write_large_pool "$work/pool" BIG
   rm -f "$work/status" "$work/started"
   # The wrapper notes the clock just before it becomes the program.
   start_pane 80 25 "cd '$work/pool' && date +%s%N >'$work/started' && \
