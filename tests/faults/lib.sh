@@ -104,7 +104,9 @@ start_run() {
     echo "echo 'faults shell ready'"
     # With START_GATE set the program waits until the test has put its capture in place.
     [ -z "${START_GATE:-}" ] || echo "for i in \$(seq 500); do [ -e $(printf '%q' "$run/go") ] && break; sleep 0.02; done"
-    printf 'LANG=%q LC_ALL=%q ' "${RUN_LOCALE:-C.UTF-8}" "${RUN_LOCALE:-C.UTF-8}"
+    # A sanitizer build's leak check cannot run under strace (it needs ptrace itself); the unit
+    # tests check for leaks.
+    printf 'ASAN_OPTIONS=detect_leaks=0 LANG=%q LC_ALL=%q ' "${RUN_LOCALE:-C.UTF-8}" "${RUN_LOCALE:-C.UTF-8}"
     [ $# -eq 0 ] || printf '%q ' "$@"
     printf 'sh -c %q\n' "echo \$\$ >'$run/pid.tmp' && mv '$run/pid.tmp' '$run/pid' && exec '$program'"
     echo "echo \$? >$(printf '%q' "$run/status.tmp"); mv $(printf '%q' "$run/status.tmp") $(printf '%q' "$run/status")"
