@@ -87,18 +87,15 @@ TEST_F(StartUpFailureTest, MissingFilesShowTheFileHandlingScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessTerminal term;
-    Console con(term);
-    MemoryPrinterSink sink;
-    PrinterChannel prn(sink, con);
-    MemoryFileSystem disk;
-    Program prog(con, prn, disk);
+    testing::TestProgram fresh;
+    HeadlessTerminal& term = fresh.terminal;
+    MemoryFileSystem& disk = fresh.files;
     pool.gamesPlayed = c.gamesPlayed;
     pool.WriteTo(disk);
     if (c.gamesPlayed > 0) disk.Put("OFFICE.RES", "1,2,4\r\n2,1,7\r\n");
     disk.Remove(c.missing, 0);
     term.Type("C");  // "C" continues only after a printer failure: here it ends the program
-    EXPECT_EQ(RunProgram(prog), ProgramOutcome::kEndedOnError);
+    EXPECT_EQ(RunProgram(fresh.program), ProgramOutcome::kEndedOnError);
     std::string heading = term.screen().RowText(5);
     EXPECT_EQ(heading.substr(23, 24), "\xBA FILE HANDLING ERROR 53");
     EXPECT_TRUE(term.scriptDone());
@@ -120,16 +117,13 @@ TEST_F(StartUpFailureTest, ABadHandOverRecordGivesAReadableErrorScreenAndKeepsTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessTerminal term;
-    Console con(term);
-    MemoryPrinterSink sink;
-    PrinterChannel prn(sink, con);
-    MemoryFileSystem disk;
-    Program prog(con, prn, disk);
+    testing::TestProgram fresh;
+    HeadlessTerminal& term = fresh.terminal;
+    MemoryFileSystem& disk = fresh.files;
     pool.WriteTo(disk);
     disk.Put("TRANSFER", c.transfer);
     term.Type("x");
-    EXPECT_EQ(RunProgram(prog), ProgramOutcome::kEndedOnError);
+    EXPECT_EQ(RunProgram(fresh.program), ProgramOutcome::kEndedOnError);
     std::string heading = term.screen().RowText(5);
     EXPECT_EQ(heading.substr(26, std::string(c.heading).size()), c.heading);
     // Drawn in 7 on 0 until the hand-over file has given the pool's colours.

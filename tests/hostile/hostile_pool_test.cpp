@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/run_program.h"
-#include "support/program_fixture.h"
+#include "support/pool_builder.h"
+#include "support/test_program.h"
 
 namespace scorvane {
 namespace {
@@ -90,12 +91,9 @@ class HostilePoolTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostilePoolTest, LoadsAndShowsOrGivesANumberedErrorScreen) {
   const HostileCase& c = GetParam();
-  HeadlessTerminal terminal;
-  Console console(terminal);
-  MemoryPrinterSink sink;
-  PrinterChannel printer(sink, console);
-  MemoryFileSystem files;
-  Program program(console, printer, files);
+  testing::TestProgram fresh;
+  HeadlessTerminal& terminal = fresh.terminal;
+  MemoryFileSystem& files = fresh.files;
   PoolBuilder().WriteTo(files);
   c.spoil(files);
   auto before = files.files();
@@ -110,11 +108,11 @@ TEST_P(HostilePoolTest, LoadsAndShowsOrGivesANumberedErrorScreen) {
     terminal.Type(kKeyF5);
     terminal.TypeLine("");
     terminal.Type("E");
-    EXPECT_EQ(RunProgram(program), ProgramOutcome::kLeft);
+    EXPECT_EQ(RunProgram(fresh.program), ProgramOutcome::kLeft);
     EXPECT_TRUE(terminal.scriptDone());
   } else {
     terminal.Type("x");
-    EXPECT_EQ(RunProgram(program), ProgramOutcome::kEndedOnError);
+    EXPECT_EQ(RunProgram(fresh.program), ProgramOutcome::kEndedOnError);
     std::string heading = terminal.screen().RowText(5);
     EXPECT_NE(heading.find(" ERROR " + std::to_string(c.error) + " AT "), std::string::npos)
         << heading;

@@ -12,6 +12,7 @@
 #include "pool/memory_file_system.h"
 #include "pool/program.h"
 #include "support/pool_builder.h"
+#include "support/test_program.h"
 
 namespace scorvane::testing {
 
@@ -20,7 +21,7 @@ namespace scorvane::testing {
 //   PoolBuilder pool; pool.WriteTo(files);
 //   Type("3"); TypeLine("HOYBSZC"); ...; TypeLine("E")?  RunProgram();
 //   EXPECT_EQ(ScreenLine(16), "...");  EXPECT_EQ(File("OFFICE.RES"), "8,7,4\r\n");
-class ProgramFixture : public ::testing::Test {
+class ProgramFixture : public ::testing::Test, public TestProgram {
  protected:
   // Keys typed later, each arriving when the program waits.
   void Type(std::string_view keys) { terminal.Type(keys); }
@@ -49,13 +50,6 @@ class ProgramFixture : public ::testing::Test {
   const std::string& Printed() const { return printerSink.bytes(); }
   std::string File(const std::string& name) const { return files.Get(name); }
   int Bells() const { return terminal.bells(); }
-
-  HeadlessTerminal terminal;
-  Console console{terminal};
-  MemoryPrinterSink printerSink;
-  PrinterChannel printer{printerSink, console};
-  MemoryFileSystem files;
-  Program program{console, printer, files};
 };
 
 }  // namespace scorvane::testing

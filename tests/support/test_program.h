@@ -1,0 +1,23 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/headless_terminal.h"
+#include "console/printer_channel.h"
+#include "console/printer_sink.h"
+#include "pool/memory_file_system.h"
+#include "pool/program.h"
+
+namespace scorvane::testing {
+
+// One program over a headless terminal, a memory printer and memory files. Tests that run a table
+// of cases, each from a fresh start, make one per case.
+struct TestProgram {
+  HeadlessTerminal terminal;
+  Console console{terminal};
+  MemoryPrinterSink printerSink;
+  PrinterChannel printer{printerSink, console};
+  MemoryFileSystem files;
+  Program program{console, printer, files};
+};
+
+}  // namespace scorvane::testing
