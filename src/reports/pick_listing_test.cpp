@@ -8,6 +8,7 @@
 
 #include "reports/report_test_keys.h"
 #include "support/program_fixture.h"
+#include "support/screen_rows.h"
 
 namespace scorvane {
 namespace {
@@ -19,14 +20,7 @@ const std::string kCrLf = "\r\n";
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
-// A screen row built from texts placed at their columns, trailing blanks dropped.
-std::string Row(std::vector<std::pair<int, std::string>> pieces) {
-  std::string row(80, ' ');
-  for (auto& [column, text] : pieces)
-    row.replace(static_cast<size_t>(column - 1), text.size(), text);
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
+using testing::RowOf;
 
 class PickListingTest : public ProgramFixture {
  protected:
@@ -93,16 +87,16 @@ TEST_F(PickListingTest, FortyFiveParticipantsFillOneScreenThatReturnRedraws) {
   TypeLine("");
   EXPECT_THROW(RunPickListing(program), ScriptExhausted);
   EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
-  EXPECT_EQ(ScreenLine(3), Row({{32, "INDIVIDUAL PICK LISTING"}}));
-  EXPECT_EQ(ScreenLine(5), Row({{22, "Enter the Individual's number here:"}, {60, "\xFE\xFE"}}));
-  EXPECT_EQ(ScreenLine(6), Row({{26, "[Press RETURN for more names]"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{32, "INDIVIDUAL PICK LISTING"}}));
+  EXPECT_EQ(ScreenLine(5), RowOf({{22, "Enter the Individual's number here:"}, {60, "\xFE\xFE"}}));
+  EXPECT_EQ(ScreenLine(6), RowOf({{26, "[Press RETURN for more names]"}}));
   EXPECT_EQ(ScreenLine(7), "");
   EXPECT_EQ(ScreenLine(8), "");
-  EXPECT_EQ(ScreenLine(9), Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}));
-  EXPECT_EQ(ScreenLine(17), Row({Entry(1, 9), Entry(28, 24), Entry(55, 39)}));
-  EXPECT_EQ(ScreenLine(18), Row({Entry(1, 10), Entry(28, 25), Entry(55, 40)}));
-  EXPECT_EQ(ScreenLine(23), Row({Entry(1, 15), Entry(28, 30), Entry(55, 45)}));
-  EXPECT_EQ(ScreenLine(24), Row({{18, "To Return to Menu:  Press FUNCT. 5, THEN ENTER"}}));
+  EXPECT_EQ(ScreenLine(9), RowOf({Entry(1, 1), Entry(28, 16), Entry(55, 31)}));
+  EXPECT_EQ(ScreenLine(17), RowOf({Entry(1, 9), Entry(28, 24), Entry(55, 39)}));
+  EXPECT_EQ(ScreenLine(18), RowOf({Entry(1, 10), Entry(28, 25), Entry(55, 40)}));
+  EXPECT_EQ(ScreenLine(23), RowOf({Entry(1, 15), Entry(28, 30), Entry(55, 45)}));
+  EXPECT_EQ(ScreenLine(24), RowOf({{18, "To Return to Menu:  Press FUNCT. 5, THEN ENTER"}}));
 }
 
 TEST_F(PickListingTest, ReturnPagesBetweenTwoScreensBeyondFortyFive) {
@@ -113,12 +107,12 @@ TEST_F(PickListingTest, ReturnPagesBetweenTwoScreensBeyondFortyFive) {
     std::string row10;
   };
   const Case cases[] = {
-      {0, Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}),
-       Row({Entry(1, 2), Entry(28, 17), Entry(55, 32)})},
-      {1, Row({Entry(1, 46)}), Row({Entry(1, 47)})},
-      {2, Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}),
-       Row({Entry(1, 2), Entry(28, 17), Entry(55, 32)})},
-      {3, Row({Entry(1, 46)}), Row({Entry(1, 47)})},
+      {0, RowOf({Entry(1, 1), Entry(28, 16), Entry(55, 31)}),
+       RowOf({Entry(1, 2), Entry(28, 17), Entry(55, 32)})},
+      {1, RowOf({Entry(1, 46)}), RowOf({Entry(1, 47)})},
+      {2, RowOf({Entry(1, 1), Entry(28, 16), Entry(55, 31)}),
+       RowOf({Entry(1, 2), Entry(28, 17), Entry(55, 32)})},
+      {3, RowOf({Entry(1, 46)}), RowOf({Entry(1, 47)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.returns);
@@ -127,8 +121,8 @@ TEST_F(PickListingTest, ReturnPagesBetweenTwoScreensBeyondFortyFive) {
     EXPECT_EQ(ScreenLine(9), c.row9);
     EXPECT_EQ(ScreenLine(10), c.row10);
     EXPECT_EQ(ScreenLine(11),
-              c.returns % 2 ? "" : Row({Entry(1, 3), Entry(28, 18), Entry(55, 33)}));
-    EXPECT_EQ(ScreenLine(24), Row({{18, "To Return to Menu:  Press FUNCT. 5, THEN ENTER"}}));
+              c.returns % 2 ? "" : RowOf({Entry(1, 3), Entry(28, 18), Entry(55, 33)}));
+    EXPECT_EQ(ScreenLine(24), RowOf({{18, "To Return to Menu:  Press FUNCT. 5, THEN ENTER"}}));
   }
 }
 
@@ -138,7 +132,7 @@ TEST_F(PickListingTest, ANameReachingTheMessageLineDoesNotScrollTheList) {
   EXPECT_THROW(RunPickListing(program), ScriptExhausted);
   EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
   EXPECT_EQ(ScreenLine(23),
-            Row({Entry(1, 15), Entry(28, 30), {55, " 45 " + std::string(22, 'N')}}));
+            RowOf({Entry(1, 15), Entry(28, 30), {55, " 45 " + std::string(22, 'N')}}));
 }
 
 TEST_F(PickListingTest, EntriesAreRefusedSilentlyAndAskedAgain) {
@@ -150,8 +144,9 @@ TEST_F(PickListingTest, EntriesAreRefusedSilentlyAndAskedAgain) {
     EXPECT_THROW(RunPickListing(program), ScriptExhausted);
     EXPECT_EQ(Bells(), 0);
     EXPECT_EQ(Printed(), "");
-    EXPECT_EQ(ScreenLine(5), Row({{22, "Enter the Individual's number here:"}, {60, "\xFE\xFE"}}));
-    EXPECT_EQ(ScreenLine(9), Row({Entry(1, 1), Entry(28, 16), Entry(55, 31)}));
+    EXPECT_EQ(ScreenLine(5),
+              RowOf({{22, "Enter the Individual's number here:"}, {60, "\xFE\xFE"}}));
+    EXPECT_EQ(ScreenLine(9), RowOf({Entry(1, 1), Entry(28, 16), Entry(55, 31)}));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/error.h"
 #include "support/program_fixture.h"
+#include "support/screen_rows.h"
 
 namespace scorvane {
 namespace {
@@ -19,14 +20,7 @@ const std::string kCrLf = "\r\n";
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
-// A screen row built from texts placed at their columns, trailing blanks dropped.
-std::string Row(std::vector<std::pair<int, std::string>> pieces) {
-  std::string row(80, ' ');
-  for (auto& [column, text] : pieces)
-    row.replace(static_cast<size_t>(column - 1), text.size(), text);
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
+using testing::RowOf;
 
 class ResultsListTest : public ProgramFixture {
  protected:
@@ -46,14 +40,14 @@ TEST_F(ResultsListTest, TheChoiceScreen) {
   StoredResults("2,1,4\r\n", 1);
   EXPECT_THROW(RunResultsList(program), ScriptExhausted);
   EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
-  EXPECT_EQ(ScreenLine(2), Row({{30, "\xC9" + std::string(18, '\xCD') + "\xBB"}}));
-  EXPECT_EQ(ScreenLine(3), Row({{30, "\xBA RESULTS OF GAMES \xBA"}}));
-  EXPECT_EQ(ScreenLine(4), Row({{30, "\xC8" + std::string(18, '\xCD') + "\xBC"}}));
-  EXPECT_EQ(ScreenLine(7), Row({{25, "DO YOU WANT THE RESULTS TO BE -"}}));
-  EXPECT_EQ(ScreenLine(10), Row({{26, "DISPLAYED ON THE SCREEN  (S)"}}));
-  EXPECT_EQ(ScreenLine(12), Row({{37, "-OR-"}}));
-  EXPECT_EQ(ScreenLine(14), Row({{30, "SENT TO THE PRINTER  (P)"}}));
-  EXPECT_EQ(ScreenLine(16), Row({{2, std::string(78, '_')}}));
+  EXPECT_EQ(ScreenLine(2), RowOf({{30, "\xC9" + std::string(18, '\xCD') + "\xBB"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{30, "\xBA RESULTS OF GAMES \xBA"}}));
+  EXPECT_EQ(ScreenLine(4), RowOf({{30, "\xC8" + std::string(18, '\xCD') + "\xBC"}}));
+  EXPECT_EQ(ScreenLine(7), RowOf({{25, "DO YOU WANT THE RESULTS TO BE -"}}));
+  EXPECT_EQ(ScreenLine(10), RowOf({{26, "DISPLAYED ON THE SCREEN  (S)"}}));
+  EXPECT_EQ(ScreenLine(12), RowOf({{37, "-OR-"}}));
+  EXPECT_EQ(ScreenLine(14), RowOf({{30, "SENT TO THE PRINTER  (P)"}}));
+  EXPECT_EQ(ScreenLine(16), RowOf({{2, std::string(78, '_')}}));
   EXPECT_EQ(ScreenLine(24), "");
 }
 
@@ -62,12 +56,12 @@ TEST_F(ResultsListTest, OneGameOnRowSix) {
   TypeLine("S");
   Type("x");
   ASSERT_EQ(Run(RunResultsList), Ended::kNormally);
-  EXPECT_EQ(ScreenLine(3), Row({{29, "RESULTS of GAMES PLAYED"}}));
-  EXPECT_EQ(ScreenLine(4), Row({{35, "OFFICE POOL"}}));  // 11 characters: 40 - 5
+  EXPECT_EQ(ScreenLine(3), RowOf({{29, "RESULTS of GAMES PLAYED"}}));
+  EXPECT_EQ(ScreenLine(4), RowOf({{35, "OFFICE POOL"}}));  // 11 characters: 40 - 5
   EXPECT_EQ(ScreenLine(5), "");
-  EXPECT_EQ(ScreenLine(6), Row({{17, "TEAM 8"}, {36, "Defeated"}, {52, "TEAM 7"}}));
+  EXPECT_EQ(ScreenLine(6), RowOf({{17, "TEAM 8"}, {36, "Defeated"}, {52, "TEAM 7"}}));
   EXPECT_EQ(ScreenLine(7), "");
-  EXPECT_EQ(ScreenLine(24), Row({{27, "Press any key to continue"}}));
+  EXPECT_EQ(ScreenLine(24), RowOf({{27, "Press any key to continue"}}));
   EXPECT_TRUE(terminal.scriptDone());
 }
 
@@ -88,12 +82,12 @@ TEST_F(ResultsListTest, EighteenGamesFillRowsSixToTwentyThreeWithATie) {
   Press(kKeyF5);  // an extended key counts as any key
   ASSERT_EQ(Run(RunResultsList), Ended::kNormally);
   EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
-  EXPECT_EQ(ScreenLine(6), Row({{17, "T2"}, {36, "Defeated"}, {52, "T1"}}));
+  EXPECT_EQ(ScreenLine(6), RowOf({{17, "T2"}, {36, "Defeated"}, {52, "T1"}}));
   EXPECT_EQ(ScreenLine(10),
-            Row({{17, "A VERY LONG TEAM NAME HERE"}, {36, "Tied with"}, {52, "T9"}}));
+            RowOf({{17, "A VERY LONG TEAM NAME HERE"}, {36, "Tied with"}, {52, "T9"}}));
   EXPECT_EQ(ScreenLine(10).substr(16, 28), "A VERY LONG TEAM NATied with");
-  EXPECT_EQ(ScreenLine(23), Row({{17, "T36"}, {36, "Defeated"}, {52, "T35"}}));
-  EXPECT_EQ(ScreenLine(24), Row({{27, "Press any key to continue"}}));
+  EXPECT_EQ(ScreenLine(23), RowOf({{17, "T36"}, {36, "Defeated"}, {52, "T35"}}));
+  EXPECT_EQ(ScreenLine(24), RowOf({{27, "Press any key to continue"}}));
   EXPECT_EQ(Bells(), 0);
 }
 
@@ -103,8 +97,8 @@ TEST_F(ResultsListTest, ThePrintedList) {
   TypeLine("P");
   Type(" ");
   ASSERT_EQ(Run(RunResultsList), Ended::kNormally);
-  EXPECT_EQ(ScreenLine(19), Row({{24, "SET YOUR PRINTER TO TOP OF FORM."}}));
-  EXPECT_EQ(ScreenLine(21), Row({{22, "THEN PRESS ANY KEY TO START PRINTING"}}));
+  EXPECT_EQ(ScreenLine(19), RowOf({{24, "SET YOUR PRINTER TO TOP OF FORM."}}));
+  EXPECT_EQ(ScreenLine(21), RowOf({{22, "THEN PRESS ANY KEY TO START PRINTING"}}));
   const std::string expected = "\x1b@" + kCrLf +                                             //
                                "\n\n\n\n\n" + kCrLf +                                        //
                                "\x0e" + Blanks(8) + "RESULTS of GAMES PLAYED\n\n" + kCrLf +  //
@@ -128,7 +122,7 @@ TEST_F(ResultsListTest, TheTitleIsCentredByItsHalfLengthRoundedDown) {
     TypeLine("S");
     Type(" ");
     ASSERT_EQ(Run(RunResultsList), Ended::kNormally);
-    EXPECT_EQ(ScreenLine(4), Row({{c.column, c.title}}));
+    EXPECT_EQ(ScreenLine(4), RowOf({{c.column, c.title}}));
   }
 }
 
@@ -172,7 +166,7 @@ TEST_F(ResultsListTest, WhatIsListedComesFromDiskNotFromMemory) {
   TypeLine("S");
   Type(" ");
   ASSERT_EQ(Run(RunResultsList), Ended::kNormally);
-  EXPECT_EQ(ScreenLine(6), Row({{17, "TEAM 4"}, {36, "Defeated"}, {52, "TEAM 3"}}));
+  EXPECT_EQ(ScreenLine(6), RowOf({{17, "TEAM 4"}, {36, "Defeated"}, {52, "TEAM 3"}}));
   EXPECT_EQ(ScreenLine(7), "");
   EXPECT_EQ(program.pool.gamesPlayed, 1);
 }
