@@ -8,6 +8,8 @@ packages=(
   tmux strace
   clang libclang-rt-14-dev
   libcairo2-dev fonts-dejavu-core poppler-utils
+  libcli11-dev
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do
