@@ -11,15 +11,15 @@ shopt -s inherit_errexit
 program=$(realpath "$1")
 report=$2
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
 
 for tool in tmux strace perl; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
 done
 strace -qq -o /dev/null true 2>/dev/null || { echo "strace cannot trace here" >&2; exit 77; }
 
-set_up
+set_up faults
 
 error_heading() {
   case $1 in

@@ -14,8 +14,8 @@ program=$(realpath "$1")
 moment=$2
 signal=$3
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
 
 for tool in tmux strace perl; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
@@ -25,7 +25,7 @@ strace -qq -o /dev/null true 2>/dev/null || { echo "strace cannot trace here" >&
 # How long the program may take to end once told.
 end_limit=5
 
-set_up
+set_up faults
 pool="$work/pool"
 
 # The state a clean store of game 1 leaves, for the store moment.
@@ -128,6 +128,7 @@ if [ "$signal" = TERM ]; then
   wait_for_end
   [ "$(run_status)" = 1 ] || fail "exit status $(run_status) after SIGTERM"
   expect_terminal_restored
+  if pane_text | grep -qF "The Scorvane"; then fail "the program's screen stayed on the terminal"; fi
   end_run
 fi
 

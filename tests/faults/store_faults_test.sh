@@ -14,8 +14,8 @@ program=$(realpath "$1")
 mode=$2
 game=${3:-2}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
 
 for tool in tmux strace perl; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
@@ -28,7 +28,7 @@ another_game="UPDATE RESULTS OF ANOTHER GAME?"
 # The winning team of each game: team 1 in game 1, team 3 in game 2.
 winner_of_game() { echo $((2 * $1 - 1)); }
 
-set_up
+set_up faults
 
 # The heading of the recovery screen for an errno.
 error_heading() {

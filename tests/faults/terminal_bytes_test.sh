@@ -13,14 +13,14 @@ shopt -s inherit_errexit
 program=$(realpath "$1")
 export RUN_LOCALE=$2
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
 
 for tool in tmux perl; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
 done
 
-set_up
+set_up faults
 pool="$work/pool"
 mkdir -p "$pool"
 

@@ -9,12 +9,11 @@ program=$(realpath "$1")
 runs=${2:-9}
 idle_seconds=${3:-10}
 here=$(dirname "$0")
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
 wait_limit=20
 
 set_up measure
-menu_prompt="Press the key corresponding to your choice"
 ticks_per_second=$(getconf CLK_TCK)
 
 # Processor time of a process so far, in clock ticks (user + system).
@@ -24,7 +23,7 @@ timings=()
 for run in $(seq 1 "$runs"); do
   rm -rf "$work/pool" && mkdir "$work/pool"
   write_large_pool "$work/pool" BIG
-  rm -f "$work/status" "$work/started"
+  rm -f "$work/started"
   # The wrapper notes the clock just before it becomes the program.
   start_pane 80 25 "cd '$work/pool' && date +%s%N >'$work/started' && \
 LANG=C.UTF-8 LC_ALL=C.UTF-8 exec '$program'"

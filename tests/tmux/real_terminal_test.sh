@@ -5,8 +5,10 @@ set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
 here=$(dirname "$0")
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
+# What the terminal shows is there at once; a short wait keeps a failing case short.
+wait_limit=${WAIT_LIMIT:-5}
 
 if [ "$case_name" != no_terminal ] && ! command -v tmux >/dev/null; then
   echo "tmux is not installed" >&2
@@ -17,13 +19,12 @@ frame_top=$(printf '%27s' '')"╔$(repeat '═' 23)╗"
 title_line=$(printf '%27s' '')"║ POOL OPERATION MODULE ║"
 box_top=$(printf '%20s' '')"┌$(repeat '─' 37)┐"
 first_choice=$(printf '%20s' '')"│    1) LIST CURRENT STANDINGS        │"
-menu_prompt="Press the key corresponding to your choice"
 
 # The menu's frames and texts arrive as the box-drawing characters, and its colours as yellow on
 # blue (colours 14, 1), in the palette's order rather than the terminal's.
 case_menu_glyphs_and_colours() {
-  write_small_pool "$work/pool"
-  start_program C.UTF-8
+  write_pool "$work/pool"
+  start_run "$work/pool"
   wait_for_text "$menu_prompt"
   [ "$(pane_row 3)" = "$frame_top" ] || fail "row 3: $(pane_row 3)"
   [ "$(pane_row 4)" = "$title_line" ] || fail "row 4: $(pane_row 4)"
@@ -49,8 +50,8 @@ case_menu_glyphs_and_colours() {
 # F5 reaches the return-to-menu key: it does nothing visible during the participant entry until
 # ENTER, and then the menu is back.
 case_f5_returns_to_menu() {
-  write_small_pool "$work/pool"
-  start_program C.UTF-8
+  write_pool "$work/pool"
+  start_run "$work/pool"
   wait_for_text "$menu_prompt"
   send 6
   wait_for_text "INDIVIDUAL PICK LISTING"
@@ -71,8 +72,8 @@ case_f5_returns_to_menu() {
 # "E" leaves the program with exit status 0, the terminal's settings as they were, the normal
 # screen back and cleared.
 case_exit_restores_terminal() {
-  write_small_pool "$work/pool"
-  start_program C.UTF-8
+  write_pool "$work/pool"
+  start_run "$work/pool"
   wait_for_text "$menu_prompt"
   send E
   wait_for_end
@@ -86,7 +87,7 @@ case_exit_restores_terminal() {
 # Without a terminal the program refuses at once, says why on standard error and leaves the
 # hand-over file alone.
 case_no_terminal() {
-  write_small_pool "$work/pool"
+  write_pool "$work/pool"
   cp "$work/pool/TRANSFER" "$work/TRANSFER.before"
   local status=0
   (cd "$work/pool" && timeout 5 "$program" </dev/null >"$work/out" 2>"$work/err") || status=$?
@@ -100,9 +101,9 @@ case_no_terminal() {
 # A pool without its .DAT file: the file handling recovery screen; a key ends the program, and the
 # screen stays on the terminal afterwards, row for row.
 case_recovery_screen_stays() {
-  write_small_pool "$work/pool"
+  write_pool "$work/pool"
   rm "$work/pool/OFFICE.DAT"
-  start_program C.UTF-8
+  start_run "$work/pool"
   wait_for_text "Any key to exit to DOS."
   local shown
   shown=$(pane_text)
@@ -116,8 +117,8 @@ case_recovery_screen_stays() {
 
 # SIGTERM while the menu waits ends the program at once, with the terminal restored.
 case_sigterm_ends_the_wait() {
-  write_small_pool "$work/pool"
-  start_program C.UTF-8
+  write_pool "$work/pool"
+  start_run "$work/pool"
   wait_for_text "$menu_prompt"
   kill -TERM "$(program_pid)"
   wait_for_end
@@ -128,16 +129,16 @@ case_sigterm_ends_the_wait() {
 # A terminal smaller than 80 x 25 shows a notice; the screen appears once it is large enough, and
 # on a larger terminal the room around the 80 x 25 screen takes the border colour (blue).
 case_small_terminal_notice() {
-  write_small_pool "$work/pool"
-  start_program C.UTF-8 70 20
+  write_pool "$work/pool"
+  RUN_SIZE=70x20 start_run "$work/pool"
   wait_for_text "Make the terminal at least 80 x 25; it is now 70 x 20."
   pane_text | grep -qF "$menu_prompt" && fail "the menu was drawn on a small terminal"
-  tmux -L "$socket" resize-window -t main -x 90 -y 28
+  tmux -L "$socket" resize-window -t "$session" -x 90 -y 28
   wait_for_text "$menu_prompt"
   [ "$(pane_row 3)" = "$frame_top" ] || fail "row 3 after the resize: $(pane_row 3)"
   pane_text | grep -qF "Make the terminal" && fail "the notice stayed"
   local first
-  first=$(tmux -L "$socket" capture-pane -p -e -N -t main | sed -n 1p)
+  first=$(tmux -L "$socket" capture-pane -p -e -N -t "$session" | sed -n 1p)
   grep -qE $'The Scorvane \e\\[34m {10}$' <<<"$first" || fail "no border colour: $(cat -v <<<"$first")"
 }
 
@@ -145,8 +146,8 @@ case_small_terminal_notice() {
 # (its letters l, q, k, x, m, j stand for the corners and lines), and no byte of the code page
 # reaches the terminal raw.
 case_plain_locale_fallback() {
-  write_small_pool "$work/pool"
-  start_program C
+  write_pool "$work/pool"
+  RUN_LOCALE=C start_run "$work/pool"
   wait_for_text "$menu_prompt"
   [ "$(pane_row 3)" = "$(printf '%27s' '')l$(repeat q 23)k" ] || fail "row 3: $(pane_row 3)"
   [ "$(pane_row 6)" = "$(printf '%20s' '')l$(repeat q 37)k" ] || fail "row 6: $(pane_row 6)"

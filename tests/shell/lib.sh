@@ -1,6 +1,8 @@
 # shellcheck shell=bash disable=SC2154
-# Helpers for running the real program in a private tmux server while faults are put in its way.
-# Sourced by the fault scripts; expects $program (the binary) to be set.
+# Helpers for the shell tests of the real program: pool files in the record syntax, runs of the
+# program in a private tmux server (80 x 25 unless told otherwise), and waits on what its pane
+# shows. Sourced by the scripts under tests/tmux and tests/faults; expects $program (the binary)
+# to be set.
 
 # Every wait gives up after this many seconds, so that no script can hang.
 wait_limit=${WAIT_LIMIT:-10}
@@ -19,14 +21,14 @@ fail() {
 note() { echo "$*"; }
 
 # A fresh folder, a private tmux server and, on exit, both cleaned away; the exit fails when a
-# process started here outlives the script.
+# process started here outlives the script. $1: a name for the server's socket.
 set_up() {
-  work=$(mktemp -d "${TMPDIR:-/tmp}/scorvane-faults.XXXXXX")
+  work=$(mktemp -d "${TMPDIR:-/tmp}/scorvane-test.XXXXXX")
   work=$(cd "$work" && pwd -P)
-  socket="scorvane-faults-$$"
+  socket="scorvane-test-$$-${1:-run}"
   cat >"$work/tmux.conf" <<EOF
 set -g status off
-set -g default-terminal "tmux-256color"
+set -g default-terminal "${TERMINAL_TYPE:-tmux-256color}"
 set -g history-limit 0
 set -g remain-on-exit off
 EOF
@@ -35,6 +37,11 @@ EOF
   trap tear_down EXIT
 }
 
+# Whether a process is still there (a zombie waiting to be reaped has ended).
+alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
+
+# Closing the terminals (the server going away hangs up every pane) must end every program;
+# whatever outlives them is killed and fails the script.
 tear_down() {
   local status=$?
   tmux -L "$socket" kill-server 2>/dev/null || true
@@ -43,9 +50,9 @@ tear_down() {
   while :; do
     left=""
     while read -r pid; do
-      kill -0 "$pid" 2>/dev/null && left+=" $pid"
+      alive "$pid" && left+=" $pid"
     done < <(
-      cat "$work/pids"
+      cat "$work/pids" "$work"/runs/*/pid 2>/dev/null
       pgrep -f -- "$work" | grep -vx "$$"
       pgrep -f -- "-L $socket( |\$)"
     )
@@ -67,9 +74,11 @@ tear_down() {
 # Remembers a process started by this script, to be found gone at the end.
 track_pid() { echo "$1" >>"$work/pids"; }
 
-# Records and the largest pool.
-# shellcheck source=../shell/pools.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../shell/pools.sh"
+# Writes each argument as one record line (CR LF).
+records() {
+  local line
+  for line in "$@"; do printf '%s\r\n' "$line"; done
+}
 
 write_transfer() { records '"OFFICE",14,1,1' >"$1/TRANSFER"; }
 
@@ -85,37 +94,82 @@ write_pool() {
     '"SUB","P1","P2","P3","C1","C2"' >"$dir/OFFICE.DAT"
 }
 
-# Starts a run of the program in a new tmux session, in the folder $1, under the command prefix
-# given after it (strace and its options, or nothing). A wrapper shell notes the terminal settings
-# before and after and the exit status, and stays, so that the pane keeps what the program left.
-# Sets: session, run (the run's own folder).
-start_run() {
-  local dir=$1
-  shift
+# The largest pool the program takes: 36 teams (18 games) and 90 participants, each using 1 to 18
+# once. $1 folder, $2 pool name; TRANSFER names the pool with colours 14 on 1, border 1.
+write_large_pool() {
+  local dir=$1 name=$2 p g team confidence line
+  mkdir -p "$dir"
+  records "\"$name\",14,1,1" >"$dir/TRANSFER"
+  records "90,36,0,\"$name\",0,\"$name POOL\",\"SEPT 1990\",\"\"" >"$dir/$name.CUR"
+  {
+    for team in $(seq 1 36); do records "\"TEAM $team\",\"T$team\""; done
+    for p in $(seq 1 90); do
+      line="\"PLAYER $p\""
+      for g in $(seq 1 18); do
+        team=$((2 * g - 1 + (p + g) % 2))
+        confidence=$(((g + p) % 18 + 1))
+        line="$line,$team,$confidence"
+      done
+      records "$line"
+    done
+    records '"SUB","P1","P2","P3","C1","C2"'
+  } >"$dir/$name.DAT"
+}
+
+# Begins the next run of the script in a session of its own. Sets: session, run (the run's own
+# folder, for its notes).
+next_run() {
   local number
   number=$(($(cat "$work/runcount") + 1))
   echo "$number" >"$work/runcount"
   session="run$number"
   run="$work/runs/$number"
   mkdir -p "$run"
+}
+
+# Opens the current run's session on a pane of $1 columns and $2 rows running the command $3.
+open_session() {
+  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x "$1" -y "$2" -s "$session" "$3" ||
+    fail "tmux would not start"
+  pane_format '#{pane_pid}' >>"$work/pids"
+}
+
+# Starts the command $3 on a pane of $1 columns and $2 rows. Sets: session, run.
+start_pane() {
+  next_run
+  open_session "$@"
+}
+
+# Starts a run of the program in the folder $1, under the command prefix given after it (strace
+# and its options, or nothing), in the locale RUN_LOCALE (C.UTF-8) on a pane of RUN_SIZE (80x25).
+# A wrapper shell notes the terminal settings before and after and the exit status. It writes a
+# line first, as a shell's prompt would stand on the terminal, and stays after the program, so
+# that the pane keeps what the program left on it. Sets: session, run.
+start_run() {
+  local dir=$1 size=${RUN_SIZE:-80x25} locale=${RUN_LOCALE:-C.UTF-8}
+  shift
+  next_run
+  local notes
+  notes=$(printf '%q' "$run")
   {
     echo "cd $(printf '%q' "$dir") || exit 1"
-    echo "stty -g >$(printf '%q' "$run/stty.before")"
-    echo "echo 'faults shell ready'"
+    echo "stty -g >$notes/stty.before"
+    echo "echo 'shell text before the program'"
     # With START_GATE set the program waits until the test has put its capture in place.
-    [ -z "${START_GATE:-}" ] || echo "for i in \$(seq 500); do [ -e $(printf '%q' "$run/go") ] && break; sleep 0.02; done"
+    [ -z "${START_GATE:-}" ] || echo "for i in \$(seq 500); do [ -e $notes/go ] && break; sleep 0.02; done"
     # A sanitizer build's leak check cannot run under strace (it needs ptrace itself); the unit
     # tests check for leaks.
-    printf 'ASAN_OPTIONS=detect_leaks=0 LANG=%q LC_ALL=%q ' "${RUN_LOCALE:-C.UTF-8}" "${RUN_LOCALE:-C.UTF-8}"
+    [ $# -eq 0 ] || printf 'ASAN_OPTIONS=detect_leaks=0 '
+    printf 'LANG=%q LC_ALL=%q ' "$locale" "$locale"
     [ $# -eq 0 ] || printf '%q ' "$@"
     printf 'sh -c %q\n' "echo \$\$ >'$run/pid.tmp' && mv '$run/pid.tmp' '$run/pid' && exec '$program'"
-    echo "echo \$? >$(printf '%q' "$run/status.tmp"); mv $(printf '%q' "$run/status.tmp") $(printf '%q' "$run/status")"
-    echo "stty -g >$(printf '%q' "$run/stty.after")"
+    # The settings are noted before the status, so that a test that saw the status finds them.
+    echo "status=\$?"
+    echo "stty -g >$notes/stty.after"
+    echo "echo \$status >$notes/status.tmp; mv $notes/status.tmp $notes/status"
     echo "exec sleep 300"
   } >"$run/run.sh"
-  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s "$session" \
-    "bash $(printf '%q' "$run/run.sh")" || fail "tmux would not start"
-  tmux -L "$socket" display -p -t "$session" '#{pane_pid}' >>"$work/pids"
+  open_session "${size%x*}" "${size#*x}" "bash $notes/run.sh"
 }
 
 # The program's process id in the current run (the wrapper shell's own pid, taken over by exec).
@@ -125,10 +179,7 @@ program_pid() {
     [ $SECONDS -le $deadline ] || fail "the program never started"
     sleep 0.02
   done
-  local pid
-  pid=$(cat "$run/pid")
-  grep -qx "$pid" "$work/pids" || track_pid "$pid"
-  echo "$pid"
+  cat "$run/pid"
 }
 
 end_run() {
@@ -137,6 +188,10 @@ end_run() {
 }
 
 pane_text() { tmux -L "$socket" capture-pane -p -t "$session"; }
+# Rows 1 to r of the pane with the escape sequences of their colours and character sets (tmux
+# sends only the changes, so a row's colours may have been set on a row above it).
+pane_rows_with_colours() { tmux -L "$socket" capture-pane -p -e -t "$session" | sed -n "1,${1}p"; }
+pane_row() { pane_text | sed -n "${1}p"; }
 pane_format() { tmux -L "$socket" display -p -t "$session" "$1"; }
 send() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 
@@ -180,23 +235,23 @@ wait_for_end() {
 
 run_status() { cat "$run/status"; }
 
+expect_status() { [ "$(run_status)" = "$1" ] || fail "exit status $(run_status), expected $1"; }
+
 # Waits until the process is gone.
 wait_for_exit_of() {
   local deadline=$((SECONDS + wait_limit))
-  while kill -0 "$1" 2>/dev/null; do
+  while alive "$1"; do
     [ $SECONDS -le $deadline ] || fail "process $1 did not end"
     sleep 0.02
   done
 }
 
-# Whether the terminal is back as the program found it: same settings, normal screen, and
-# nothing of the program's screens left on it.
+# Whether the terminal is back as the program found it: same settings, normal screen.
 expect_terminal_restored() {
   [ -s "$run/stty.after" ] || fail "the terminal settings after the run are missing"
   [ "$(cat "$run/stty.before")" = "$(cat "$run/stty.after")" ] ||
     fail "terminal settings changed: $(cat "$run/stty.before") -> $(cat "$run/stty.after")"
   [ "$(pane_format '#{alternate_on}')" = 0 ] || fail "the full-screen mode was not left"
-  if pane_text | grep -qF "The Scorvane"; then fail "the program's screen stayed on the terminal"; fi
 }
 
 # The menu, after a start that must find the pool whole.
@@ -243,6 +298,16 @@ pool_state() {
 # Names of copies and markers a store leaves behind while it is under way.
 store_leftovers() { find "$1" -maxdepth 1 \( -name '*.new' -o -name STORE.JNL \) -printf '%f\n'; }
 
+# The SGR parameters used in a captured row, one per line.
+sgr_parameters() {
+  { grep -oE $'\e\\[[0-9;]*m' <<<"$1" || true; } | tr -d $'\e[m' | tr ';' '\n' | sort -un
+}
+
+repeat() {
+  local i out=""
+  for ((i = 0; i < $2; i++)); do out+=$1; done
+  printf '%s' "$out"
+}
 
 # Runs one fault case in a subshell, so that a failing case is counted and the others still run.
 # Counts in faults and survived.
