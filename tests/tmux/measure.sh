@@ -20,7 +20,7 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 timings=()
-for run in $(seq 1 "$runs"); do
+for round in $(seq 1 "$runs"); do
   rm -rf "$work/pool" && mkdir "$work/pool"
   write_large_pool "$work/pool" BIG
   rm -f "$work/started"
@@ -29,14 +29,14 @@ for run in $(seq 1 "$runs"); do
 LANG=C.UTF-8 LC_ALL=C.UTF-8 exec '$program'"
   deadline=$((SECONDS + wait_limit))
   until pane_text | grep -qF "$menu_prompt"; do
-    [ $SECONDS -le $deadline ] || fail "no menu in run $run"
+    [ $SECONDS -le $deadline ] || fail "no menu in run $round"
     sleep 0.002
   done
   shown=$(date +%s%N)
   started=$(cat "$work/started")
   timings+=($(((shown - started) / 1000)))
 
-  if [ "$run" -eq 1 ]; then
+  if [ "$round" -eq 1 ]; then
     pid=$(pane_format '#{pane_pid}')
     before=$(cpu_ticks "$pid")
     sleep "$idle_seconds"
