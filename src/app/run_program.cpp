@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/start_up.h"
-#include "console/error.h"
+#include "base/error.h"
 #include "console/recovery.h"
 #include "reports/pick_listing.h"
 #include "reports/results_list.h"

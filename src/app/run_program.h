@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_menu.h"
-#include "pool/program.h"
+#include "program/program.h"
 
 namespace scorvane {
 

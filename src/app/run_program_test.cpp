@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "support/program_fixture.h"
 
 namespace scorvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pool/program.h"
+#include "program/program.h"
 
 namespace scorvane {
 

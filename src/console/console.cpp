@@ -1,7 +1,7 @@
 #include "console/console.h"
 
-#include "console/error.h"
-#include "console/number_forms.h"
+#include "base/error.h"
+#include "base/number_forms.h"
 
 namespace scorvane {
 

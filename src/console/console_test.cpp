@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/headless_terminal.h"
 
 namespace scorvane {

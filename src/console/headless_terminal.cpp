@@ -1,6 +1,6 @@
 #include "console/headless_terminal.h"
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 namespace {

@@ -21,8 +21,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/error.h"
 #include "console/cp437.h"
-#include "console/error.h"
 
 // Last: curses defines macros with common names.
 #ifndef NCURSES_WIDECHAR

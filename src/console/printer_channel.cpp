@@ -1,7 +1,7 @@
 #include "console/printer_channel.h"
 
+#include "base/number_forms.h"
 #include "console/console.h"
-#include "console/number_forms.h"
 
 namespace scorvane {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "console/console.h"
-#include "console/error.h"
 #include "console/headless_terminal.h"
 
 namespace scorvane {

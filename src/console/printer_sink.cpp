@@ -1,6 +1,6 @@
 #include "console/printer_sink.h"
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 

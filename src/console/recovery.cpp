@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "console/screen_pieces.h"
 
 namespace scorvane {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,16 +12,8 @@ namespace scorvane {
 // Row 1: a full-width bar in the border colour with "The Scorvane" ending in column 79.
 void TitleBanner(Console& console);
 
-// Bell and a warning on the message line (row 24), no line end.
-void AlreadyWinnerWarning(Console& console);
-void OpponentWarning(Console& console);
-void TeamNumberWarning(Console& console);
 // 77 blanks from row 24, column 1.
 void ClearMessageLine(Console& console);
-
-// The games in two halves from the cursor (row 6, column 1): games 1 to 9 on the left, 10 to 18
-// from column 40. teamNames is indexed by team number from 1.
-void GameList(Console& console, const std::array<std::string, 37>& teamNames, int teamCount);
 
 // Row 24: "To Return to Menu:  Press FUNCT. 5, THEN ENTER" between blanks.
 void ReturnToMenuLine(Console& console);

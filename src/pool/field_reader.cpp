@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 

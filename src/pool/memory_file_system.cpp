@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 

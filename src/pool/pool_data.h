@@ -27,6 +27,8 @@ struct ResultEntry {
 // Per participant and team, the pick text: the number text of the confidence value (" 7"), or
 // the empty text for a team not picked.
 using PickTable = std::array<std::array<std::string, kMaxTeams + 1>, kMaxParticipants + 1>;
+// Per team, a name (or a short name).
+using TeamNameTable = std::array<std::string, kMaxTeams + 1>;
 // Entries 1 to gamesPlayed are the stored results, in the order stored.
 using ResultLog = std::array<ResultEntry, kResultLogSlots + 1>;
 
@@ -51,8 +53,8 @@ struct PoolData {
   std::string placeText1, placeText2, placeText3;
   std::string closingText1, closingText2;
 
-  std::array<std::string, kMaxTeams + 1> teamName;
-  std::array<std::string, kMaxTeams + 1> teamShortName;
+  TeamNameTable teamName;
+  TeamNameTable teamShortName;
   std::array<std::string, kMaxParticipants + 1> participantName;
   PickTable picks;
   ResultLog results;

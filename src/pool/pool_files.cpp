@@ -1,10 +1,11 @@
 #include "pool/pool_files.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
-#include "console/error.h"
-#include "console/number_forms.h"
+#include "base/error.h"
+#include "base/number_forms.h"
 #include "pool/field_reader.h"
 #include "pool/record_writer.h"
 
@@ -228,6 +229,15 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
     totals.bestPossible[p] = row.bestPossible;
     if (setOrder) totals.standingsOrder[static_cast<size_t>(k)] = row.participant;
   }
+}
+
+void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings) {
+  // Every row is set again, so nothing a what-if or a report left behind survives.
+  std::fill(standings.pointsScored.begin(), standings.pointsScored.end(), 0);
+  std::fill(standings.pointsLost.begin(), standings.pointsLost.end(), 0);
+  std::fill(standings.bestPossible.begin(), standings.bestPossible.end(), 0);
+  if (pool.gamesPlayed == 0) return;
+  LoadStandingsFile(files, pool, standings, false);
 }
 
 std::string CurrentRecordBytes(const PoolData& pool) {

@@ -43,6 +43,9 @@ void LoadResults(FileSystem& files, PoolData& pool);
 // order is given, the participant of record k becomes standingsOrder(k).
 void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
                        bool setOrder);
+// Fills every participant's totals from the standings file (.STA), or sets them to 0 when no game
+// is stored. The participant number of each record decides the row.
+void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings);
 
 // The bytes of the .CUR record for the pool as it is in memory.
 std::string CurrentRecordBytes(const PoolData& pool);

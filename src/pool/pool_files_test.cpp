@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "pool/memory_file_system.h"
 #include "pool/record_writer.h"
 
@@ -393,6 +393,60 @@ TEST_F(PoolFilesTest, RefusedStandingsChangeNoTotals) {
     ADD_FAILURE() << "a record short: loaded";
   } catch (const NumberedError& e) {
     EXPECT_EQ(e.number(), error::kPastEndOfFile);
+  }
+}
+
+struct StandingsPool {
+  StandingsPool() {
+    pool.poolName = "OFFICE";
+    pool.participantCount = 3;
+    pool.teamCount = 28;
+    pool.gamesPlayed = 2;
+  }
+  PoolData pool;
+  StandingsTable standings;
+  MemoryFileSystem files;
+};
+
+TEST(LoadStoredTotalsTest, ParticipantNumberOfEachRecordDecidesTheRow) {
+  StandingsPool s;
+  s.files.Put("OFFICE.STA", "2,20,1,104\r\n3,9,5,100\r\n1,4,16,89\r\n");
+  s.standings.pointsScored[1] = 77;  // left behind by a report or a what-if
+  LoadStoredTotals(s.files, s.pool, s.standings);
+  EXPECT_EQ(s.standings.pointsScored[1], 4);
+  EXPECT_EQ(s.standings.pointsLost[1], 16);
+  EXPECT_EQ(s.standings.bestPossible[1], 89);
+  EXPECT_EQ(s.standings.pointsScored[2], 20);
+  EXPECT_EQ(s.standings.bestPossible[2], 104);
+  EXPECT_EQ(s.standings.pointsLost[3], 5);
+  EXPECT_EQ(s.standings.bestPossible[3], 100);
+}
+
+TEST(LoadStoredTotalsTest, UnusableStandingsFileIsAnError) {
+  struct Case {
+    const char* name;
+    const char* bytes;  // nullptr: no file
+    int error;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, error::kFileNotFound},
+      {"too few records", "2,20,1,104\r\n3,9,5,100\r\n", error::kPastEndOfFile},
+      {"not a number", "2,20,1,104\r\n3,X,5,100\r\n1,4,16,89\r\n", error::kPastEndOfFile},
+      {"participant 0", "2,20,1,104\r\n0,9,5,100\r\n1,4,16,89\r\n", error::kValueOutOfRange},
+      {"participant beyond the pool", "2,20,1,104\r\n4,9,5,100\r\n1,4,16,89\r\n",
+       error::kValueOutOfRange},
+  };
+  for (const Case& c : cases) {
+    StandingsPool s;
+    if (c.bytes != nullptr) s.files.Put("OFFICE.STA", c.bytes);
+    try {
+      LoadStoredTotals(s.files, s.pool, s.standings);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const NumberedError& failure) {
+      EXPECT_EQ(failure.number(), c.error) << c.name;
+    }
+    EXPECT_EQ(s.standings.pointsScored[0], 0) << c.name << ": a row outside the pool was written";
+    EXPECT_EQ(s.standings.pointsScored[4], 0) << c.name << ": a row outside the pool was written";
   }
 }
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 namespace {

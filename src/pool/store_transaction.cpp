@@ -3,7 +3,7 @@
 #include <optional>
 #include <set>
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "pool/memory_file_system.h"
 
 namespace scorvane {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "support/program_fixture.h"
 #include "support/screen_rows.h"
 

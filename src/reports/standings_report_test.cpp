@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/headless_terminal.h"
 #include "support/program_fixture.h"
 

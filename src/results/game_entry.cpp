@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/screen_pieces.h"
+#include "results/entry_pieces.h"
 
 namespace scorvane {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pool/program.h"
+#include "program/program.h"
 
 namespace scorvane {
 

@@ -1,7 +1,8 @@
 #include "results/results_update.h"
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/screen_pieces.h"
+#include "pool/pool_files.h"
 #include "results/game_entry.h"
 #include "results/store_results.h"
 #include "scoring/totals.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/headless_terminal.h"
 #include "console/screen_pieces.h"
 #include "results/results_test_support.h"

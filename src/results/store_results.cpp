@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
 #include "pool/record_writer.h"

@@ -11,7 +11,7 @@
 
 #include "app/run_program.h"
 #include "app/start_up.h"
-#include "console/error.h"
+#include "base/error.h"
 #include "console/headless_terminal.h"
 #include "console/printer_channel.h"
 #include "console/printer_sink.h"

@@ -1,9 +1,6 @@
 #include "scoring/totals.h"
 
-#include <algorithm>
 #include <cstdlib>
-
-#include "pool/pool_files.h"
 
 namespace scorvane {
 
@@ -39,15 +36,6 @@ std::int16_t MaxTotal(int teamCount) {
   int total = 0;
   for (int i = 1; i <= GameCount(teamCount); ++i) total += i;
   return Total(total);
-}
-
-void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings) {
-  // Every row is set again, so nothing a what-if or a report left behind survives.
-  std::fill(standings.pointsScored.begin(), standings.pointsScored.end(), 0);
-  std::fill(standings.pointsLost.begin(), standings.pointsLost.end(), 0);
-  std::fill(standings.bestPossible.begin(), standings.bestPossible.end(), 0);
-  if (pool.gamesPlayed == 0) return;
-  LoadStandingsFile(files, pool, standings, false);
 }
 
 void ApplyGameResult(const PoolData& pool, StandingsTable& standings, int game, bool tie) {

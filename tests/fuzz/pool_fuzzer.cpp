@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "console/error.h"
+#include "base/error.h"
 #include "console/headless_terminal.h"
 #include "pool/field_reader.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_files.h"
-#include "pool/program.h"
+#include "program/program.h"
 #include "scoring/totals.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "pool/pool_data.h"
 
 namespace scorvane::testing {

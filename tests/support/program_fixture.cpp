@@ -1,7 +1,7 @@
 #include "support/program_fixture.h"
 
 #include "app/start_up.h"
-#include "console/error.h"
+#include "base/error.h"
 
 namespace scorvane::testing {
 

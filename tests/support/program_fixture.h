@@ -10,7 +10,7 @@
 #include "console/printer_channel.h"
 #include "console/printer_sink.h"
 #include "pool/memory_file_system.h"
-#include "pool/program.h"
+#include "program/program.h"
 #include "support/pool_builder.h"
 #include "support/test_program.h"
 

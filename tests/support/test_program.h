@@ -5,7 +5,7 @@
 #include "console/printer_channel.h"
 #include "console/printer_sink.h"
 #include "pool/memory_file_system.h"
-#include "pool/program.h"
+#include "program/program.h"
 
 namespace scorvane::testing {
 

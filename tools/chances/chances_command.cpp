@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "base/error.h"
 #include "chances/chances.h"
 #include "chances/chances_pool.h"
 #include "chances/chances_report.h"
-#include "console/error.h"
 
 namespace scorvane::chances {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_forms.h"
+#include "base/number_forms.h"
 #include "pdf/escp_interpreter.h"
 #include "pool/pool_data.h"
 #include "reports/pick_listing.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
 #include "pool/record_writer.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "pool/memory_file_system.h"
 #include "reports/spreadsheet.h"
 #include "support/program_fixture.h"

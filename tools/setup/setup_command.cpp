@@ -3,7 +3,7 @@
 #include <cctype>
 #include <ctime>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "pool/pool_data.h"
 
 namespace scorvane::setup {

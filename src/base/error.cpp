@@ -1,4 +1,4 @@
-#include "console/error.h"
+#include "base/error.h"
 
 #include <cerrno>
 
