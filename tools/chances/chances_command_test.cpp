@@ -29,12 +29,7 @@ class ChancesCommandTest : public ::testing::Test {
     files.Put("OFFICE.STA", "2,3,0,6\r\n3,0,1,5\r\n1,0,2,4\r\n");
   }
 
-  int Run(std::vector<std::string> arguments) {
-    std::string error;
-    std::optional<ChancesCommandLine> line = ParseChancesCommandLine(arguments, error);
-    EXPECT_TRUE(line) << error;
-    return RunChances(*line, files, out, err);
-  }
+  int Run(const ChancesCommandLine& line) { return RunChances(line, files, out, err); }
 
   scorvane::testing::PoolBuilder pool;
   MemoryFileSystem files;
@@ -62,7 +57,7 @@ TEST_F(ChancesCommandTest, ReadsTheOpenGamesAndTheStoredTotals) {
 }
 
 TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
-  EXPECT_EQ(Run({"OFFICE"}), 0);
+  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(
       out.str(),
@@ -92,7 +87,7 @@ TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
 }
 
 TEST_F(ChancesCommandTest, WritesCsvForASpreadsheet) {
-  EXPECT_EQ(Run({"--csv", "OFFICE"}), 0);
+  EXPECT_EQ(Run({.poolName = "OFFICE", .csv = true}), 0);
   EXPECT_EQ(out.str(),
             "participant,name,points,first_alone,first_alone_percent,first_shared,"
             "first_shared_percent,second_alone,second_alone_percent,second_shared,"
@@ -109,42 +104,17 @@ TEST_F(ChancesCommandTest, RefusesAPoolItCannotAnalyse) {
   pool.picks[1][1] = {1, 3};  // Bea: both teams of game 1, none of game 2
   pool.gamesPlayed = 0;
   pool.WriteTo(files);
-  EXPECT_EQ(Run({"OFFICE"}), 1);
+  EXPECT_EQ(Run({.poolName = "OFFICE"}), 1);
   EXPECT_EQ(err.str(),
-            "scorvane-chances: the pool cannot be analysed: participant 2 (Bea), game 1: a pick "
+            "scorvane-pool: the pool cannot be analysed: participant 2 (Bea), game 1: a pick "
             "on both teams\n");
   EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(ChancesCommandTest, AMissingFileIsReported) {
-  EXPECT_EQ(Run({"OTHER"}), 1);
-  EXPECT_EQ(err.str().rfind("scorvane-chances: cannot read the pool OTHER: error 53", 0), 0u)
+  EXPECT_EQ(Run({.poolName = "OTHER"}), 1);
+  EXPECT_EQ(err.str().rfind("scorvane-pool: cannot read the pool OTHER: error 53", 0), 0u)
       << err.str();
-}
-
-TEST(ChancesCommandLineTest, Arguments) {
-  std::string error;
-  auto line = ParseChancesCommandLine({"--ties", "--csv", "--dir", "run", "OFFICE"}, error);
-  ASSERT_TRUE(line);
-  EXPECT_TRUE(line->withTies && line->csv);
-  EXPECT_EQ(line->folder, "run");
-  EXPECT_EQ(line->poolName, "OFFICE");
-  for (auto [arguments, message] :
-       {std::pair<std::vector<std::string>, std::string>{{"--dir"}, "--dir needs a value"},
-        {{"--tie"}, "unknown option --tie"},
-        {{"A", "B"}, "give one pool name"}}) {
-    EXPECT_FALSE(ParseChancesCommandLine(arguments, error));
-    EXPECT_EQ(error, message);
-  }
-}
-
-TEST(ChancesCommandLineTest, ThePoolOfAFolder) {
-  std::string error;
-  EXPECT_EQ(PoolNameAmong({".", "..", "OFFICE.DAT", "OFFICE.CUR", "TRANSFER"}, error), "OFFICE");
-  EXPECT_FALSE(PoolNameAmong({"OFFICE.DAT"}, error));
-  EXPECT_EQ(error, "no pool here (no .CUR file); give the folder with --dir");
-  EXPECT_FALSE(PoolNameAmong({"A.CUR", "B.CUR"}, error));
-  EXPECT_EQ(error, "several pools here; give the pool's name");
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ class PdfCommandTest : public ::testing::Test {
     return path;
   }
 
-  int Run(const std::vector<std::string>& args, int inputFd = -1) {
+  int Run(const PdfOptions& options, int inputFd = -1) {
     out.str("");
     err.str("");
-    return RunPdfCommand(args, inputFd, out, err);
+    return ConvertSpool(options, inputFd, out, err);
   }
 
   static int Pages(const std::string& pdf) {
@@ -64,7 +64,7 @@ class PdfCommandTest : public ::testing::Test {
 TEST_F(PdfCommandTest, WritesOnePdfPerPrintout) {
   std::string spool = WriteSpool(kReset + "STANDINGS\f" + kReset + "PAGE 1\fPAGE 2\x1bzX\f");
   std::string prefix = Path("report");
-  EXPECT_EQ(Run({"-o", prefix, spool}), 0);
+  EXPECT_EQ(Run({.prefix = prefix, .input = spool}), 0);
   EXPECT_EQ(out.str(), prefix + "-1.pdf\n" + prefix + "-2.pdf\n");
   EXPECT_EQ(Pages(prefix + "-1.pdf"), 1);
   EXPECT_EQ(Pages(prefix + "-2.pdf"), 2);
@@ -74,43 +74,34 @@ TEST_F(PdfCommandTest, WritesOnePdfPerPrintout) {
       << err.str();
 }
 
-TEST_F(PdfCommandTest, ReadsStandardInputWhenNoFileOrDashIsGiven) {
+TEST_F(PdfCommandTest, ReadsStandardInputForADash) {
   std::string spool = WriteSpool(kReset + "RESULTS of GAMES PLAYED\f");
-  for (const std::vector<std::string>& input :
-       {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
-    int fd = open(spool.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    std::vector<std::string> args{"-o", Path("stdin")};
-    args.insert(args.end(), input.begin(), input.end());
-    EXPECT_EQ(Run(args, fd), 0) << err.str();
-    close(fd);
-    EXPECT_EQ(out.str(), Path("stdin") + "-1.pdf\n");
-    EXPECT_EQ(Pages(Path("stdin") + "-1.pdf"), 1);
-  }
+  int fd = open(spool.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Run({.prefix = Path("stdin"), .input = "-"}, fd), 0) << err.str();
+  close(fd);
+  EXPECT_EQ(out.str(), Path("stdin") + "-1.pdf\n");
+  EXPECT_EQ(Pages(Path("stdin") + "-1.pdf"), 1);
 }
 
 TEST_F(PdfCommandTest, RefusesWhatItCannotDo) {
   struct Case {
     const char* name;
-    std::vector<std::string> args;
-    int status;
+    PdfOptions options;
     const char* message;
   };
   std::string spool = WriteSpool(kReset + "X\f");
   const Case cases[] = {
-      {"missing spool file", {Path("NOFILE")}, 1, "No such file"},
-      {"output folder missing", {"-o", Path("no/such/dir/out"), spool}, 1, "out-1.pdf"},
-      {"unknown option", {"-x", spool}, 2, "unknown option -x"},
-      {"-o without prefix", {spool, "-o"}, 2, "-o needs"},
-      {"two spool files", {spool, spool}, 2, "only one"},
-      {"following standard input", {"-f", "-"}, 2, "-f needs"},
+      {"missing spool file", {.input = Path("NOFILE")}, "No such file"},
+      {"output folder missing", {.prefix = Path("no/such/dir/out"), .input = spool}, "out-1.pdf"},
+      {"following standard input", {.input = "-", .follow = true}, "following needs"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(c.args), c.status) << c.name;
+    EXPECT_EQ(Run(c.options), 1) << c.name;
     EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
     EXPECT_EQ(out.str(), "") << c.name;
   }
-  EXPECT_EQ(Run({"-o", Path("empty"), WriteSpool(kReset + "\r\n" + kReset)}), 0);
+  EXPECT_EQ(Run({.prefix = Path("empty"), .input = WriteSpool(kReset + "\r\n" + kReset)}), 0);
   EXPECT_NE(err.str().find("no printout"), std::string::npos) << err.str();
 }
 
@@ -125,7 +116,7 @@ TEST_F(PdfCommandTest, FollowsAFifoAcrossReports) {
   if (child == 0) {
     std::ostringstream ignored;
     std::ofstream listing(Path("listing"));
-    _exit(RunPdfCommand({"-f", "-o", prefix, fifo}, -1, listing, ignored));
+    _exit(ConvertSpool({.prefix = prefix, .input = fifo, .follow = true}, -1, listing, ignored));
   }
   auto report = [&](const std::string& bytes, const std::string& pdf) {
     int fd = open(fifo.c_str(), O_WRONLY);

@@ -170,7 +170,7 @@ void WritePrintoutPdf(const Printout& printout, const std::string& path) {
     }
   };
   check(cairo_surface_status(surface.get()));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "scorvane-pdf");
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "scorvane-pool pdf");
   ContextPtr cr(cairo_create(surface.get()));
   check(cairo_status(cr.get()));
   PageDrawer drawer(cr.get());

@@ -1,6 +1,12 @@
 #include "setup/setup_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "base/error.h"
@@ -10,126 +16,66 @@ namespace scorvane::setup {
 
 namespace {
 
-bool ParseColours(const std::string& text, Colours& colours) {
-  int values[3];
-  size_t pos = 0;
-  for (int i = 0; i < 3; ++i) {
-    size_t start = pos;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
-    if (pos == start || pos - start > 2) return false;
-    values[i] = std::stoi(text.substr(start, pos - start));
-    if (i < 2) {
-      if (pos >= text.size() || text[pos] != ',') return false;
-      ++pos;
-    }
-  }
-  if (pos != text.size()) return false;
-  colours = {values[0], values[1], values[2]};
-  return true;
-}
-
 std::string Counted(int count, const std::string& thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
 
 }  // namespace
 
-std::string SetupUsage() {
-  return "usage: scorvane-setup [options] TEAMS.csv PICKS.csv\n"
-         "\n"
-         "Creates a pool for the Scorvane module from two spreadsheet files (CSV, UTF-8):\n"
-         "  TEAMS.csv  a header row, then per team: name, short name; two consecutive teams\n"
-         "             make one game\n"
-         "  PICKS.csv  a header row, then per participant: name, then per game the team\n"
-         "             picked (number, name or short name) and the confidence value\n"
-         "and writes NAME.DAT, NAME.CUR and TRANSFER into the folder.\n"
-         "\n"
-         "options:\n"
-         "  --name NAME        the pool's name, the base of its file names (default POOL)\n"
-         "  --title TEXT       the title in report headings (default: NAME POOL)\n"
-         "  --date TEXT        the pool's date (default: today, as SEP 14 2025)\n"
-         "  --subtitle TEXT    the line under the spreadsheet's heading\n"
-         "  --first TEXT, --second TEXT, --third TEXT\n"
-         "                     the place texts at the spreadsheet's foot\n"
-         "  --closing1 TEXT, --closing2 TEXT\n"
-         "                     the closing texts after them\n"
-         "  --colours F,B,R    screen foreground, background and border (default 14,1,1)\n"
-         "  --dir FOLDER       where to write the pool (default: the current folder)\n"
-         "  --overwrite        replace a pool of the same name there, dropping its results\n"
-         "  --start            start the module in the folder afterwards\n"
-         "  --module PATH      the module to start (default: scorvane beside this command)\n"
-         "  --help             this text\n";
+std::optional<Colours> ParseColours(const std::string& text) {
+  int values[3];
+  size_t pos = 0;
+  for (int i = 0; i < 3; ++i) {
+    size_t start = pos;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
+    if (pos == start || pos - start > 2) return std::nullopt;
+    values[i] = std::stoi(text.substr(start, pos - start));
+    if (i < 2) {
+      if (pos >= text.size() || text[pos] != ',') return std::nullopt;
+      ++pos;
+    }
+  }
+  if (pos != text.size()) return std::nullopt;
+  return Colours{values[0], values[1], values[2]};
 }
 
-std::optional<SetupCommandLine> ParseSetupCommandLine(const std::vector<std::string>& arguments,
-                                                      const std::string& today,
-                                                      std::string& error) {
-  SetupCommandLine line;
-  bool titleGiven = false;
-  bool dateGiven = false;
-  std::vector<std::string> files;
-  SetupOptions& options = line.options;
-  std::pair<const char*, std::string*> textOptions[] = {{"--name", &options.poolName},
-                                                        {"--title", &options.title},
-                                                        {"--date", &options.date},
-                                                        {"--subtitle", &options.sheetSubtitle},
-                                                        {"--first", &options.placeText1},
-                                                        {"--second", &options.placeText2},
-                                                        {"--third", &options.placeText3},
-                                                        {"--closing1", &options.closingText1},
-                                                        {"--closing2", &options.closingText2},
-                                                        {"--dir", &line.folder},
-                                                        {"--module", &line.modulePath}};
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      line.help = true;
-      return line;
-    }
-    if (argument == "--overwrite") {
-      line.overwrite = true;
-      continue;
-    }
-    if (argument == "--start") {
-      line.start = true;
-      continue;
-    }
-    if (argument == "--colours" || argument == "--colors") {
-      if (i + 1 >= arguments.size() || !ParseColours(arguments[++i], options.colours)) {
-        error = "--colours takes three numbers separated by commas, as 14,1,1";
-        return std::nullopt;
-      }
-      continue;
-    }
-    std::string* target = nullptr;
-    for (auto [option, field] : textOptions) {
-      if (argument == option) target = field;
-    }
-    if (target != nullptr) {
-      if (i + 1 >= arguments.size()) {
-        error = argument + " needs a value";
-        return std::nullopt;
-      }
-      *target = arguments[++i];
-      titleGiven = titleGiven || argument == "--title";
-      dateGiven = dateGiven || argument == "--date";
-      continue;
-    }
-    if (argument.size() > 1 && argument[0] == '-') {
-      error = "unknown option " + argument;
-      return std::nullopt;
-    }
-    files.push_back(argument);
-  }
-  if (files.size() != 2) {
-    error = "give the teams file and the picks file";
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    problem = "cannot read " + path + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  line.teamsPath = files[0];
-  line.picksPath = files[1];
-  if (!titleGiven) options.title = options.poolName + " POOL";
-  if (!dateGiven) options.date = today;
-  return line;
+  struct stat status {};
+  std::optional<std::string> bytes;
+  if (fstat(fd, &status) != 0) {
+    problem = "cannot read " + path + ": " + std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    problem = path + " is not a regular file; give a spreadsheet saved as CSV";
+  } else if (static_cast<std::size_t>(status.st_size) > kMaxInputFileBytes) {
+    problem = path + " is larger than 16 MB; a pool's spreadsheet is a few kilobytes";
+  } else {
+    bytes.emplace();
+    char buffer[1 << 16];
+    for (;;) {
+      ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        problem = "cannot read " + path + ": " + std::strerror(errno);
+        bytes.reset();
+        break;
+      }
+      if (got == 0) break;
+      bytes->append(buffer, static_cast<std::size_t>(got));
+      if (bytes->size() > kMaxInputFileBytes) {  // grew while being read
+        problem = path + " is larger than 16 MB; a pool's spreadsheet is a few kilobytes";
+        bytes.reset();
+        break;
+      }
+    }
+  }
+  close(fd);
+  return bytes;
 }
 
 std::string TodayAsPoolDate() {

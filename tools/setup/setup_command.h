@@ -18,17 +18,18 @@ struct SetupCommandLine {
   bool overwrite = false;
   bool start = false;      // start the module in the folder afterwards
   std::string modulePath;  // empty: the module beside this command
-  bool help = false;
 };
 
-// The command's help text.
-std::string SetupUsage();
+// "14,1,1": foreground, background and border; nothing for any other text.
+std::optional<Colours> ParseColours(const std::string& text);
 
-// Reads the arguments (without the program's own name). A title not given becomes the pool name
-// followed by " POOL", a date not given becomes today. Nothing, with the reason in error, when the
-// arguments are not understood.
-std::optional<SetupCommandLine> ParseSetupCommandLine(const std::vector<std::string>& arguments,
-                                                      const std::string& today, std::string& error);
+// The largest spreadsheet file read; a pool's two files are a few kilobytes.
+inline constexpr std::size_t kMaxInputFileBytes = 16 * 1024 * 1024;
+
+// The bytes of a spreadsheet file. Nothing, with the reason in problem, when it cannot be read,
+// is not a regular file (a device or FIFO could feed it without end) or is larger than
+// kMaxInputFileBytes.
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem);
 
 // Today's date as the pool's date: "SEP 14 2025".
 std::string TodayAsPoolDate();

@@ -1,7 +1,11 @@
 #include "setup/setup_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "pool/memory_file_system.h"
@@ -9,73 +13,28 @@
 namespace scorvane::setup {
 namespace {
 
-std::optional<SetupCommandLine> Parse(std::vector<std::string> arguments, std::string& error) {
-  return ParseSetupCommandLine(arguments, "SEP 14 2025", error);
+SetupCommandLine Line(const std::string& poolName, const std::string& folder = ".") {
+  SetupCommandLine line;
+  line.options.poolName = poolName;
+  line.teamsPath = "teams.csv";
+  line.picksPath = "picks.csv";
+  line.folder = folder;
+  return line;
 }
 
-TEST(SetupCommandTest, DefaultsFollowThePoolName) {
-  std::string error;
-  auto line = Parse({"--name", "OFFICE", "teams.csv", "picks.csv"}, error);
-  ASSERT_TRUE(line) << error;
-  EXPECT_EQ(line->teamsPath, "teams.csv");
-  EXPECT_EQ(line->picksPath, "picks.csv");
-  EXPECT_EQ(line->options.poolName, "OFFICE");
-  EXPECT_EQ(line->options.title, "OFFICE POOL");
-  EXPECT_EQ(line->options.date, "SEP 14 2025");
-  EXPECT_EQ(line->options.colours, (Colours{14, 1, 1}));
-  EXPECT_EQ(line->folder, ".");
-  EXPECT_FALSE(line->overwrite || line->start);
-}
-
-TEST(SetupCommandTest, TakesEveryOption) {
-  std::string error;
-  auto line =
-      Parse({"--title",   "T",       "--date",  "D",   "--subtitle",  "S",       "--first",    "1",
-             "--second",  "2",       "--third", "3",   "--closing1",  "C1",      "--closing2", "C2",
-             "--colours", "15,4,12", "--dir",   "run", "--overwrite", "--start", "--module",   "m",
-             "a",         "b"},
-            error);
-  ASSERT_TRUE(line) << error;
-  const SetupOptions& o = line->options;
-  EXPECT_EQ(o.poolName, "POOL");
-  EXPECT_EQ(std::vector<std::string>({o.title, o.date, o.sheetSubtitle, o.placeText1, o.placeText2,
-                                      o.placeText3, o.closingText1, o.closingText2}),
-            std::vector<std::string>({"T", "D", "S", "1", "2", "3", "C1", "C2"}));
-  EXPECT_EQ(o.colours, (Colours{15, 4, 12}));
-  EXPECT_EQ(line->folder, "run");
-  EXPECT_EQ(line->modulePath, "m");
-  EXPECT_TRUE(line->overwrite && line->start);
-}
-
-TEST(SetupCommandTest, RefusesWhatItDoesNotUnderstand) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string error;
-  } cases[] = {
-      {{"teams.csv"}, "give the teams file and the picks file"},
-      {{"a", "b", "c"}, "give the teams file and the picks file"},
-      {{"--title"}, "--title needs a value"},
-      {{"--colour", "1,1,1", "a", "b"}, "unknown option --colour"},
-      {{"--colours", "14,1", "a", "b"},
-       "--colours takes three numbers separated by commas, as 14,1,1"},
-      {{"--colours", "14,1,1,", "a", "b"},
-       "--colours takes three numbers separated by commas, as 14,1,1"},
-  };
-  for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(Parse(c.arguments, error));
-    EXPECT_EQ(error, c.error);
+TEST(SetupCommandTest, ColoursAreThreeNumbers) {
+  EXPECT_EQ(ParseColours("15,4,12"), (Colours{15, 4, 12}));
+  for (const char* refused : {"14,1", "14,1,1,", "14,,1", "a,1,1", "140,1,1", ""}) {
+    EXPECT_FALSE(ParseColours(refused)) << refused;
   }
 }
 
 TEST(SetupCommandTest, WritesNothingWhenAnythingIsWrong) {
-  std::string error;
-  auto line = Parse({"--name", "TINY", "teams.csv", "picks.csv"}, error);
-  ASSERT_TRUE(line);
+  SetupCommandLine line = Line("TINY");
   MemoryFileSystem files;
   std::ostringstream out, err;
   int status =
-      RunSetup(*line, "Team,Short\nA,A\nB,B\n", "Name,G1,P1\nAnn,3,1\nBea,1,2\n", files, out, err);
+      RunSetup(line, "Team,Short\nA,A\nB,B\n", "Name,G1,P1\nAnn,3,1\nBea,1,2\n", files, out, err);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(files.files().empty());
   EXPECT_EQ(err.str(),
@@ -87,18 +46,54 @@ TEST(SetupCommandTest, WritesNothingWhenAnythingIsWrong) {
 }
 
 TEST(SetupCommandTest, TellsWhatItWrote) {
-  std::string error;
-  auto line = Parse({"--name", "TINY", "--dir", "run", "teams.csv", "picks.csv"}, error);
-  ASSERT_TRUE(line);
+  SetupCommandLine line = Line("TINY", "run");
   MemoryFileSystem files;
   std::ostringstream out, err;
-  EXPECT_EQ(RunSetup(*line, "Team,Short\nA,A\nB,B\n", "Name,G1,P1\nAnn,B,1\n", files, out, err), 0);
+  EXPECT_EQ(RunSetup(line, "Team,Short\nA,A\nB,B\n", "Name,G1,P1\nAnn,B,1\n", files, out, err), 0);
   EXPECT_EQ(out.str(),
             "Pool TINY: 2 teams (1 game), 1 participant; wrote TINY.DAT, TINY.CUR and TRANSFER in "
             "run.\n");
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(files.Get("TINY.DAT"),
             "\"A\",\"A\"\r\n\"B\",\"B\"\r\n\"Ann\",2,1\r\n\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+}
+
+// What could feed the reader without end, or fill the memory, is refused before it is read.
+TEST(SetupCommandTest, ReadsOnlyRegularFilesOfASaneSize) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("scorvane_setup_input_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string csv = (dir / "teams.csv").string();
+  std::ofstream(csv) << "Team,Short\nA,A\n";
+  std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string large = (dir / "large.csv").string();
+  std::ofstream(large).close();
+  fs::resize_file(large, kMaxInputFileBytes + 1);
+  std::string atLimit = (dir / "limit.csv").string();
+  std::ofstream(atLimit).close();
+  fs::resize_file(atLimit, kMaxInputFileBytes);
+
+  std::string problem;
+  EXPECT_EQ(ReadInputFile(csv, problem), "Team,Short\nA,A\n");
+  EXPECT_EQ(ReadInputFile(atLimit, problem)->size(), kMaxInputFileBytes);
+  struct Case {
+    std::string path;
+    std::string problem;
+  } refused[] = {
+      {"/dev/zero", "/dev/zero is not a regular file; give a spreadsheet saved as CSV"},
+      {fifo, fifo + " is not a regular file; give a spreadsheet saved as CSV"},
+      {dir.string(), dir.string() + " is not a regular file; give a spreadsheet saved as CSV"},
+      {large, large + " is larger than 16 MB; a pool's spreadsheet is a few kilobytes"},
+      {(dir / "none.csv").string(),
+       "cannot read " + (dir / "none.csv").string() + ": No such file or directory"},
+  };
+  for (const Case& c : refused) {
+    problem.clear();
+    EXPECT_FALSE(ReadInputFile(c.path, problem)) << c.path;
+    EXPECT_EQ(problem, c.problem);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include <memory>
+
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+#include "pool/posix_file_system.h"
+#include "setup/setup_command.h"
+
+namespace scorvane::command {
+
+namespace {
+
+struct CreateRequest {
+  setup::SetupCommandLine line;
+  std::string colours = "14,1,1";
+  CLI::Option* title = nullptr;
+  CLI::Option* date = nullptr;
+};
+
+int Create(CreateRequest& request, CommandEnvironment& environment) {
+  setup::SetupCommandLine& line = request.line;
+  setup::SetupOptions& options = line.options;
+  options.colours = *setup::ParseColours(request.colours);
+  if (request.title->count() == 0) options.title = options.poolName + " POOL";
+  if (request.date->count() == 0) options.date = setup::TodayAsPoolDate();
+
+  std::string problem;
+  std::optional<std::string> teamsCsv = setup::ReadInputFile(line.teamsPath, problem);
+  if (!teamsCsv) throw CommandFailure(problem);
+  std::optional<std::string> picksCsv = setup::ReadInputFile(line.picksPath, problem);
+  if (!picksCsv) throw CommandFailure(problem);
+  std::string module =
+      AbsolutePath(line.modulePath.empty() ? environment.defaultModule : line.modulePath);
+
+  InFolder folder(line.folder);
+  PosixFileSystem files;
+  int status = setup::RunSetup(line, *teamsCsv, *picksCsv, files, environment.out, environment.err);
+  if (status != 0 || !line.start) return status;
+  environment.out.flush();
+  return environment.startModule(module);
+}
+
+}  // namespace
+
+void AddCreateSubcommand(Subcommands& subcommands) {
+  auto request = std::make_shared<CreateRequest>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& create =
+      subcommands.Add("create", "Creates a pool from two spreadsheet files",
+                      [request, &environment] { return Create(*request, environment); });
+  create.footer(
+      "The two files are spreadsheets saved as CSV (UTF-8):\n"
+      "  TEAMS.csv  a header row, then per team: name, short name; two consecutive teams make\n"
+      "             one game\n"
+      "  PICKS.csv  a header row, then per participant: name, then per game the team picked\n"
+      "             (number, name or short name) and the confidence value\n"
+      "Writes NAME.DAT, NAME.CUR and TRANSFER into the folder; nothing when anything is wrong.");
+  setup::SetupCommandLine& line = request->line;
+  setup::SetupOptions& options = line.options;
+  create.add_option("TEAMS.csv", line.teamsPath, "the teams file")->required();
+  create.add_option("PICKS.csv", line.picksPath, "the picks file")->required();
+  create.add_option("--name", options.poolName, "the pool's name, the base of its file names")
+      ->default_str("POOL");
+  request->title = create.add_option("--title", options.title,
+                                     "the title in report headings (default: NAME POOL)");
+  request->date =
+      create.add_option("--date", options.date, "the pool's date (default: today, as SEP 14 2025)");
+  create.add_option("--subtitle", options.sheetSubtitle, "the line under the spreadsheet heading");
+  create.add_option("--first", options.placeText1,
+                    "the first place text at the spreadsheet's foot");
+  create.add_option("--second", options.placeText2, "the second place text");
+  create.add_option("--third", options.placeText3, "the third place text");
+  create.add_option("--closing1", options.closingText1, "the first closing text after them");
+  create.add_option("--closing2", options.closingText2, "the second closing text");
+  create
+      .add_option("--colours,--colors", request->colours,
+                  "screen foreground, background and border")
+      ->type_name("F,B,R")
+      ->default_str("14,1,1")
+      ->check(
+          [](const std::string& text) {
+            return setup::ParseColours(text)
+                       ? std::string()
+                       : std::string("takes three numbers separated by commas, as 14,1,1");
+          },
+          "");
+  create.add_option("--dir", line.folder, "where to write the pool")
+      ->type_name("FOLDER")
+      ->default_str(".");
+  create.add_flag("--overwrite", line.overwrite,
+                  "replace a pool of the same name there, dropping its results");
+  create.add_flag("--start", line.start, "start the module in the folder afterwards");
+  create
+      .add_option("--module", line.modulePath,
+                  "the module to start (default: scorvane beside this command)")
+      ->type_name("PATH");
+}
+
+}  // namespace scorvane::command

@@ -1,0 +1,207 @@
+#include "command/pool_command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "command/pool_location.h"
+
+namespace scorvane::command {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTeams[] =
+    "Team,Short\nHarbor Gulls,GULL\nLakeside Otters,OTTR\nRedrock Miners,MINE\n"
+    "Pinecrest Elks,ELKS\n";
+const char kPicks[] = "Name,Game 1,Points 1,Game 2,Points 2\nAnn,GULL,2,MINE,1\nBea,2,1,ELKS,2\n";
+
+// A scratch folder as the current one, with the two spreadsheet files in it, and the command run
+// in-process with the start of the module recorded.
+class PoolCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("scorvane_pool_command_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "run");
+    previous_ = fs::current_path();
+    fs::current_path(root_);
+    Write("teams.csv", kTeams);
+    Write("picks.csv", kPicks);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+  }
+
+  int Run(const std::vector<std::string>& arguments) {
+    out.str("");
+    err.str("");
+    return RunPoolCommand(arguments, environment);
+  }
+
+  int Create(const std::string& name, const std::string& folder = "run") {
+    return Run({"create", "--name", name, "--dir", folder, "--date", "SEPT 7 2025", "teams.csv",
+                "picks.csv"});
+  }
+
+  fs::path root_, previous_;
+  std::ostringstream out, err;
+  std::vector<std::pair<std::string, std::string>> started;  // module, folder it started in
+  CommandEnvironment environment{out, err,
+                                 [this](const std::string& module) {
+                                   started.emplace_back(module, fs::current_path().string());
+                                   return 0;
+                                 },
+                                 "/opt/scorvane/scorvane"};
+};
+
+TEST_F(PoolCommandTest, UsageErrorsGiveStatusTwo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {"no subcommand", {}, "A subcommand is required"},
+      {"unknown subcommand", {"frobnicate"}, ""},
+      {"unknown option", {"chances", "--tie"}, "--tie"},
+      {"create without picks", {"create", "teams.csv"}, "PICKS.csv is required"},
+      {"colours of two numbers",
+       {"create", "--colours", "14,1", "teams.csv", "picks.csv"},
+       "takes three numbers separated by commas, as 14,1,1"},
+      {"two pool names", {"chances", "A", "B"}, "B"},
+      {"following standard input", {"pdf", "-f", "-"}, "--follow needs a spool file"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments), kStatusUsage) << c.name;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
+  EXPECT_FALSE(fs::exists("run/POOL.CUR"));
+}
+
+TEST_F(PoolCommandTest, HelpListsTheSubcommandsAndExplainsEach) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  for (const char* subcommand : {"create", "chances", "pdf"}) {
+    EXPECT_NE(out.str().find(std::string("  ") + subcommand + " "), std::string::npos)
+        << subcommand << ": " << out.str();
+  }
+  EXPECT_EQ(Run({"create", "--help"}), 0);
+  EXPECT_NE(out.str().find("--overwrite"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(PoolCommandTest, CreateWritesThePoolIntoTheFolder) {
+  EXPECT_EQ(Run({"create", "--name", "OFFICE", "--dir", "run", "--date", "SEPT 7 2025", "--colours",
+                 "15,4,12", "teams.csv", "picks.csv"}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(),
+            "Pool OFFICE: 4 teams (2 games), 2 participants; wrote OFFICE.DAT, OFFICE.CUR and "
+            "TRANSFER in run.\n");
+  EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",15,4,12\r\n");
+  EXPECT_EQ(Read("run/OFFICE.CUR").substr(0, 44),
+            "2,4,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7 2025\"");
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(fs::current_path(), root_);
+
+  // The same pool again is refused, and nothing changes.
+  std::string current = Read("run/OFFICE.CUR");
+  EXPECT_EQ(Create("OFFICE"), kStatusFailed);
+  EXPECT_NE(err.str().find("OFFICE.CUR: already exists"), std::string::npos) << err.str();
+  EXPECT_EQ(Read("run/OFFICE.CUR"), current);
+}
+
+TEST_F(PoolCommandTest, CreateStartsTheModuleInTheFolder) {
+  EXPECT_EQ(Run({"create", "--dir", "run", "--start", "teams.csv", "picks.csv"}), 0) << err.str();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].first, "/opt/scorvane/scorvane");
+  EXPECT_EQ(fs::path(started[0].second), root_ / "run");
+  EXPECT_EQ(fs::current_path(), root_);
+
+  // A relative --module is taken from where the command was started.
+  fs::remove("run/TRANSFER");
+  EXPECT_EQ(Run({"create", "--dir", "run", "--name", "OTHER", "--start", "--module", "bin/mod",
+                 "teams.csv", "picks.csv"}),
+            0)
+      << err.str();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(fs::path(started[1].first), root_ / "bin/mod");
+}
+
+TEST_F(PoolCommandTest, CreateRefusesInputItShouldNotRead) {
+  EXPECT_EQ(Run({"create", "--dir", "run", "/dev/zero", "picks.csv"}), kStatusFailed);
+  EXPECT_EQ(err.str(),
+            "scorvane-pool: /dev/zero is not a regular file; give a spreadsheet saved as CSV\n");
+  EXPECT_EQ(Run({"create", "--dir", "run", "teams.csv", "missing.csv"}), kStatusFailed);
+  EXPECT_EQ(err.str(), "scorvane-pool: cannot read missing.csv: No such file or directory\n");
+  EXPECT_EQ(Run({"create", "--dir", "nowhere", "teams.csv", "picks.csv"}), kStatusFailed);
+  EXPECT_EQ(err.str(), "scorvane-pool: cannot use the folder nowhere: No such file or directory\n");
+  EXPECT_TRUE(fs::is_empty("run"));
+}
+
+TEST_F(PoolCommandTest, FindsThePoolOfAFolder) {
+  ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+  fs::create_directories("two");
+  ASSERT_EQ(Create("ZETA", "two"), 0) << err.str();
+  fs::remove("two/TRANSFER");  // as the module does when it starts
+  ASSERT_EQ(Create("ALPHA", "two"), 0) << err.str();
+  fs::create_directories("none");
+  Write("none/OFFICE.DAT", "");
+  struct Case {
+    const char* name;
+    PoolLocation location;
+    const char* found;  // or the message
+  } cases[] = {
+      {"the one pool", {"run", ""}, "OFFICE"},
+      {"named", {"two", "ZETA"}, "ZETA"},
+      {"named but absent", {"run", "OTHER"}, "no pool OTHER in run (no OTHER.CUR)"},
+      {"no pool", {"none", ""}, "no pool in none (no .CUR file); give its folder with --dir"},
+      {"several", {"two", ""}, "several pools in two (ALPHA, ZETA); give the pool's name"},
+      {"no folder", {"nowhere", ""}, "cannot read the folder nowhere: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    std::string found;
+    try {
+      found = FindPool(c.location);
+    } catch (const CommandFailure& failure) {
+      found = failure.what();
+    }
+    EXPECT_EQ(found, c.found) << c.name;
+  }
+}
+
+TEST_F(PoolCommandTest, ChancesReadsTheFoldersPool) {
+  ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+  EXPECT_EQ(Run({"chances", "--dir", "run", "--csv"}), 0) << err.str();
+  EXPECT_EQ(out.str().substr(0, 17), "participant,name,") << out.str();
+  EXPECT_NE(out.str().find(",Ann,"), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"chances", "--dir", "run", "OTHER"}), kStatusFailed);
+  EXPECT_EQ(err.str(), "scorvane-pool: no pool OTHER in run (no OTHER.CUR)\n");
+}
+
+TEST_F(PoolCommandTest, PdfReadsTheFoldersPrinterFile) {
+  Write("run/LPT1", "\x1b@STANDINGS\f");
+  EXPECT_EQ(Run({"pdf", "--dir", "run", "-o", "week"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "week-1.pdf\n");
+  EXPECT_TRUE(fs::is_regular_file("week-1.pdf"));
+  EXPECT_EQ(Run({"pdf", "--dir", "nowhere"}), kStatusFailed);
+  EXPECT_NE(err.str().find("nowhere/LPT1"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace scorvane::command

@@ -1,0 +1,90 @@
+#include "command/pool_location.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "command/pool_command.h"
+
+namespace scorvane::command {
+
+namespace {
+
+constexpr std::string_view kCurrentEnding = ".CUR";
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+void AddPoolLocation(CLI::App& subcommand, PoolLocation& location) {
+  subcommand.add_option("--dir", location.folder, "the folder of the pool's files")
+      ->type_name("FOLDER")
+      ->default_str(".");
+  subcommand.add_option("NAME", location.name,
+                        "the pool's name (default: the one pool in the folder)");
+}
+
+std::string FindPool(const PoolLocation& location) {
+  namespace fs = std::filesystem;
+  std::error_code failure;
+  if (!location.name.empty()) {
+    fs::path current = fs::path(location.folder) / (location.name + std::string(kCurrentEnding));
+    if (fs::is_regular_file(current, failure)) return location.name;
+    throw CommandFailure("no pool " + location.name + " in " + location.folder + " (no " +
+                         current.filename().string() + ")");
+  }
+  std::vector<std::string> pools;
+  fs::directory_iterator entries(location.folder, failure);
+  if (failure) {
+    throw CommandFailure("cannot read the folder " + location.folder + ": " + failure.message());
+  }
+  for (const fs::directory_entry& entry : entries) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > kCurrentEnding.size() && name.ends_with(kCurrentEnding) &&
+        entry.is_regular_file(failure)) {
+      pools.push_back(name.substr(0, name.size() - kCurrentEnding.size()));
+    }
+  }
+  if (pools.size() == 1) return pools.front();
+  if (pools.empty()) {
+    throw CommandFailure("no pool in " + location.folder +
+                         " (no .CUR file); give its folder with --dir");
+  }
+  std::sort(pools.begin(), pools.end());
+  throw CommandFailure("several pools in " + location.folder + " (" + Joined(pools) +
+                       "); give the pool's name");
+}
+
+InFolder::InFolder(const std::string& folder) {
+  previous_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (previous_ < 0 || chdir(folder.c_str()) != 0) {
+    std::string reason = std::strerror(errno);
+    if (previous_ >= 0) close(previous_);
+    throw CommandFailure("cannot use the folder " + folder + ": " + reason);
+  }
+}
+
+InFolder::~InFolder() {
+  if (fchdir(previous_) != 0) {
+    // The folder before is gone; the command ends soon after and names nothing relative to it.
+  }
+  close(previous_);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code failure;
+  std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+  return failure ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace scorvane::command

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+namespace scorvane::command {
+
+// Which pool a subcommand works on: the folder of its files and its name.
+struct PoolLocation {
+  std::string folder = ".";
+  std::string name;  // empty: the one pool in the folder
+};
+
+// Adds --dir FOLDER and the optional positional NAME to a subcommand.
+void AddPoolLocation(CLI::App& subcommand, PoolLocation& location);
+
+// The pool's name: the one given when its .CUR file is in the folder, else the one pool of the
+// folder (the one name before ".CUR"). Throws CommandFailure when the folder cannot be read, the
+// named pool is not there, there is no pool, or there are several (listing them).
+std::string FindPool(const PoolLocation& location);
+
+// Makes the folder the current one for as long as it lives, since the pool's files are named
+// relative to it; the folder before comes back at its end. Throws CommandFailure when the folder
+// cannot be entered.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  int previous_ = -1;
+};
+
+// The path made absolute against the current folder (for what is used after InFolder).
+std::string AbsolutePath(const std::string& path);
+
+}  // namespace scorvane::command

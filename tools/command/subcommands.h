@@ -1,0 +1,13 @@
+#pragma once
+
+#include "command/pool_command.h"
+
+namespace scorvane::command {
+
+// One function per subcommand, each in a file of its own; RunPoolCommand calls them in the order
+// of the help text.
+void AddCreateSubcommand(Subcommands& subcommands);
+void AddChancesSubcommand(Subcommands& subcommands);
+void AddPdfSubcommand(Subcommands& subcommands);
+
+}  // namespace scorvane::command
