@@ -1,0 +1,237 @@
+#include "weekops/pool_check.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "base/error.h"
+#include "pool/field_reader.h"
+#include "pool/pool_files.h"
+#include "weekops/week_pool.h"
+
+namespace scorvane::weekops {
+
+namespace {
+
+constexpr int kLocationReadResults = 7301;
+constexpr int kLocationReadStandings = 7302;
+
+// The records of a file of integer records, as far as they read: the reader stops at the first
+// field that is not an integer, or inside a record cut short by the end of the file.
+template <size_t Fields>
+struct IntegerRecords {
+  std::vector<std::array<std::int16_t, Fields>> records;
+  std::string problem;  // empty when the whole file read as records
+};
+
+template <size_t Fields>
+IntegerRecords<Fields> ReadIntegerRecords(const std::string& bytes, int location) {
+  IntegerRecords<Fields> read;
+  FieldReader reader(bytes, location);
+  while (!reader.AtEnd()) {
+    std::array<std::int16_t, Fields> record{};
+    for (size_t field = 0; field < Fields; ++field) {
+      if (reader.AtEnd()) {
+        read.problem = "ends inside record " + std::to_string(read.records.size() + 1) +
+                       ", after " + std::to_string(field) + " of its " + std::to_string(Fields) +
+                       " integers";
+        return read;
+      }
+      try {
+        record[field] = reader.ReadInteger();
+      } catch (const NumberedError&) {
+        read.problem = "record " + std::to_string(read.records.size() + 1) + ", field " +
+                       std::to_string(field + 1) + " is not an integer";
+        return read;
+      }
+    }
+    read.records.push_back(record);
+  }
+  return read;
+}
+
+// The errors of a file that is there and reads, but does not hold what its layout asks for.
+bool IsContentError(int number) {
+  return number == error::kFileNotFound || number == error::kValueOutOfRange ||
+         number == error::kOverflow || number == error::kPastEndOfFile ||
+         number == error::kAccessRefused;
+}
+
+std::string StandingsRecordText(int participant, int scored, int lost, int best) {
+  return "participant " + std::to_string(participant) + " with " + std::to_string(scored) +
+         " scored, " + std::to_string(lost) + " lost, " + std::to_string(best) + " best possible";
+}
+
+class PoolCheck {
+ public:
+  PoolCheck(FileSystem& files, const std::string& poolName) : files_(files), name_(poolName) {}
+
+  std::vector<Disagreement> Run() {
+    pool_ = std::make_unique<PoolData>();
+    pool_->poolName = name_;
+    if (!Loads(".CUR", [&] { LoadCurrent(files_, *pool_); })) return found_;
+    // The module names every file after it reads .CUR by the name in the record.
+    if (pool_->poolName != name_) {
+      Report(".CUR", 1, "names the pool " + Utf8(pool_->poolName) + ", not " + Utf8(name_));
+      pool_->poolName = name_;
+    }
+    if (!Loads(".DAT", [&] { LoadDat(files_, *pool_); })) return found_;
+    if (CheckResults()) CheckStandings();
+    return found_;
+  }
+
+ private:
+  template <typename Load>
+  bool Loads(const char* ending, Load load) {
+    try {
+      load();
+      return true;
+    } catch (const NumberedError& failure) {
+      // What the file holds is reported; a failing disk is not the pool's disagreement.
+      if (!IsContentError(failure.number())) throw;
+      Report(ending, 0, std::string("does not load: ") + failure.what());
+      return false;
+    }
+  }
+
+  void Report(const char* ending, int record, std::string what) {
+    found_.push_back({name_ + ending, record, std::move(what)});
+  }
+
+  // Checks .RES against .CUR and the pool's games; fills the ResultLog. Whether the stored
+  // results are whole enough to recompute the standings from.
+  bool CheckResults() {
+    const int gamesPlayed = pool_->gamesPlayed;
+    const int gameCount = GameCount(pool_->teamCount);
+    if (gamesPlayed > gameCount) {
+      Report(".CUR", 1,
+             "counts " + std::to_string(gamesPlayed) + " games played; the pool has " +
+                 std::to_string(gameCount) + " games");
+    }
+
+    ResultRecords read = ReadResultRecords(files_, name_);
+    if (!read.exists) {
+      if (gamesPlayed == 0) return true;
+      Report(".RES", 0, "is missing; .CUR counts " + std::to_string(gamesPlayed) + " games played");
+      return false;
+    }
+    bool whole = true;
+    if (!read.problem.empty()) {
+      Report(".RES", 0, read.problem);
+      whole = false;
+    }
+    const int recordCount = static_cast<int>(read.records.size());
+    if (recordCount != gamesPlayed) {
+      Report(".RES", 0,
+             "holds " + std::to_string(recordCount) + (recordCount == 1 ? " record" : " records") +
+                 "; .CUR counts " + std::to_string(gamesPlayed) + " games played");
+      if (recordCount < gamesPlayed) whole = false;
+    }
+    for (Disagreement& problem : ResultRecordProblems(*pool_, read.records)) {
+      found_.push_back(std::move(problem));
+    }
+    for (int k = 1; k <= recordCount && k <= kMaxGames; ++k) {
+      pool_->results[static_cast<size_t>(k)] = read.records[static_cast<size_t>(k - 1)];
+    }
+    return whole && gamesPlayed <= kMaxGames;
+  }
+
+  // Compares .STA with the standings the stored results give, applied in their order.
+  void CheckStandings() {
+    const int gamesPlayed = pool_->gamesPlayed;
+    if (gamesPlayed == 0) return;
+    const std::string standingsName = name_ + ".STA";
+    if (!files_.Exists(standingsName)) {
+      Report(".STA", 0, "is missing; .CUR counts " + std::to_string(gamesPlayed) + " games played");
+      return;
+    }
+    IntegerRecords<4> read = ReadIntegerRecords<4>(
+        files_.ReadFile(standingsName, kLocationReadStandings), kLocationReadStandings);
+    if (!read.problem.empty()) Report(".STA", 0, read.problem);
+    const int participants = pool_->participantCount;
+    const int recordCount = static_cast<int>(read.records.size());
+    if (read.problem.empty() && recordCount != participants) {
+      Report(".STA", 0,
+             "holds " + std::to_string(recordCount) + (recordCount == 1 ? " record" : " records") +
+                 "; the pool has " + std::to_string(participants) + " participants");
+    }
+
+    std::unique_ptr<StandingsTable> expected = ReplayStandings(*pool_, gamesPlayed);
+    for (int k = 1; k <= participants && k <= recordCount; ++k) {
+      const auto& fields = read.records[static_cast<size_t>(k - 1)];
+      auto position = static_cast<size_t>(k);
+      int p = expected->standingsOrder[position];
+      auto row = static_cast<size_t>(p);
+      std::array<std::int16_t, 4> wanted = {static_cast<std::int16_t>(p),
+                                            expected->pointsScored[row], expected->pointsLost[row],
+                                            expected->bestPossible[row]};
+      if (fields == wanted) continue;
+      Report(".STA", k,
+             "reads " + StandingsRecordText(fields[0], fields[1], fields[2], fields[3]) +
+                 "; the results give " +
+                 StandingsRecordText(wanted[0], wanted[1], wanted[2], wanted[3]));
+    }
+  }
+
+  FileSystem& files_;
+  std::string name_;
+  std::unique_ptr<PoolData> pool_;
+  std::vector<Disagreement> found_;
+};
+
+}  // namespace
+
+ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName) {
+  ResultRecords read;
+  const std::string name = poolName + ".RES";
+  read.exists = files.Exists(name);
+  if (!read.exists) return read;
+  IntegerRecords<3> records =
+      ReadIntegerRecords<3>(files.ReadFile(name, kLocationReadResults), kLocationReadResults);
+  for (const auto& fields : records.records)
+    read.records.push_back({fields[0], fields[1], fields[2]});
+  read.problem = std::move(records.problem);
+  return read;
+}
+
+std::vector<Disagreement> ResultRecordProblems(const PoolData& pool,
+                                               const std::vector<ResultEntry>& records) {
+  std::vector<Disagreement> problems;
+  const std::string file = pool.poolName + ".RES";
+  std::array<int, kMaxGames + 1> recordOfGame{};
+  for (size_t i = 0; i < records.size(); ++i) {
+    const ResultEntry& entry = records[i];
+    const int k = static_cast<int>(i) + 1;
+    if (entry.resultKind != kResultWon && entry.resultKind != kResultTied) {
+      problems.push_back({file, k,
+                          "result kind " + std::to_string(entry.resultKind) + " is neither " +
+                              std::to_string(kResultWon) + " (won) nor " +
+                              std::to_string(kResultTied) + " (tied)"});
+    }
+    int game = GameOfResult(pool, entry);
+    if (game == 0) {
+      problems.push_back({file, k,
+                          "teams " + std::to_string(entry.winningTeam) + " and " +
+                              std::to_string(entry.losingTeam) + " are not a game of the pool"});
+    } else if (recordOfGame[static_cast<size_t>(game)] != 0) {
+      problems.push_back({file, k,
+                          "game " + std::to_string(game) + " already has its result in record " +
+                              std::to_string(recordOfGame[static_cast<size_t>(game)])});
+    } else {
+      recordOfGame[static_cast<size_t>(game)] = k;
+    }
+  }
+  return problems;
+}
+
+std::string DisagreementLine(const Disagreement& disagreement) {
+  std::string line = disagreement.file;
+  if (disagreement.record > 0) line += " record " + std::to_string(disagreement.record);
+  return line + ": " + disagreement.what;
+}
+
+std::vector<Disagreement> CheckPool(FileSystem& files, const std::string& poolName) {
+  return PoolCheck(files, poolName).Run();
+}
+
+}  // namespace scorvane::weekops

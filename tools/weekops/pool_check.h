@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pool/file_system.h"
+#include "pool/pool_data.h"
+
+namespace scorvane::weekops {
+
+// One way in which a pool's files disagree: the file, the record (from 1; 0 for the file as a
+// whole) and what is wrong, in the operator's words.
+struct Disagreement {
+  std::string file;
+  int record = 0;
+  std::string what;
+  bool operator==(const Disagreement&) const = default;
+};
+
+// The records of .RES as far as they read as records of three integers.
+struct ResultRecords {
+  bool exists = false;
+  std::vector<ResultEntry> records;
+  std::string problem;  // empty when the whole file read as records: where the reading stopped
+};
+ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName);
+
+// What is wrong with the records themselves, record by record: teams that are not a game of the
+// pool, a game with a second result, a kind that is neither a win nor a tie.
+std::vector<Disagreement> ResultRecordProblems(const PoolData& pool,
+                                               const std::vector<ResultEntry>& records);
+
+// "OFFICE.RES record 2: ..." or "OFFICE.RES: ...".
+std::string DisagreementLine(const Disagreement& disagreement);
+
+// Reads the pool's files and lists where they disagree, nothing when they agree:
+//   - .CUR and .DAT must load as the module loads them (nothing else is checked when not);
+//   - .CUR's gamesPlayed must be at most the pool's game count and equal the number of .RES
+//     records (no .RES at all when no game is stored), each record three integers;
+//   - each .RES record must be a game of the pool (a team and its opponent, a win or a tie) and
+//     no game may have two records;
+//   - .STA must hold, record by record, the totals and the order that the module reaches by
+//     applying the stored results in their order from zero totals.
+// Writes nothing.
+std::vector<Disagreement> CheckPool(FileSystem& files, const std::string& poolName);
+
+}  // namespace scorvane::weekops

@@ -1,0 +1,71 @@
+#include "weekops/week_pool.h"
+
+#include "console/cp437.h"
+#include "pool/pool_files.h"
+#include "scoring/standings_order.h"
+#include "scoring/totals.h"
+
+namespace scorvane::weekops {
+
+std::unique_ptr<PoolData> LoadWeekPool(FileSystem& files, const std::string& poolName) {
+  auto pool = std::make_unique<PoolData>();
+  pool->poolName = poolName;
+  LoadCurrent(files, *pool);
+  LoadDat(files, *pool);
+  if (pool->gamesPlayed > 0) LoadResults(files, *pool);
+  return pool;
+}
+
+std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games) {
+  auto standings = std::make_unique<StandingsTable>();
+  standings->maxTotal = MaxTotal(pool.teamCount);
+  for (int game = 1; game <= games; ++game) {
+    bool tie = pool.results[static_cast<size_t>(game)].resultKind == kResultTied;
+    ApplyGameResult(pool, *standings, game, tie);
+    SortStandings(*standings, pool.participantCount);
+  }
+  if (games > 0) {
+    for (int position = 1; position <= pool.participantCount; ++position) {
+      standings->standingsOrder[static_cast<size_t>(position)] =
+          static_cast<std::int16_t>(ParticipantAtPosition(*standings, position));
+    }
+  }
+  return standings;
+}
+
+std::string Utf8(std::string_view cp437) {
+  std::string utf8;
+  for (char c : cp437) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(c));
+  return utf8;
+}
+
+std::string TeamLabel(const PoolData& pool, int team) {
+  if (team < 1 || team > pool.teamCount) return "team " + std::to_string(team);
+  return Utf8(TeamName(pool, team));
+}
+
+std::string DescribeResult(const PoolData& pool, const ResultEntry& result) {
+  const char* verb = result.resultKind == kResultTied ? " tied with " : " defeated ";
+  return TeamLabel(pool, result.winningTeam) + verb + TeamLabel(pool, result.losingTeam);
+}
+
+int GameOfResult(const PoolData& pool, const ResultEntry& result) {
+  int team = result.winningTeam;
+  if (team < 1 || team > pool.teamCount) return 0;
+  if (result.losingTeam != Opponent(team) || result.losingTeam > pool.teamCount) return 0;
+  int game = (team + 1) / 2;
+  return game <= GameCount(pool.teamCount) ? game : 0;
+}
+
+std::vector<std::string> StoredResultLines(const PoolData& pool) {
+  std::vector<std::string> lines;
+  for (int g = 1; g <= pool.gamesPlayed; ++g) {
+    const ResultEntry& result = pool.results[static_cast<size_t>(g)];
+    int game = GameOfResult(pool, result);
+    lines.push_back("game " + (game > 0 ? std::to_string(game) : std::string("?")) + ": " +
+                    DescribeResult(pool, result));
+  }
+  return lines;
+}
+
+}  // namespace scorvane::weekops

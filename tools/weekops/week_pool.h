@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pool/file_system.h"
+#include "pool/pool_data.h"
+
+namespace scorvane::weekops {
+
+// A request the pool's files do not allow (no such game, nothing to undo, files that disagree);
+// the command shows the message and ends with status 1. File failures are NumberedError.
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The pool as its files hold it between two stored results: the .CUR record, .DAT and, once a
+// game is stored, the gamesPlayed records of .RES, all through the module's own loaders.
+std::unique_ptr<PoolData> LoadWeekPool(FileSystem& files, const std::string& poolName);
+
+// The totals and the order after ResultLog entries 1 to `games`, reached as the results update
+// reaches them: from zero totals, each game applied and the standings sorted after it.
+// standingsOrder is filled from the sorted keys, as storing fills it.
+std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games);
+
+// The UTF-8 form of a pool text (code page 437), for the terminal.
+std::string Utf8(std::string_view cp437);
+
+// Team t's name for the terminal, or "team t" when the pool has no such team.
+std::string TeamLabel(const PoolData& pool, int team);
+
+// A stored result in words: "BEARS defeated LIONS", or "BEARS tied with LIONS" (the first team
+// being the one entered), as the results list shows it.
+std::string DescribeResult(const PoolData& pool, const ResultEntry& result);
+
+// The game (1 to gameCount) whose teams the result names, or 0 when its teams are not the two of
+// one game of the pool.
+int GameOfResult(const PoolData& pool, const ResultEntry& result);
+
+// One line a stored result, in the order stored: "game 3: BEARS defeated LIONS".
+std::vector<std::string> StoredResultLines(const PoolData& pool);
+
+}  // namespace scorvane::weekops
