@@ -23,6 +23,7 @@
 
 #include "base/error.h"
 #include "console/cp437.h"
+#include "console/terminal_tables.h"
 
 // Last: curses defines macros with common names.
 #ifndef NCURSES_WIDECHAR
@@ -76,158 +77,6 @@ void RestoreTerminalAtExit() {
   std::abort();
 }
 
-// The text palette's base colours in curses numbering (which follows the ANSI order).
-constexpr std::array<short, 8> kCursesColour = {
-    COLOR_BLACK,  // 0 black
-    COLOR_BLUE,   // 1 blue
-    COLOR_GREEN,  // 2 green
-    COLOR_CYAN,   // 3 cyan
-    COLOR_RED,    // 4 red
-    COLOR_MAGENTA,
-    COLOR_YELLOW,  // 6 brown: the dim yellow
-    COLOR_WHITE,   // 7 white (light grey)
-};
-
-// The scan code of a key without a character code, or 0 for keys the program has no use for.
-std::uint8_t ScanCodeOf(wint_t curses) {
-  for (int n = 1; n <= 10; ++n) {
-    if (curses == static_cast<wint_t>(KEY_F(n))) return static_cast<std::uint8_t>(58 + n);
-    // Shifted, control and alt function keys, as terminfo numbers them after the first twelve.
-    if (curses == static_cast<wint_t>(KEY_F(12 + n))) return static_cast<std::uint8_t>(83 + n);
-    if (curses == static_cast<wint_t>(KEY_F(24 + n))) return static_cast<std::uint8_t>(93 + n);
-    if (curses == static_cast<wint_t>(KEY_F(48 + n))) return static_cast<std::uint8_t>(103 + n);
-  }
-  switch (curses) {
-    case KEY_F(11):
-      return 133;
-    case KEY_F(12):
-      return 134;
-    case KEY_UP:
-      return 72;
-    case KEY_DOWN:
-      return 80;
-    case KEY_LEFT:
-      return 75;
-    case KEY_RIGHT:
-      return 77;
-    case KEY_HOME:
-      return 71;
-    case KEY_END:
-      return 79;
-    case KEY_PPAGE:
-      return 73;
-    case KEY_NPAGE:
-      return 81;
-    case KEY_IC:
-      return 82;
-    case KEY_DC:
-      return 83;
-    case KEY_B2:
-      return 76;
-    case KEY_BTAB:
-      return 15;
-    default:
-      return 0;
-  }
-}
-
-// A plain-text stand-in for a character, for terminals without the code page's glyphs.
-char AsciiFallback(std::uint8_t ch) {
-  if (ch >= 32 && ch < 127) return static_cast<char>(ch);
-  if (ch == 0) return ' ';
-  switch (ch) {
-    case 179:
-    case 186:
-      return '|';
-    case 196:
-      return '-';
-    case 205:
-      return '=';
-    case 191:
-    case 192:
-    case 217:
-    case 218:
-    case 187:
-    case 188:
-    case 200:
-    case 201:
-      return '+';
-    case 254:
-      return '#';
-    default:
-      return '?';
-  }
-}
-
-// The line-drawing characters as the terminal's alternate character set, or 0.
-chtype AcsFallback(std::uint8_t ch) {
-  switch (ch) {
-    case 179:
-    case 186:
-      return ACS_VLINE;
-    case 196:
-    case 205:
-      return ACS_HLINE;
-    case 218:
-    case 201:
-      return ACS_ULCORNER;
-    case 191:
-    case 187:
-      return ACS_URCORNER;
-    case 192:
-    case 200:
-      return ACS_LLCORNER;
-    case 217:
-    case 188:
-      return ACS_LRCORNER;
-    case 180:
-    case 181:
-    case 182:
-    case 185:
-      return ACS_RTEE;
-    case 195:
-    case 198:
-    case 199:
-    case 204:
-      return ACS_LTEE;
-    case 193:
-    case 202:
-    case 207:
-    case 208:
-      return ACS_BTEE;
-    case 194:
-    case 203:
-    case 209:
-    case 210:
-      return ACS_TTEE;
-    case 197:
-    case 206:
-    case 215:
-    case 216:
-      return ACS_PLUS;
-    case 176:
-    case 177:
-    case 178:
-      return ACS_CKBOARD;
-    case 219:
-      return ACS_BLOCK;
-    case 254:
-      return ACS_BULLET;
-    case 24:
-      return ACS_UARROW;
-    case 25:
-      return ACS_DARROW;
-    case 26:
-    case 16:
-      return ACS_RARROW;
-    case 27:
-    case 17:
-      return ACS_LARROW;
-    default:
-      return 0;
-  }
-}
-
 void PutTerminfo(const char* capability) {
   char* text = tigetstr(capability);
   if (text != nullptr && text != reinterpret_cast<char*>(-1)) putp(text);
@@ -239,8 +88,7 @@ struct NcursesTerminal::State {
   SCREEN* curses = nullptr;
   bool active = false;
   bool utf8 = false;
-  bool colour = false;
-  bool brightColours = false;  // 16 colours and pairs enough for every combination
+  ColourDepth depth = ColourDepth::kNone;
   int wakeRead = -1;
   int wakeWrite = -1;
   struct sigaction previousTerm {};
@@ -263,7 +111,7 @@ struct NcursesTerminal::State {
   int emptyReadableWakes = 0;
 
   short PairFor(int foreground, int background);
-  void CellLook(const Screen::Cell& cell, attr_t& attrs, short& pair);
+  void CursesLook(const Screen::Cell& cell, attr_t& attrs, short& pair);
   void DrawCell(int row, int column, const Screen::Cell& cell);
   void PaintBorder(int border, int rows, int columns);
   void ShowSizeNotice(int rows, int columns);
@@ -335,8 +183,7 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
   if (has_colors()) {
     start_color();
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is white on black
-    s.colour = true;
-    s.brightColours = COLORS >= 16 && COLOR_PAIRS >= 256;
+    s.depth = COLORS >= 16 && COLOR_PAIRS >= 256 ? ColourDepth::kSixteen : ColourDepth::kEight;
   }
   curs_set(1);
 }
@@ -377,34 +224,19 @@ short NcursesTerminal::State::PairFor(int foreground, int background) {
   return pair;
 }
 
-void NcursesTerminal::State::CellLook(const Screen::Cell& cell, attr_t& attrs, short& pair) {
-  bool blink = cell.foreground >= 16;
-  int foreground = cell.foreground & 15;
-  bool bright = foreground >= 8;
-  int base = foreground & 7;
-  int background = cell.background & 7;
-  attrs = blink ? A_BLINK : A_NORMAL;
-  pair = 0;
-  if (!colour) {
-    if (bright) attrs |= A_BOLD;
-    if (background == 7 || (background != 0 && base == 0)) attrs |= A_REVERSE;
-    return;
-  }
-  int cursesForeground = kCursesColour[static_cast<size_t>(base)];
-  if (bright) {
-    if (brightColours) {
-      cursesForeground += 8;
-    } else {
-      attrs |= A_BOLD;
-    }
-  }
-  pair = PairFor(cursesForeground, kCursesColour[static_cast<size_t>(background)]);
+void NcursesTerminal::State::CursesLook(const Screen::Cell& cell, attr_t& attrs, short& pair) {
+  CellLook look = LookOf(cell.foreground, cell.background, depth);
+  attrs = A_NORMAL;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  pair = depth == ColourDepth::kNone ? 0 : PairFor(look.foreground, look.background);
 }
 
 void NcursesTerminal::State::DrawCell(int row, int column, const Screen::Cell& cell) {
   attr_t attrs = A_NORMAL;
   short pair = 0;
-  CellLook(cell, attrs, pair);
+  CursesLook(cell, attrs, pair);
   if (utf8) {
     wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
     cchar_t wide;
@@ -415,8 +247,8 @@ void NcursesTerminal::State::DrawCell(int row, int column, const Screen::Cell& c
   // Another locale: line drawing through the terminal's own set, the rest where the locale has
   // the character, else a plain stand-in.
   chtype look = attrs | static_cast<chtype>(COLOR_PAIR(pair));
-  if (chtype acs = AcsFallback(cell.ch); acs != 0) {
-    mvaddch(row - 1, column - 1, acs | look);
+  if (char letter = LineDrawingLetter(cell.ch); letter != 0) {
+    mvaddch(row - 1, column - 1, NCURSES_ACS(letter) | look);
     return;
   }
   if (wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'}; glyph[0] >= 0x80) {
@@ -435,9 +267,8 @@ void NcursesTerminal::State::DrawCell(int row, int column, const Screen::Cell& c
 
 void NcursesTerminal::State::PaintBorder(int border, int rows, int columns) {
   short pair = 0;
-  if (colour) {
-    int borderColour = kCursesColour[static_cast<size_t>(border & 7)];
-    if (border >= 8 && brightColours) borderColour += 8;
+  if (depth != ColourDepth::kNone) {
+    int borderColour = BorderColourOf(border, depth);
     pair = PairFor(borderColour, borderColour);
   }
   chtype blank = ' ' | static_cast<chtype>(COLOR_PAIR(pair));
@@ -536,8 +367,8 @@ bool NcursesTerminal::State::TakeCursesInput() {
         keys.push_back(kKeyEnter);
       } else if (ch == KEY_BACKSPACE) {
         keys.push_back(kKeyBackspace);
-      } else if (std::uint8_t scan = ScanCodeOf(ch); scan != 0) {
-        keys.push_back(Key::Extended(scan));
+      } else if (const char* name = keyname(static_cast<int>(ch)); name != nullptr) {
+        if (std::uint8_t scan = ScanCodeOf(name); scan != 0) keys.push_back(Key::Extended(scan));
       }
       continue;
     }
