@@ -77,6 +77,12 @@ void RestoreTerminalAtExit() {
   std::abort();
 }
 
+// Whether bytes wait on a terminal, not yet read.
+bool BytesWaiting(int fd) {
+  int count = 0;
+  return ioctl(fd, FIONREAD, &count) == 0 && count > 0;
+}
+
 void PutTerminfo(const char* capability) {
   char* text = tigetstr(capability);
   if (text != nullptr && text != reinterpret_cast<char*>(-1)) putp(text);
@@ -108,7 +114,6 @@ struct NcursesTerminal::State {
 
   std::deque<Key> keys;  // decoded, not yet handed out
   bool inputClosed = false;
-  int emptyReadableWakes = 0;
 
   short PairFor(int foreground, int background);
   void CursesLook(const Screen::Cell& cell, attr_t& attrs, short& pair);
@@ -121,6 +126,9 @@ struct NcursesTerminal::State {
   // Decodes every key curses can hand out now; returns whether there was any input.
   bool TakeCursesInput();
   void DrainWakePipe();
+  // Whether the terminal has closed, asked only when it reports itself readable with no byte
+  // waiting: a read then returns at once, 0 or an error (EIO) at the end of the input.
+  bool InputAtEnd();
   // Gives the terminal back to the signal handlers and curses' memory back; curses must have
   // left full-screen mode.
   void Shutdown();
@@ -384,6 +392,17 @@ bool NcursesTerminal::State::TakeCursesInput() {
   return took;
 }
 
+bool NcursesTerminal::State::InputAtEnd() {
+  unsigned char byte = 0;
+  ssize_t got = read(STDIN_FILENO, &byte, 1);
+  if (got == 1) {
+    // A byte arrived after all: curses decodes it with the next.
+    ungetch(byte);
+    return false;
+  }
+  return got == 0 || (errno != EINTR && errno != EAGAIN);
+}
+
 void NcursesTerminal::State::DrainWakePipe() {
   char bytes[64];
   while (read(wakeRead, bytes, sizeof bytes) > 0) {
@@ -415,15 +434,12 @@ std::optional<Key> NcursesTerminal::ReadKey(bool wait) {
       if ((ready[1].revents & POLLIN) != 0) s.DrainWakePipe();
       short input = ready[0].revents;
       if (input != 0) {
+        // Bytes curses cannot decode (not UTF-8, not a key) are dropped by it and leave no key:
+        // only a terminal with nothing to read that still reports itself readable has closed.
+        bool bytesWaiting = BytesWaiting(STDIN_FILENO);
         bool took = s.TakeCursesInput();
-        if ((input & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !took) {
+        if (!took && !bytesWaiting && ((input & (POLLERR | POLLNVAL)) != 0 || s.InputAtEnd())) {
           s.inputClosed = true;
-        } else if (!took) {
-          // Readable, yet nothing to read: the end of the input. Seen a few times in a row, it is
-          // not a byte that curses is still assembling.
-          if (++s.emptyReadableWakes >= 3) s.inputClosed = true;
-        } else {
-          s.emptyReadableWakes = 0;
         }
       }
     }
