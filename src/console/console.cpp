@@ -107,6 +107,9 @@ void Console::DiscardTypeahead() {
 
 std::string Console::ReadLine() {
   Boundary();
+  entryRow_ = screen_.row();
+  entryColumn_ = screen_.column();
+  entryLength_ = 0;
   std::string line;
   for (;;) {
     Show();
@@ -144,9 +147,19 @@ std::string Console::ReadLine() {
     line.push_back(static_cast<char>(key.code));
     screen_.Write(std::string_view(&line.back(), 1));
   }
+  entryLength_ = line.size();
   screen_.LineEnd();
   Boundary();
   return line;
+}
+
+void Console::ClearLastEntry() {
+  Boundary();
+  screen_.Locate(entryRow_, entryColumn_);
+  // One blank at a time, so that the blanks wrap exactly as the echo did.
+  for (size_t i = 0; i < entryLength_; ++i) screen_.Write(" ");
+  screen_.Locate(entryRow_, entryColumn_);
+  entryLength_ = 0;
 }
 
 void Console::StepBoundary() {

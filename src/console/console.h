@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ class Console {
   // The line entry with an empty prompt: echo from the cursor, Backspace takes back the last
   // character, ENTER ends; afterwards the cursor stands in column 1 of the next row.
   std::string ReadLine();
+  // Blanks what the last line entry echoed, its wrapped rows included, in the current colours,
+  // and puts the cursor where the entry began: a refused entry leaves nothing behind.
+  void ClearLastEntry();
 
   // A boundary between two steps of a calculation or a printout: shows what changed on the screen
   // and runs a pending return-to-menu action.
@@ -79,6 +83,10 @@ class Console {
   ReturnKeyTrap trap_;
   std::deque<Key> typeahead_;
   std::uint64_t shownVersion_ = ~0ull;
+  // Where the last line entry began and how many characters it echoed.
+  int entryRow_ = 1;
+  int entryColumn_ = 1;
+  size_t entryLength_ = 0;
 };
 
 }  // namespace scorvane

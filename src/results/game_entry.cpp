@@ -108,6 +108,8 @@ EnteredGame EnterGame(Program& program, const GameEntryStyle& style) {
       std::string entered = console.ReadLine();
       ClearMessageLine(console);
       winner = CheckedWinningTeam(console, pool, entered);
+      // A long entry wraps onto the rows below the field, which the next question leaves alone.
+      if (winner == 0) console.ClearLastEntry();
     }
     int loser = Opponent(winner);
 

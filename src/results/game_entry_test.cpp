@@ -105,6 +105,24 @@ TEST_F(GameEntryTest, RefusedEntriesWithTheirMessagesAndBells) {
   }
 }
 
+TEST_F(GameEntryTest, RefusedLongEntryLeavesNothingOnTheRowsItWrappedOnto) {
+  StartFresh();
+  std::string digits;
+  while (digits.size() < 300) digits += "1234567890";
+  // The field runs from row 16, column 28 to the end of the row; longer entries wrap onto rows
+  // 17 to 19, and the entry takes at most 255 characters.
+  for (size_t length : {53, 54, 133, 200, 255, 300}) {
+    SCOPED_TRACE(length);
+    ASSERT_EQ(EnterThenLeave({digits.substr(0, length)}), Ended::kReturnToMenu);
+    EXPECT_EQ(ScreenLine(14), Row({{1, " 17 "}, {5, "TEAM 17"}, {20, " 18 "}, {24, "TEAM 18"}}));
+    EXPECT_EQ(ScreenLine(15), "");
+    EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.:"}}));
+    for (int row = 17; row <= 21; ++row) EXPECT_EQ(ScreenLine(row), "") << "row " << row;
+    EXPECT_EQ(ScreenLine(22), Row({{14, "To return to menu: Press  FUNCT. 5, then ENTER"}}));
+    EXPECT_EQ(ScreenLine(24), Row({{16, kTeamNumberMessage}}));
+  }
+}
+
 TEST_F(GameEntryTest, AcceptedEntryShowsBothTeams) {
   struct Case {
     const char* entered;
