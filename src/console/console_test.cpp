@@ -4,19 +4,12 @@
 
 #include "base/error.h"
 #include "console/headless_terminal.h"
+#include "support/console_fixture.h"
 
 namespace scorvane {
 namespace {
 
-class ConsoleTest : public ::testing::Test {
- protected:
-  std::string Row(int row) const {
-    std::string text = terminal.screen().RowText(row);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-  HeadlessTerminal terminal;
-  Console console{terminal};
-};
+using ConsoleTest = testing::ConsoleFixture;
 
 TEST_F(ConsoleTest, LineEntryEchoesTakesBackspaceAndEndsOnTheNextRow) {
   console.Locate(16, 28);
@@ -129,7 +122,7 @@ TEST_F(ConsoleTest, TheScreenIsShownBeforeEveryWait) {
   console.Print("WAITING");
   terminal.Type("k");
   console.WaitKey();
-  EXPECT_EQ(Row(5), "    WAITING");
+  EXPECT_EQ(ShownRow(5), "    WAITING");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ void HeadlessTerminal::AtPoll(int n, std::function<void(HeadlessTerminal&)> acti
 void HeadlessTerminal::Present(const Screen& screen) {
   shown_ = screen;
   ++presents_;
+  if (presentWatcher_) presentWatcher_(screen);
 }
 
 std::optional<Key> HeadlessTerminal::ReadKey(bool wait) {

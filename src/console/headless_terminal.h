@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/terminal.h"
@@ -32,6 +33,10 @@ class HeadlessTerminal : public Terminal {
   // Calls action at the n-th poll without waiting (counted from now, 1 for the next poll); lets a
   // test press a key in the middle of a calculation or a printout.
   void AtPoll(int n, std::function<void(HeadlessTerminal&)> action);
+  // Calls watcher with every screen presented from now on; lets a test follow what was shown.
+  void OnPresent(std::function<void(const Screen&)> watcher) {
+    presentWatcher_ = std::move(watcher);
+  }
 
   void Present(const Screen& screen) override;
   std::optional<Key> ReadKey(bool wait) override;
@@ -57,6 +62,7 @@ class HeadlessTerminal : public Terminal {
   std::deque<Key> buffer_;
   std::deque<Key> script_;
   std::vector<PollAction> pollActions_;
+  std::function<void(const Screen&)> presentWatcher_;
   long polls_ = 0;
   Screen shown_;
   int bells_ = 0;

@@ -4,22 +4,13 @@
 
 #include "console/headless_terminal.h"
 #include "console/screen_pieces.h"
+#include "support/console_fixture.h"
 
 namespace scorvane {
 namespace {
 
-class RecoveryTest : public ::testing::Test {
- protected:
-  std::string Row(int row) const {
-    std::string text = terminal.screen().RowText(row);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-  static std::string At(int column, const std::string& text) {
-    return std::string(static_cast<size_t>(column - 1), ' ') + text;
-  }
-  HeadlessTerminal terminal;
-  Console console{terminal};
-};
+using RecoveryTest = testing::ConsoleFixture;
+using testing::RowOf;
 
 struct ScreenCase {
   int number;
@@ -91,21 +82,22 @@ TEST_F(RecoveryTest, EachKindShowsItsFrameAndMessageLines) {
     terminal.Type("x");
     EXPECT_FALSE(RunRecoveryScreen(console, c.number, 1234));
 
-    EXPECT_EQ(Row(4), At(c.column, "\xC9" + Repeat(0xCD, c.width) + "\xBB"));
-    EXPECT_EQ(Row(5).size(), static_cast<size_t>(c.column + c.width + 1));
-    EXPECT_EQ(Row(5), At(c.column, "\xBA " + std::string(c.word) + " ERROR " +
-                                       std::to_string(c.number) + " AT 1234  \xBA"));
-    EXPECT_EQ(Row(6), At(c.column, "\xC8" + Repeat(0xCD, c.width) + "\xBC"));
+    EXPECT_EQ(ShownRow(4), RowOf({{c.column, "\xC9" + Repeat(0xCD, c.width) + "\xBB"}}));
+    EXPECT_EQ(ShownRow(5).size(), static_cast<size_t>(c.column + c.width + 1));
+    EXPECT_EQ(ShownRow(5), RowOf({{c.column, "\xBA " + std::string(c.word) + " ERROR " +
+                                                 std::to_string(c.number) + " AT 1234  \xBA"}}));
+    EXPECT_EQ(ShownRow(6), RowOf({{c.column, "\xC8" + Repeat(0xCD, c.width) + "\xBC"}}));
     const int rows[] = {9, 11, 13, 15};
     for (size_t i = 0; i < 4; ++i) {
       const auto& [column, text] = c.lines[i];
-      EXPECT_EQ(Row(rows[i]), column == 0 ? "" : At(column, text)) << "row " << rows[i];
+      EXPECT_EQ(ShownRow(rows[i]), column == 0 ? "" : RowOf({{column, text}})) << "row " << rows[i];
     }
-    EXPECT_EQ(Row(21), c.canContinue ? At(20, "\xB3    C - To continue the program.   or") +
-                                           std::string(2, ' ') + "\xB3"
-                                     : At(20, "\xB3") + std::string(39, ' ') + "\xB3");
-    EXPECT_EQ(Row(22), At(20, "\xB3    Any key to exit to DOS.") + std::string(12, ' ') + "\xB3");
-    EXPECT_EQ(Row(24), At(20, "\xC0" + Repeat(0xC4, 39) + "\xD9"));
+    EXPECT_EQ(ShownRow(21),
+              c.canContinue
+                  ? RowOf({{20, "\xB3    C - To continue the program.   or"}, {60, "\xB3"}})
+                  : RowOf({{20, "\xB3"}, {60, "\xB3"}}));
+    EXPECT_EQ(ShownRow(22), RowOf({{20, "\xB3    Any key to exit to DOS."}, {60, "\xB3"}}));
+    EXPECT_EQ(ShownRow(24), RowOf({{20, "\xC0" + Repeat(0xC4, 39) + "\xD9"}}));
   }
 }
 
@@ -142,9 +134,9 @@ TEST_F(RecoveryTest, ADiskScreenAfterADeviceScreenShowsOnlyItsOwnLines) {
   ASSERT_TRUE(RunRecoveryScreen(console, 27, 4001));
   terminal.Type("x");
   RunRecoveryScreen(console, 70, 3001);
-  EXPECT_EQ(Row(13), "");
-  EXPECT_EQ(Row(15), "");
-  EXPECT_EQ(Row(21), At(20, "\xB3") + std::string(39, ' ') + "\xB3");
+  EXPECT_EQ(ShownRow(13), "");
+  EXPECT_EQ(ShownRow(15), "");
+  EXPECT_EQ(ShownRow(21), RowOf({{20, "\xB3"}, {60, "\xB3"}}));
 }
 
 }  // namespace

@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "console/headless_terminal.h"
+#include "support/console_fixture.h"
 
 namespace scorvane {
 namespace {
 
-class ScreenPiecesTest : public ::testing::Test {
- protected:
-  std::string Row(int row) {
-    console.Show();
-    std::string text = terminal.screen().RowText(row);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-  HeadlessTerminal terminal;
-  Console console{terminal};
-};
+using ScreenPiecesTest = testing::ConsoleFixture;
 
 TEST_F(ScreenPiecesTest, TitleBannerIsABarInTheBorderColour) {
   console.SetPoolColours({15, 3, 1});
@@ -24,7 +16,7 @@ TEST_F(ScreenPiecesTest, TitleBannerIsABarInTheBorderColour) {
   console.Clear();
   TitleBanner(console);
   console.Print("X");
-  EXPECT_EQ(Row(1), std::string(67, ' ') + "The Scorvane");
+  EXPECT_EQ(CurrentRow(1), std::string(67, ' ') + "The Scorvane");
   for (int column : {1, 68, 79, 80}) {
     EXPECT_EQ(terminal.screen().At(1, column).foreground, 15);
     EXPECT_EQ(terminal.screen().At(1, column).background, 1);
@@ -35,7 +27,8 @@ TEST_F(ScreenPiecesTest, TitleBannerIsABarInTheBorderColour) {
 
 TEST_F(ScreenPiecesTest, ReturnToMenuLine) {
   ReturnToMenuLine(console);
-  EXPECT_EQ(Row(24), std::string(17, ' ') + "To Return to Menu:  Press FUNCT. 5, THEN ENTER");
+  EXPECT_EQ(CurrentRow(24),
+            std::string(17, ' ') + "To Return to Menu:  Press FUNCT. 5, THEN ENTER");
   EXPECT_EQ(console.screen().column(), 79);
 }
 

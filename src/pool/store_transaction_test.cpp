@@ -9,9 +9,13 @@
 
 #include "base/error.h"
 #include "pool/memory_file_system.h"
+#include "support/crashing_file_system.h"
 
 namespace scorvane {
 namespace {
+
+using testing::Crash;
+using testing::CrashingFileSystem;
 
 constexpr int kLocation = 3999;
 using FileSet = std::map<std::string, std::string>;
@@ -41,67 +45,6 @@ MemoryFileSystem WithFiles(const FileSet& set) {
   for (const auto& [name, bytes] : set) files.Put(name, bytes);
   return files;
 }
-
-// Thrown by CrashingFileSystem in place of everything after the crash: nothing of the program
-// runs any more, the files stay as they were at that moment.
-struct Crash {};
-
-// A disk whose program stops dead at its n-th operation. A write cut by the crash leaves nothing,
-// an empty file, or the first half of its bytes; any other operation cut by it does not happen.
-class CrashingFileSystem : public FileSystem {
- public:
-  enum class CutWrite { kNothing, kEmpty, kHalf };
-
-  CrashingFileSystem(MemoryFileSystem& disk, int crashAt, CutWrite cut)
-      : disk_(disk), crashAt_(crashAt), cut_(cut) {}
-  bool crashed() const { return crashed_; }
-
-  std::string ReadFile(const std::string& name, int location) override {
-    Step();
-    return disk_.ReadFile(name, location);
-  }
-  bool Exists(const std::string& name) override {
-    if (crashed_) throw Crash{};
-    return disk_.Exists(name);
-  }
-  void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override {
-    if (++done_ == crashAt_) {
-      crashed_ = true;
-      if (cut_ == CutWrite::kEmpty) disk_.Put(name, "");
-      if (cut_ == CutWrite::kHalf) disk_.Put(name, std::string(bytes.substr(0, bytes.size() / 2)));
-      throw Crash{};
-    }
-    Step(false);
-    disk_.WriteFileDurably(name, bytes, location);
-  }
-  void Rename(const std::string& from, const std::string& to, int location) override {
-    Step();
-    disk_.Rename(from, to, location);
-  }
-  void Remove(const std::string& name, int location) override {
-    Step();
-    disk_.Remove(name, location);
-  }
-  void SyncDirectory(int location) override {
-    Step();
-    disk_.SyncDirectory(location);
-  }
-
- private:
-  void Step(bool count = true) {
-    if (crashed_) throw Crash{};
-    if (count && ++done_ == crashAt_) {
-      crashed_ = true;
-      throw Crash{};
-    }
-  }
-
-  MemoryFileSystem& disk_;
-  int crashAt_;
-  CutWrite cut_;
-  int done_ = 0;
-  bool crashed_ = false;
-};
 
 TEST(StoreTransactionTest, ReplacesTheSetInOrder) {
   MemoryFileSystem files = WithFiles(kAfterGames);

@@ -6,9 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "reports/report_test_keys.h"
 #include "support/program_fixture.h"
-#include "support/screen_rows.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {
@@ -185,7 +184,7 @@ TEST_F(PickListingTest, FiveWhileTheListShowsReturnsWithoutABell) {
 TEST_F(PickListingTest, FiveWhileTheReportPrintsBeepsAndLeavesThePageWhereItStopped) {
   Pool(10);
   TypeLine("3");
-  testing::PressF5OncePrinted(terminal, printerSink, "DATE:   ");
+  PressF5Once([this] { return Printed().find("DATE:   ") != std::string::npos; });
   EXPECT_EQ(Run(RunPickListing), Ended::kReturnToMenu);
   EXPECT_EQ(Bells(), 1);
   const std::string& printed = Printed();

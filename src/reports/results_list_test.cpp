@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "support/program_fixture.h"
-#include "support/screen_rows.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "reports/report_test_keys.h"
 #include "support/program_fixture.h"
 
 namespace scorvane {
@@ -229,7 +228,7 @@ TEST_F(SpreadsheetTest, FiveWhilePrintingStopsWithoutFormFeedOrRestoringCodes) {
   Participant(2, "BOB", {"", " 1"});
   Participant(3, "CY", {" 1", ""});
   TypeLine("2");
-  testing::PressF5OncePrinted(terminal, printerSink, "BOB");
+  PressF5Once([this] { return Printed().find("BOB") != std::string::npos; });
   EXPECT_EQ(Run(RunSpreadsheetPrint), Ended::kReturnToMenu);
   EXPECT_EQ(Bells(), 1);
   const std::string& printed = Printed();

@@ -7,20 +7,12 @@
 
 #include "console/headless_terminal.h"
 #include "console/screen_pieces.h"
+#include "support/console_fixture.h"
 
 namespace scorvane {
 namespace {
 
-class EntryPiecesTest : public ::testing::Test {
- protected:
-  std::string Row(int row) {
-    console.Show();
-    std::string text = terminal.screen().RowText(row);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-  HeadlessTerminal terminal;
-  Console console{terminal};
-};
+using EntryPiecesTest = testing::ConsoleFixture;
 
 TEST_F(EntryPiecesTest, WarningsRingAndStandCentredOnTheMessageLine) {
   struct Case {
@@ -37,11 +29,11 @@ TEST_F(EntryPiecesTest, WarningsRingAndStandCentredOnTheMessageLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     c.warning(console);
-    EXPECT_EQ(Row(24), std::string(static_cast<size_t>(c.column - 1), ' ') + c.text);
+    EXPECT_EQ(CurrentRow(24), std::string(static_cast<size_t>(c.column - 1), ' ') + c.text);
     EXPECT_EQ(terminal.bells(), ++bells);
     EXPECT_EQ(console.screen().row(), 24);  // no line end on row 24
     ClearMessageLine(console);
-    EXPECT_EQ(Row(24), "");
+    EXPECT_EQ(CurrentRow(24), "");
   }
 }
 
@@ -51,7 +43,7 @@ TEST_F(EntryPiecesTest, GameListFillsTheLeftHalfThenTheRight) {
   console.Locate(6, 1);
   GameList(console, names, 28);
   auto at = [&](int row, int column, size_t length) {
-    return Row(row).append(80, ' ').substr(static_cast<size_t>(column - 1), length);
+    return CurrentRow(row).append(80, ' ').substr(static_cast<size_t>(column - 1), length);
   };
   // Game 1: number items from columns 1 and 20, names from 5 and 24.
   EXPECT_EQ(at(6, 1, 25), " 1  N1" + std::string(13, ' ') + " 2  N2");
@@ -60,7 +52,7 @@ TEST_F(EntryPiecesTest, GameListFillsTheLeftHalfThenTheRight) {
   EXPECT_EQ(at(6, 40, 27), " 19 N19" + std::string(13, ' ') + " 20 N20");
   EXPECT_EQ(at(10, 40, 27), " 27 N27" + std::string(13, ' ') + " 28 N28");
   EXPECT_EQ(at(11, 40, 40), std::string(40, ' '));
-  EXPECT_EQ(Row(15), "");
+  EXPECT_EQ(CurrentRow(15), "");
 }
 
 TEST_F(EntryPiecesTest, GameListWithAnOddTeamCountNamesAnEmptyLastTeam) {
@@ -70,7 +62,7 @@ TEST_F(EntryPiecesTest, GameListWithAnOddTeamCountNamesAnEmptyLastTeam) {
   names[3] = "GAMMA";
   console.Locate(6, 1);
   GameList(console, names, 3);
-  EXPECT_EQ(Row(7), " 3  GAMMA" + std::string(10, ' ') + " 4");
+  EXPECT_EQ(CurrentRow(7), " 3  GAMMA" + std::string(10, ' ') + " 4");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "console/screen_pieces.h"
-#include "results/results_test_support.h"
 #include "results/results_update.h"
 #include "support/program_fixture.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using testing::FiveParticipants;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
-using testing::Row;
+using testing::RowOf;
 
 const std::string kTeamNumberMessage = "*** YOU MUST ENTER THE WINNING TEAM'S NUMBER ***";
 const std::string kAlreadyWinnerMessage = "*** THIS TEAM HAS ALREADY BEEN ENTERED AS A WINNER ***";
@@ -49,20 +49,20 @@ TEST_F(GameEntryTest, EntryScreen) {
   StartFresh();
   ASSERT_EQ(EnterThenLeave({}), Ended::kReturnToMenu);
   EXPECT_EQ(ScreenLine(1), std::string(67, ' ') + "The Scorvane");
-  EXPECT_EQ(ScreenLine(2), Row({{28, "\xC9" + Repeat(0xCD, 23) + "\xBB"}}));
-  EXPECT_EQ(ScreenLine(3), Row({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
-  EXPECT_EQ(ScreenLine(4), Row({{28, "\xC8" + Repeat(0xCD, 23) + "\xBC"}}));
-  EXPECT_EQ(ScreenLine(6), Row({{1, " 1 "},
-                                {5, "TEAM 1"},
-                                {20, " 2 "},
-                                {24, "TEAM 2"},
-                                {40, " 19 "},
-                                {44, "TEAM 19"},
-                                {60, " 20 "},
-                                {64, "TEAM 20"}}));
-  EXPECT_EQ(ScreenLine(14), Row({{1, " 17 "}, {5, "TEAM 17"}, {20, " 18 "}, {24, "TEAM 18"}}));
-  EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.:"}}));
-  EXPECT_EQ(ScreenLine(22), Row({{14, "To return to menu: Press  FUNCT. 5, then ENTER"}}));
+  EXPECT_EQ(ScreenLine(2), RowOf({{28, "\xC9" + Repeat(0xCD, 23) + "\xBB"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
+  EXPECT_EQ(ScreenLine(4), RowOf({{28, "\xC8" + Repeat(0xCD, 23) + "\xBC"}}));
+  EXPECT_EQ(ScreenLine(6), RowOf({{1, " 1 "},
+                                  {5, "TEAM 1"},
+                                  {20, " 2 "},
+                                  {24, "TEAM 2"},
+                                  {40, " 19 "},
+                                  {44, "TEAM 19"},
+                                  {60, " 20 "},
+                                  {64, "TEAM 20"}}));
+  EXPECT_EQ(ScreenLine(14), RowOf({{1, " 17 "}, {5, "TEAM 17"}, {20, " 18 "}, {24, "TEAM 18"}}));
+  EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.:"}}));
+  EXPECT_EQ(ScreenLine(22), RowOf({{14, "To return to menu: Press  FUNCT. 5, then ENTER"}}));
   EXPECT_EQ(ScreenLine(24), "");
 }
 
@@ -96,8 +96,8 @@ TEST_F(GameEntryTest, RefusedEntriesWithTheirMessagesAndBells) {
       ASSERT_EQ(EnterThenLeave({c.entered}), Ended::kReturnToMenu);
       // The screen as the operator sees it at the next question: the message stays, the field
       // is empty, no team is shown.
-      EXPECT_EQ(ScreenLine(24), c.message == nullptr ? "" : Row({{c.column, *c.message}}));
-      EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.:"}}));
+      EXPECT_EQ(ScreenLine(24), c.message == nullptr ? "" : RowOf({{c.column, *c.message}}));
+      EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.:"}}));
       EXPECT_EQ(ScreenLine(18), "");
       EXPECT_EQ(Bells() - bellsBefore, (c.message == nullptr ? 0 : 1) + 1);  // and F5's
       EXPECT_EQ(program.pool.gamesPlayed, 1);
@@ -135,11 +135,11 @@ TEST_F(GameEntryTest, AcceptedEntryShowsBothTeams) {
     ASSERT_EQ(EnterThenLeave({c.entered}), Ended::kReturnToMenu);
     std::string winner = std::to_string(c.winner);
     std::string loser = std::to_string(c.loser);
-    EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.: " + std::string(c.entered)},
-                                   {42, "WINNING TEAM: TEAM " + winner}}));
+    EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.: " + std::string(c.entered)},
+                                     {42, "WINNING TEAM: TEAM " + winner}}));
     EXPECT_EQ(ScreenLine(18),
-              Row({{11, "LOSING TEAM NO.: " + loser + " "}, {43, "LOSING TEAM: TEAM " + loser}}));
-    EXPECT_EQ(ScreenLine(20), Row({{24, "IS THIS CORRECT?  Y/N/Tie"}}));
+              RowOf({{11, "LOSING TEAM NO.: " + loser + " "}, {43, "LOSING TEAM: TEAM " + loser}}));
+    EXPECT_EQ(ScreenLine(20), RowOf({{24, "IS THIS CORRECT?  Y/N/Tie"}}));
   }
   EXPECT_EQ(program.pool.gamesPlayed, 0);
 }
@@ -147,13 +147,13 @@ TEST_F(GameEntryTest, AcceptedEntryShowsBothTeams) {
 TEST_F(GameEntryTest, NoAsksForTheTeamAgainWithRowsClearedOtherAnswersAskAgain) {
   StartFresh();
   ASSERT_EQ(EnterThenLeave({"5", "n"}), Ended::kReturnToMenu);
-  EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.:"}}));
+  EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.:"}}));
   EXPECT_EQ(ScreenLine(18), "");
   EXPECT_EQ(ScreenLine(20), "");
 
   ASSERT_EQ(EnterThenLeave({"5", "tIE", "tIe", "", "YES", "x", "N ", "y "}), Ended::kReturnToMenu);
-  EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.: 5"}, {42, "WINNING TEAM: TEAM 5"}}));
-  EXPECT_EQ(ScreenLine(20), Row({{24, "IS THIS CORRECT?  Y/N/Tie"}}));
+  EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.: 5"}, {42, "WINNING TEAM: TEAM 5"}}));
+  EXPECT_EQ(ScreenLine(20), RowOf({{24, "IS THIS CORRECT?  Y/N/Tie"}}));
   EXPECT_EQ(program.pool.gamesPlayed, 0);
   EXPECT_FALSE(files.Exists("OFFICE.RES"));
 }
@@ -171,10 +171,10 @@ TEST_F(GameEntryTest, WhatIfStyleHasItsFrameReturnLineAndFourTieSpellings) {
   EXPECT_TRUE(game.tie);
   EXPECT_TRUE(terminal.scriptDone());
   console.Show();
-  EXPECT_EQ(ScreenLine(2), Row({{24, "\xC9" + Repeat(0xCD, 30) + "\xBB"}}));
-  EXPECT_EQ(ScreenLine(3), Row({{24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"}}));
-  EXPECT_EQ(ScreenLine(4), Row({{24, "\xC8" + Repeat(0xCD, 30) + "\xBC"}}));
-  EXPECT_EQ(ScreenLine(22), Row({{14, "To return to menu: Press FUNCT. 5 then press ENTER"}}));
+  EXPECT_EQ(ScreenLine(2), RowOf({{24, "\xC9" + Repeat(0xCD, 30) + "\xBB"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"}}));
+  EXPECT_EQ(ScreenLine(4), RowOf({{24, "\xC8" + Repeat(0xCD, 30) + "\xBC"}}));
+  EXPECT_EQ(ScreenLine(22), RowOf({{14, "To return to menu: Press FUNCT. 5 then press ENTER"}}));
 
   for (const char* answer : {"TIE", "tie", "Tie", "TiE", "y", "Y"}) {
     TypeLine("1");

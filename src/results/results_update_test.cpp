@@ -7,8 +7,8 @@
 #include "base/error.h"
 #include "console/headless_terminal.h"
 #include "console/screen_pieces.h"
-#include "results/results_test_support.h"
 #include "support/program_fixture.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using testing::FiveParticipants;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
-using testing::Row;
+using testing::RowOf;
 
 // The five participants' files after game 4 won by team 8 (participants 1, 3, 5 scored 6, 8,
 // 10; 2 and 4 lost 7 and 9), then game 1 tied, entered as team 2 (each loses 3 to 7), then game
@@ -64,21 +64,21 @@ TEST_F(ResultsUpdateTest, GuardScreen) {
   ASSERT_EQ(Run(RunResultsUpdate), Ended::kNormally);
   EXPECT_EQ(program.whatIfGame, 0);
   EXPECT_EQ(ScreenLine(1), std::string(67, ' ') + "The Scorvane");
-  EXPECT_EQ(ScreenLine(3), Row({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
-  EXPECT_EQ(ScreenLine(7), Row({{33, "ARE YOU SURE?"}}));
-  EXPECT_EQ(ScreenLine(11), Row({{12, "\xDA" + Repeat(0xC4, 55) + "\xBF"}}));
-  EXPECT_EQ(ScreenLine(12), Row({{12, "\xB3"}, {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(13), Row({{12, "\xB3"},
-                                 {15, "Don't hoybszc unless you intend to update the actual"},
-                                 {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(16), Row({{12, "\xB3"},
-                                 {15, "file and re-enter all results to correct an error."},
-                                 {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(17), Row({{12, "\xB3"}, {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(18), Row({{12, "\xC0" + Repeat(0xC4, 55) + "\xD9"}}));
-  EXPECT_EQ(ScreenLine(21), Row({{24, "TYPE   `HOYBSZC' TO CONTINUE"}}));
-  EXPECT_EQ(ScreenLine(22), Row({{21, "or TYPE   `   R   ' TO RETURN TO MENU"}}));
-  EXPECT_EQ(ScreenLine(23), Row({{32, "R"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
+  EXPECT_EQ(ScreenLine(7), RowOf({{33, "ARE YOU SURE?"}}));
+  EXPECT_EQ(ScreenLine(11), RowOf({{12, "\xDA" + Repeat(0xC4, 55) + "\xBF"}}));
+  EXPECT_EQ(ScreenLine(12), RowOf({{12, "\xB3"}, {68, "\xB3"}}));
+  EXPECT_EQ(ScreenLine(13), RowOf({{12, "\xB3"},
+                                   {15, "Don't hoybszc unless you intend to update the actual"},
+                                   {68, "\xB3"}}));
+  EXPECT_EQ(ScreenLine(16), RowOf({{12, "\xB3"},
+                                   {15, "file and re-enter all results to correct an error."},
+                                   {68, "\xB3"}}));
+  EXPECT_EQ(ScreenLine(17), RowOf({{12, "\xB3"}, {68, "\xB3"}}));
+  EXPECT_EQ(ScreenLine(18), RowOf({{12, "\xC0" + Repeat(0xC4, 55) + "\xD9"}}));
+  EXPECT_EQ(ScreenLine(21), RowOf({{24, "TYPE   `HOYBSZC' TO CONTINUE"}}));
+  EXPECT_EQ(ScreenLine(22), RowOf({{21, "or TYPE   `   R   ' TO RETURN TO MENU"}}));
+  EXPECT_EQ(ScreenLine(23), RowOf({{32, "R"}}));
 }
 
 TEST_F(ResultsUpdateTest, OnlyTheThreeSpellingsGoOn) {
@@ -88,12 +88,12 @@ TEST_F(ResultsUpdateTest, OnlyTheThreeSpellingsGoOn) {
     PressF5();
     TypeLine("");
     EXPECT_EQ(Run(RunResultsUpdate), Ended::kReturnToMenu) << word;
-    EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.:"}})) << word;
+    EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.:"}})) << word;
   }
   for (const char* word : {"R", "r", "", "HOYBSZC ", " HOYBSZC", "HoYbSzC", "hOYBSZC", "HOYBSZ"}) {
     TypeLine(word);
     EXPECT_EQ(Run(RunResultsUpdate), Ended::kNormally) << '"' << word << '"';
-    EXPECT_EQ(ScreenLine(7), Row({{33, "ARE YOU SURE?"}})) << '"' << word << '"';
+    EXPECT_EQ(ScreenLine(7), RowOf({{33, "ARE YOU SURE?"}})) << '"' << word << '"';
   }
   EXPECT_EQ(Bells(), 3);  // the three F5 presses only
   EXPECT_EQ(program.pool.gamesPlayed, 0);
@@ -164,9 +164,9 @@ TEST_F(ResultsUpdateTest, AnotherGameQuestionTakesOnlyYesOrNo) {
   TypeLine("YES");
   TypeLine("");
   EXPECT_THROW(Run(RunResultsUpdate), ScriptExhausted);  // still waiting for an answer
-  EXPECT_EQ(ScreenLine(3), Row({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
-  EXPECT_EQ(ScreenLine(10), Row({{25, "UPDATE RESULTS OF ANOTHER GAME?"}}));
-  EXPECT_EQ(ScreenLine(12), Row({{38, "Y/N"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
+  EXPECT_EQ(ScreenLine(10), RowOf({{25, "UPDATE RESULTS OF ANOTHER GAME?"}}));
+  EXPECT_EQ(ScreenLine(12), RowOf({{38, "Y/N"}}));
   EXPECT_EQ(Bells(), 0);
   EXPECT_EQ(File("OFFICE.RES"), "5,6,4\r\n");
 
@@ -180,7 +180,7 @@ TEST_F(ResultsUpdateTest, AnotherGameQuestionTakesOnlyYesOrNo) {
   TypeLine("");
   EXPECT_EQ(Run(RunResultsUpdate), Ended::kReturnToMenu);
   EXPECT_EQ(ScreenLine(24),
-            Row({{8, "*** THIS TEAM'S OPPONENT HAS ALREADY BEEN ENTERED AS A WINNER ***"}}));
+            RowOf({{8, "*** THIS TEAM'S OPPONENT HAS ALREADY BEEN ENTERED AS A WINNER ***"}}));
   EXPECT_EQ(Bells(), 2);
   EXPECT_EQ(File("OFFICE.RES"), "5,6,4\r\n7,8,4\r\n");
 }
@@ -199,7 +199,7 @@ TEST_F(ResultsUpdateTest, LastGameGoesStraightToTheMenu) {
   TypeLine("Y");
   ASSERT_EQ(Run(RunResultsUpdate), Ended::kNormally);
   EXPECT_TRUE(terminal.scriptDone());
-  EXPECT_EQ(ScreenLine(10), Row({{33, "STORING RESULTS"}}));
+  EXPECT_EQ(ScreenLine(10), RowOf({{33, "STORING RESULTS"}}));
   // Participant 1 put 1 on team 1 and 2 on team 4; participant 2 put 2 on team 2 and 1 on team 3.
   EXPECT_EQ(File("OFFICE.RES"), "1,2,4\r\n4,3,4\r\n");
   EXPECT_EQ(File("OFFICE.STA"), "1,3,0,3\r\n2,0,3,0\r\n");

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <functional>
 #include <map>
 
 #include "app/run_program.h"
@@ -16,77 +15,18 @@
 #include "console/printer_channel.h"
 #include "console/printer_sink.h"
 #include "pool/memory_file_system.h"
-#include "results/results_test_support.h"
 #include "results/results_update.h"
+#include "support/pool_builder.h"
+#include "support/screen_text.h"
+#include "support/test_program.h"
 
 namespace scorvane {
 namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// What a crash leaves: the operation it strikes in does not happen (a write is left half done),
-// and nothing after it happens either.
-struct Crash {};
-
-// Memory files that can crash at their n-th operation, or call a hook when writing begins.
-class CrashingFiles : public MemoryFileSystem {
- public:
-  void CrashAt(int n) { crashAt_ = operations() + n; }
-  std::function<void()> onWrite;
-
-  std::string ReadFile(const std::string& name, int location) override {
-    Step();
-    return MemoryFileSystem::ReadFile(name, location);
-  }
-  void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override {
-    if (onWrite) onWrite();
-    if (Striking()) {
-      Put(name, std::string(bytes.substr(0, bytes.size() / 2)));
-      throw Crash{};
-    }
-    MemoryFileSystem::WriteFileDurably(name, bytes, location);
-  }
-  void Rename(const std::string& from, const std::string& to, int location) override {
-    Step();
-    MemoryFileSystem::Rename(from, to, location);
-  }
-  void Remove(const std::string& name, int location) override {
-    Step();
-    MemoryFileSystem::Remove(name, location);
-  }
-  void SyncDirectory(int location) override {
-    Step();
-    MemoryFileSystem::SyncDirectory(location);
-  }
-
- private:
-  // Whether the operation about to be counted is the one the crash strikes in.
-  bool Striking() { return crashAt_ != 0 && operations() + 1 >= crashAt_; }
-  void Step() {
-    if (Striking()) throw Crash{};
-  }
-  int crashAt_ = 0;
-};
-
-// A terminal whose program is told to stop (SIGTERM, SIGHUP): it ends at its next wait.
-class StoppableTerminal : public HeadlessTerminal {
- public:
-  bool stopRequested = false;
-  std::optional<Key> ReadKey(bool wait) override {
-    if (wait && stopRequested) throw ProgramEnd{};
-    return HeadlessTerminal::ReadKey(wait);
-  }
-  void Present(const Screen& screen) override {
-    HeadlessTerminal::Present(screen);
-    std::string row = screen.RowText(10);
-    row.erase(row.find_last_not_of(' ') + 1);
-    if (shownRow10.empty() || shownRow10.back() != row) shownRow10.push_back(row);
-  }
-  std::vector<std::string> shownRow10;  // row 10 of each screen shown, repeats dropped
-};
-
 // One run of the program on the given files, as the companion program starts it.
-struct Session {
+struct Session : testing::TestProgram {
   explicit Session(const Files& start) {
     for (const auto& [name, bytes] : start) files.Put(name, bytes);
     files.Put("TRANSFER", testing::FiveParticipants().TransferBytes());
@@ -107,13 +47,6 @@ struct Session {
     pool.erase("TRANSFER");
     return pool;
   }
-
-  StoppableTerminal terminal;
-  Console console{terminal};
-  MemoryPrinterSink printerSink;
-  PrinterChannel printer{printerSink, console};
-  CrashingFiles files;
-  Program program{console, printer, files};
 };
 
 class StoreResultsTest : public ::testing::Test {
@@ -193,8 +126,8 @@ TEST_F(StoreResultsTest, ACrashAtAnyOperationLeavesThePoolWhole) {
     SCOPED_TRACE("crash at operation " + std::to_string(n));
     Session run(before);
     StartUp(run.program);
-    run.files.CrashAt(n);
-    EXPECT_THROW(run.StoreGame("3"), Crash);
+    run.programFiles.CrashAt(n);
+    EXPECT_THROW(run.StoreGame("3"), testing::Crash);
     std::string outcome = PoolAtNextStart(run.PoolFiles());
     EXPECT_NE(outcome, "mixed");
     ++outcomes[outcome];
@@ -205,21 +138,23 @@ TEST_F(StoreResultsTest, ACrashAtAnyOperationLeavesThePoolWhole) {
 
 TEST_F(StoreResultsTest, ProgressTextsAreShownBeforeTheDiskIsWritten) {
   Session run(before);
+  testing::RowHistory shownRow10(10);  // row 10 of each screen shown
+  run.terminal.OnPresent([&](const Screen& screen) { shownRow10.Note(screen); });
   std::vector<std::string> shownAtFirstWrite;
-  run.files.onWrite = [&] {
-    if (shownAtFirstWrite.empty()) shownAtFirstWrite = run.terminal.shownRow10;
+  run.programFiles.onWrite = [&] {
+    if (shownAtFirstWrite.empty()) shownAtFirstWrite = shownRow10.texts();
   };
   run.StartUpThenStoreGame("3");
-  using testing::Row;
+  using testing::RowOf;
   ASSERT_GE(shownAtFirstWrite.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(shownAtFirstWrite.end() - 3, shownAtFirstWrite.end()),
-            (std::vector<std::string>{Row({{31, "CALCULATING TOTALS"}}), Row({{37, "SORTING"}}),
-                                      Row({{33, "STORING RESULTS"}})}));
+            (std::vector<std::string>{RowOf({{31, "CALCULATING TOTALS"}}), RowOf({{37, "SORTING"}}),
+                                      RowOf({{33, "STORING RESULTS"}})}));
 }
 
 TEST_F(StoreResultsTest, ATerminationRequestDuringStoringLetsTheStoreFinish) {
   Session run(before);
-  run.files.onWrite = [&] { run.terminal.stopRequested = true; };
+  run.programFiles.onWrite = [&] { run.terminal.RequestStop(); };
   run.terminal.Type("3");
   run.terminal.TypeLine("HOYBSZC");
   run.terminal.TypeLine("3");

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "console/headless_terminal.h"
@@ -14,16 +11,17 @@
 #include "results/results_update.h"
 #include "scoring/standings_order.h"
 #include "support/program_fixture.h"
+#include "support/scoring_oracle.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {
 
 using testing::PoolBuilder;
 using testing::ProgramFixture;
-
-std::string At(int column, const std::string& text) {
-  return std::string(static_cast<size_t>(column - 1), ' ') + text;
-}
+using testing::RowHistory;
+using testing::RowOf;
+using testing::ScoringOracle;
 
 struct Game {
   int entered;
@@ -31,21 +29,16 @@ struct Game {
 };
 
 // A 28-team pool of 20 participants with the default picks. The totals the test expects are
-// worked out here from the picks, apart from the scoring code.
+// worked out from the picks, apart from the scoring code.
 class WhatIfTest : public ProgramFixture {
  protected:
-  struct Totals {
-    int scored = 0;
-    int lost = 0;
-  };
-
   // Writes the pool with these games stored: .CUR, .DAT, .RES and the standings file.
   void Store(const std::vector<Game>& games) {
     builder.gamesPlayed = static_cast<int>(games.size());
     builder.WriteTo(files);
     std::string results;
     for (const Game& game : games) {
-      Score(stored, game);
+      stored.Score(game.entered, game.tie);
       results += std::to_string(game.entered) + "," + std::to_string(Opponent(game.entered)) + "," +
                  (game.tie ? "7" : "4") + "\r\n";
     }
@@ -53,77 +46,45 @@ class WhatIfTest : public ProgramFixture {
       files.Put("OFFICE.RES", results);
       std::string standings;
       for (int p = builder.participants; p >= 1; --p) {
-        const Totals& t = stored[static_cast<size_t>(p)];
-        standings += std::to_string(p) + "," + std::to_string(t.scored) + "," +
-                     std::to_string(t.lost) + "," + std::to_string(105 - t.lost) + "\r\n";
+        standings += std::to_string(p) + "," + std::to_string(stored.scored(p)) + "," +
+                     std::to_string(stored.lost(p)) + "," + std::to_string(stored.bestPossible(p)) +
+                     "\r\n";
       }
       files.Put("OFFICE.STA", standings);
     }
     StartUpPool();
   }
 
-  void Score(std::array<Totals, 91>& totals, const Game& game) const {
-    int g = (std::min(game.entered, Opponent(game.entered)) + 1) / 2;
-    for (int p = 1; p <= builder.participants; ++p) {
-      auto [team, confidence] = builder.Pick(p, g);
-      Totals& t = totals[static_cast<size_t>(p)];
-      if (!game.tie && team == game.entered) {
-        t.scored += confidence;
-      } else {
-        t.lost += confidence;
-      }
-    }
+  // The stored totals with one more result.
+  ScoringOracle With(const Game& game) const {
+    ScoringOracle totals = stored;
+    totals.Score(game.entered, game.tie);
+    return totals;
   }
 
-  // Participants by best possible, then points scored, then the higher number.
-  std::vector<int> OrderOf(const std::array<Totals, 91>& totals) const {
-    std::vector<std::tuple<int, int, int>> rows;
-    for (int p = 1; p <= builder.participants; ++p) {
-      const Totals& t = totals[static_cast<size_t>(p)];
-      rows.emplace_back(105 - t.lost, t.scored, p);
-    }
-    std::sort(rows.rbegin(), rows.rend());
-    std::vector<int> order;
-    for (const auto& row : rows) order.push_back(std::get<2>(row));
-    return order;
-  }
-
-  void ExpectTotals(const std::array<Totals, 91>& totals) const {
+  void ExpectTotals(const ScoringOracle& totals) const {
     const StandingsTable& standings = program.standings;
     for (int p = 1; p <= builder.participants; ++p) {
       auto slot = static_cast<size_t>(p);
-      EXPECT_EQ(standings.pointsScored[slot], totals[slot].scored) << "participant " << p;
-      EXPECT_EQ(standings.pointsLost[slot], totals[slot].lost) << "participant " << p;
-      EXPECT_EQ(standings.bestPossible[slot], 105 - totals[slot].lost) << "participant " << p;
+      EXPECT_EQ(standings.pointsScored[slot], totals.scored(p)) << "participant " << p;
+      EXPECT_EQ(standings.pointsLost[slot], totals.lost(p)) << "participant " << p;
+      EXPECT_EQ(standings.bestPossible[slot], totals.bestPossible(p)) << "participant " << p;
     }
   }
 
   // The in-memory totals, and the sorted keys in the order of those totals.
-  void ExpectStandings(const std::array<Totals, 91>& totals) const {
+  void ExpectStandings(const ScoringOracle& totals) const {
     ExpectTotals(totals);
     const StandingsTable& standings = program.standings;
     std::vector<int> order;
     for (int r = 1; r <= builder.participants; ++r) {
       order.push_back(ParticipantAtPosition(standings, r));
     }
-    EXPECT_EQ(order, OrderOf(totals));
-  }
-
-  // Presses F5 once the printer has taken the given number of bytes of this run.
-  void PressF5WhenPrinted(size_t bytes) {
-    auto pressed = std::make_shared<bool>(false);
-    size_t start = Printed().size();
-    for (int n = 1; n <= 3000; ++n) {
-      terminal.AtPoll(n, [this, pressed, start, bytes](HeadlessTerminal& t) {
-        if (*pressed || Printed().size() < start + bytes) return;
-        t.TypeAhead(kKeyF5);
-        *pressed = true;
-      });
-    }
+    EXPECT_EQ(order, totals.Order());
   }
 
   PoolBuilder builder;
-  std::array<Totals, 91> stored{};
+  ScoringOracle stored{builder};
 };
 
 TEST_F(WhatIfTest, EntryScreenHasItsOwnFrameAndReturnLineAndF5LeavesIt) {
@@ -132,10 +93,10 @@ TEST_F(WhatIfTest, EntryScreenHasItsOwnFrameAndReturnLineAndF5LeavesIt) {
   TypeLine("8");
   EXPECT_EQ(Run(RunWhatIf), Ended::kReturnToMenu);
   EXPECT_EQ(Bells(), 1);
-  EXPECT_EQ(ScreenLine(2), At(24, "\xC9" + std::string(30, '\xCD') + "\xBB"));
-  EXPECT_EQ(ScreenLine(3), At(24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"));
-  EXPECT_EQ(ScreenLine(4), At(24, "\xC8" + std::string(30, '\xCD') + "\xBC"));
-  EXPECT_EQ(ScreenLine(22), At(14, "To return to menu: Press FUNCT. 5 then press ENTER"));
+  EXPECT_EQ(ScreenLine(2), RowOf({{24, "\xC9" + std::string(30, '\xCD') + "\xBB"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"}}));
+  EXPECT_EQ(ScreenLine(4), RowOf({{24, "\xC8" + std::string(30, '\xCD') + "\xBC"}}));
+  EXPECT_EQ(ScreenLine(22), RowOf({{14, "To return to menu: Press FUNCT. 5 then press ENTER"}}));
   EXPECT_EQ(program.whatIfGame, 2);
   EXPECT_FALSE(console.trap().armed());
   ExpectTotals(stored);  // as stored, nothing of game 4
@@ -158,16 +119,14 @@ TEST_F(WhatIfTest, TotalsAndOrderIncludeTheHypotheticalGame) {
     TypeLine(c.answer);
     EXPECT_THROW(RunWhatIf(program), ScriptExhausted);  // waiting at the output question
 
-    std::array<Totals, 91> expected = stored;
-    Score(expected, c.game);
-    ExpectStandings(expected);
+    ExpectStandings(With(c.game));
     EXPECT_EQ(program.whatIfVerb, c.verb);
     EXPECT_EQ(program.whatIfGame, 3);
     EXPECT_EQ(program.pool.gamesPlayed, 2);
     EXPECT_EQ(program.pool.results[3].winningTeam, c.game.entered);
     EXPECT_EQ(program.pool.results[3].losingTeam, Opponent(c.game.entered));
-    EXPECT_EQ(ScreenLine(3), At(24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"));
-    EXPECT_EQ(ScreenLine(7), At(24, "DO YOU WANT THE STANDINGS TO BE -"));
+    EXPECT_EQ(ScreenLine(3), RowOf({{24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"}}));
+    EXPECT_EQ(ScreenLine(7), RowOf({{24, "DO YOU WANT THE STANDINGS TO BE -"}}));
     EXPECT_FALSE(console.trap().armed());
   }
 }
@@ -184,22 +143,20 @@ TEST_F(WhatIfTest, ListsUnderTheWhatIfHeadingAndWritesNoFile) {
   Type("  ");
   EXPECT_EQ(Run(RunWhatIf), Ended::kNormally);
   EXPECT_TRUE(terminal.scriptDone());
-  EXPECT_EQ(ScreenLine(3), At(21, "IF BEARS WINS, THE STANDINGS WOULD BE:"));
+  EXPECT_EQ(ScreenLine(3), RowOf({{21, "IF BEARS WINS, THE STANDINGS WOULD BE:"}}));
 
-  std::array<Totals, 91> expected = stored;
-  Score(expected, {8, false});
-  std::vector<int> order = OrderOf(expected);
+  ScoringOracle expected = With({8, false});
+  std::vector<int> order = expected.Order();
   for (int place = 18; place <= 20; ++place) {  // page 2
     int p = order[static_cast<size_t>(place - 1)];
-    const Totals& t = expected[static_cast<size_t>(p)];
     std::string row = ScreenLine(6 + place - 18);
     ASSERT_EQ(row.size(), 73u) << row;
     EXPECT_EQ(row.substr(10, 4), " " + std::to_string(place) + " ");
     EXPECT_EQ(row.substr(15, 28),
               "PLAYER " + std::to_string(p) + std::string(p < 10 ? 20 : 19, ' '));
-    EXPECT_EQ(std::stoi(row.substr(43, 3)), t.scored);
-    EXPECT_EQ(std::stoi(row.substr(57, 3)), t.lost);
-    EXPECT_EQ(std::stoi(row.substr(70, 3)), 105 - t.lost);
+    EXPECT_EQ(std::stoi(row.substr(43, 3)), expected.scored(p));
+    EXPECT_EQ(std::stoi(row.substr(57, 3)), expected.lost(p));
+    EXPECT_EQ(std::stoi(row.substr(70, 3)), expected.bestPossible(p));
   }
 
   EXPECT_EQ(files.files(), before);
@@ -253,27 +210,22 @@ TEST_F(WhatIfTest, OnlyFourSpellingsOfTieAreTaken) {
   EXPECT_THROW(RunWhatIf(program), ScriptExhausted);
   EXPECT_EQ(Bells(), 2);
   EXPECT_EQ(program.whatIfVerb, "WINS");
-  std::array<Totals, 91> expected = stored;
-  Score(expected, {8, false});
-  ExpectStandings(expected);
+  ExpectStandings(With({8, false}));
 }
 
 TEST_F(WhatIfTest, ShowsCalculatingThenSortingOnRow10) {
   Store({});
-  std::vector<std::string> rows;
+  RowHistory row10(10);
   for (int n = 1; n <= 5000; ++n) {
-    terminal.AtPoll(n, [this, &rows](HeadlessTerminal&) {
-      std::string row = console.screen().RowText(10);
-      if (rows.empty() || rows.back() != row) rows.push_back(row);
-    });
+    terminal.AtPoll(n, [this, &row10](HeadlessTerminal&) { row10.Note(console.screen()); });
   }
   TypeLine("8");
   TypeLine("y");
   EXPECT_THROW(RunWhatIf(program), ScriptExhausted);
-  auto pad = [](const std::string& text) { return text + std::string(80 - text.size(), ' '); };
-  auto calculating = std::find(rows.begin(), rows.end(), pad(At(31, "CALCULATING TOTALS")));
+  const std::vector<std::string>& rows = row10.texts();
+  auto calculating = std::find(rows.begin(), rows.end(), RowOf({{31, "CALCULATING TOTALS"}}));
   ASSERT_NE(calculating, rows.end());
-  EXPECT_NE(std::find(calculating, rows.end(), pad(At(37, "SORTING"))), rows.end());
+  EXPECT_NE(std::find(calculating, rows.end(), RowOf({{37, "SORTING"}})), rows.end());
 }
 
 TEST_F(WhatIfTest, WithNoGameStoredEveryoneStartsFromZeroAfterAStoppedPrintout) {
@@ -282,7 +234,7 @@ TEST_F(WhatIfTest, WithNoGameStoredEveryoneStartsFromZeroAfterAStoppedPrintout) 
   TypeLine("y");
   TypeLine("P");
   TypeLine("1");
-  PressF5WhenPrinted(600);
+  PressF5Once([this, start = Printed().size()] { return Printed().size() >= start + 600; });
   EXPECT_EQ(Run(RunWhatIf), Ended::kReturnToMenu);
   EXPECT_EQ(Printed().find('\f'), std::string::npos);
   EXPECT_NE(program.standings.pointsScored, StandingsTable{}.pointsScored);  // left as they were
@@ -291,9 +243,9 @@ TEST_F(WhatIfTest, WithNoGameStoredEveryoneStartsFromZeroAfterAStoppedPrintout) 
   TypeLine("10");
   TypeLine("y");
   EXPECT_THROW(RunWhatIf(program), ScriptExhausted);
-  std::array<Totals, 91> expected{};
-  Score(expected, {10, false});
-  ExpectStandings(expected);
+  ScoringOracle fromZero(builder);
+  fromZero.Score(10, false);
+  ExpectStandings(fromZero);
   for (size_t i = operationsBefore; i < files.log().size(); ++i) {
     EXPECT_EQ(files.log()[i], "read OFFICE.CUR");  // neither the standings file nor .RES
   }

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "reports/pick_listing.h"
@@ -19,6 +17,7 @@
 #include "reports/standings_report.h"
 #include "results/results_update.h"
 #include "support/program_fixture.h"
+#include "support/scoring_oracle.h"
 #include "support/test_program.h"
 
 namespace scorvane {
@@ -26,14 +25,11 @@ namespace {
 
 using testing::PoolBuilder;
 using testing::ProgramFixture;
+using testing::ScoringOracle;
+using testing::TestProgram;
 
 class FullSeasonTest : public ProgramFixture {
  protected:
-  struct Totals {
-    int scored = 0;
-    int lost = 0;
-  };
-
   void SetUp() override {
     pool.teams = 36;
     pool.participants = 90;
@@ -41,42 +37,10 @@ class FullSeasonTest : public ProgramFixture {
     StartUpPool();
   }
 
-  // The expected .STA bytes after the games so far: best possible, then points scored, then the
-  // higher participant number decide the order.
-  std::string ExpectedStandingsFile() const {
-    std::vector<std::tuple<int, int, int>> rows;  // best, scored, participant
-    for (int p = 1; p <= pool.participants; ++p) {
-      rows.emplace_back(171 - totals[static_cast<size_t>(p)].lost,
-                        totals[static_cast<size_t>(p)].scored, p);
-    }
-    std::sort(rows.rbegin(), rows.rend());
-    std::string bytes;
-    for (auto [best, scored, p] : rows) {
-      bytes += std::to_string(p) + "," + std::to_string(scored) + "," +
-               std::to_string(totals[static_cast<size_t>(p)].lost) + "," + std::to_string(best) +
-               "\r\n";
-    }
-    return bytes;
-  }
-
-  void Score(int winner, bool tie) {
-    int loser = winner % 2 == 1 ? winner + 1 : winner - 1;
-    int game = (std::min(winner, loser) + 1) / 2;
-    for (int p = 1; p <= pool.participants; ++p) {
-      auto [team, confidence] = pool.Pick(p, game);
-      Totals& t = totals[static_cast<size_t>(p)];
-      if (tie) {
-        t.lost += confidence;
-      } else if (team == winner) {
-        t.scored += confidence;
-      } else {
-        t.lost += confidence;
-      }
-    }
-  }
-
   PoolBuilder pool;
-  std::array<Totals, 91> totals{};
+  // The expected totals after the games so far; its standings file orders by best possible, then
+  // points scored, then the higher participant number.
+  ScoringOracle totals{pool};
 };
 
 TEST_F(FullSeasonTest, EveryGameStoredThenEveryReport) {
@@ -92,11 +56,11 @@ TEST_F(FullSeasonTest, EveryGameStoredThenEveryReport) {
     TypeLine(tie ? "TIE" : "Y");
     if (i < 17) TypeLine("N");
     ASSERT_EQ(Run(RunResultsUpdate), Ended::kNormally) << "game " << game;
-    Score(winner, tie);
+    totals.Score(winner, tie);
     results += std::to_string(winner) + "," + std::to_string(winner % 2 ? winner + 1 : winner - 1) +
                "," + (tie ? "7" : "4") + "\r\n";
     ASSERT_EQ(File("OFFICE.RES"), results) << "after game " << game;
-    ASSERT_EQ(File("OFFICE.STA"), ExpectedStandingsFile()) << "after game " << game;
+    ASSERT_EQ(File("OFFICE.STA"), totals.StandingsFileBytes()) << "after game " << game;
     ASSERT_EQ(File("OFFICE.CUR"), std::to_string(90) + ",36," + std::to_string(i + 1) +
                                       ",\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n");
   }
@@ -132,17 +96,12 @@ TEST_F(FullSeasonTest, EveryGameStoredThenEveryReport) {
   EXPECT_TRUE(terminal.scriptDone());
 }
 
-// A terminal that keeps a transcript of every screen presented, with the colours of each row,
-// and of every change to the pool's files seen between two screens.
-class RecordingTerminal : public HeadlessTerminal {
+// A transcript of every screen a terminal presents, with the colours of each row, and of every
+// change to the pool's files seen between two screens.
+class Recorder {
  public:
-  explicit RecordingTerminal(const MemoryFileSystem& files) : files_(files) {}
-
-  void Present(const Screen& screen) override {
-    HeadlessTerminal::Present(screen);
-    RecordFileChanges();
-    transcript_ += "=== screen " + std::to_string(presents()) + "\n" + screen.Text() + "\n";
-    for (int row = 1; row <= Screen::kRows; ++row) transcript_ += ColourRuns(screen, row);
+  Recorder(HeadlessTerminal& terminal, const MemoryFileSystem& files) : files_(files) {
+    terminal.OnPresent([this](const Screen& screen) { Present(screen); });
   }
 
   void RecordFileChanges() {
@@ -162,6 +121,12 @@ class RecordingTerminal : public HeadlessTerminal {
   const std::string& transcript() const { return transcript_; }
 
  private:
+  void Present(const Screen& screen) {
+    RecordFileChanges();
+    transcript_ += "=== screen " + std::to_string(++screens_) + "\n" + screen.Text() + "\n";
+    for (int row = 1; row <= Screen::kRows; ++row) transcript_ += ColourRuns(screen, row);
+  }
+
   // "row 3: 14/1 x27 15/1 x25 ..." for the runs of equal colours on one row.
   static std::string ColourRuns(const Screen& screen, int row) {
     std::string line = "row " + std::to_string(row) + ":";
@@ -183,16 +148,7 @@ class RecordingTerminal : public HeadlessTerminal {
   const MemoryFileSystem& files_;
   std::map<std::string, std::string> seen_;
   std::string transcript_;
-};
-
-// The same program as TestProgram, over the recording terminal.
-struct RecordedProgram {
-  MemoryFileSystem files;
-  RecordingTerminal terminal{files};
-  Console console{terminal};
-  MemoryPrinterSink printerSink;
-  PrinterChannel printer{printerSink, console};
-  Program program{console, printer, files};
+  int screens_ = 0;
 };
 
 // A whole season through the main menu: every game entered, and between them every report on
@@ -201,7 +157,8 @@ struct RecordedProgram {
 // to a folder, they are written there (screens.txt, printed.bin, file_log.txt) so that two builds
 // can be compared byte for byte.
 TEST(FullSeasonTranscript, EveryScreenPrintoutAndFileOfASeason) {
-  RecordedProgram run;
+  TestProgram run;
+  Recorder recorder(run.terminal, run.files);
   PoolBuilder pool;
   pool.teams = 36;
   pool.participants = 90;
@@ -265,7 +222,7 @@ TEST(FullSeasonTranscript, EveryScreenPrintoutAndFileOfASeason) {
   ASSERT_EQ(RunProgram(run.program), ProgramOutcome::kLeft);
   EXPECT_TRUE(run.terminal.scriptDone());
   EXPECT_EQ(run.program.pool.gamesPlayed, 18);
-  run.terminal.RecordFileChanges();
+  recorder.RecordFileChanges();
 
   const char* folder = std::getenv("SCORVANE_SEASON_TRANSCRIPT");
   if (folder == nullptr) return;
@@ -277,7 +234,7 @@ TEST(FullSeasonTranscript, EveryScreenPrintoutAndFileOfASeason) {
   };
   std::string fileLog;
   for (const std::string& operation : run.files.log()) fileLog += operation + "\n";
-  write("screens.txt", run.terminal.transcript());
+  write("screens.txt", recorder.transcript());
   write("printed.bin", run.printerSink.bytes());
   write("file_log.txt", fileLog);
 }

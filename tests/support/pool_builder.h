@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pool/memory_file_system.h"
+#include "pool/pool_data.h"
 
 namespace scorvane::testing {
 
@@ -26,7 +27,7 @@ struct PoolBuilder {
   std::vector<std::vector<std::pair<int, int>>> picks;
   std::vector<std::string> sheetTexts = {"WEEK 1", "FIRST", "SECOND", "THIRD", "GOOD LUCK", "!"};
 
-  int gameCount() const { return (teams + 1) / 2; }
+  int gameCount() const { return GameCount(teams); }
   std::string TeamName(int t) const;
   std::string ShortName(int t) const;
   std::string ParticipantName(int p) const;
@@ -38,5 +39,13 @@ struct PoolBuilder {
   // Puts TRANSFER, name.CUR and name.DAT into the files.
   void WriteTo(MemoryFileSystem& files) const;
 };
+
+// Five participants on 28 teams. With the builder's picks, game 4 won by team 8 gives
+// participants 1, 3, 5 their 6, 8, 10 points and costs 2 and 4 their 7 and 9.
+inline PoolBuilder FiveParticipants() {
+  PoolBuilder pool;
+  pool.participants = 5;
+  return pool;
+}
 
 }  // namespace scorvane::testing

@@ -1,5 +1,7 @@
 #include "support/program_fixture.h"
 
+#include <memory>
+
 #include "app/start_up.h"
 #include "base/error.h"
 
@@ -26,10 +28,17 @@ ProgramFixture::Ended ProgramFixture::Run(void (*operation)(Program&)) {
   }
 }
 
-std::string ProgramFixture::ScreenLine(int row) const {
-  std::string line = terminal.screen().RowText(row);
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
+std::string ProgramFixture::ScreenLine(int row) const { return TrimmedRow(terminal.screen(), row); }
+
+void ProgramFixture::PressF5Once(std::function<bool()> ready, int polls) {
+  auto pressed = std::make_shared<bool>(false);
+  for (int n = 1; n <= polls; ++n) {
+    terminal.AtPoll(n, [ready, pressed](HeadlessTerminal& keys) {
+      if (*pressed || !ready()) return;
+      *pressed = true;
+      keys.TypeAhead(kKeyF5);
+    });
+  }
 }
 
 }  // namespace scorvane::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/run_program.h"
@@ -12,6 +13,7 @@
 #include "pool/memory_file_system.h"
 #include "program/program.h"
 #include "support/pool_builder.h"
+#include "support/screen_text.h"
 #include "support/test_program.h"
 
 namespace scorvane::testing {
@@ -29,6 +31,9 @@ class ProgramFixture : public ::testing::Test, public TestProgram {
   void PressF5() { terminal.Type(kKeyF5); }
   void TypeLine(std::string_view line) { terminal.TypeLine(line); }
   void TypeAhead(std::string_view keys) { terminal.TypeAhead(keys); }
+  // Presses F5 at the first key poll at which ready() holds, watching the next `polls` polls, so
+  // that a test can stop a printout or a calculation at a known place.
+  void PressF5Once(std::function<bool()> ready, int polls = 3000);
 
   // Loads the pool as start-up would (TRANSFER, .CUR, .DAT, .RES), without running the menu.
   void StartUpPool();
@@ -46,6 +51,8 @@ class ProgramFixture : public ::testing::Test, public TestProgram {
   std::string ScreenLine(int row) const;
   // The whole screen last shown, rows separated by newlines.
   std::string ScreenText() const { return terminal.screen().Text(); }
+  // The screen last shown as UTF-8 text, for comparing with a Picture.
+  std::string ScreenPicture() const { return testing::ScreenPicture(terminal.screen()); }
   const Screen::Cell& Cell(int row, int column) const { return terminal.screen().At(row, column); }
   const std::string& Printed() const { return printerSink.bytes(); }
   std::string File(const std::string& name) const { return files.Get(name); }

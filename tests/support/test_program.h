@@ -6,18 +6,21 @@
 #include "console/printer_sink.h"
 #include "pool/memory_file_system.h"
 #include "program/program.h"
+#include "support/crashing_file_system.h"
 
 namespace scorvane::testing {
 
-// One program over a headless terminal, a memory printer and memory files. Tests that run a table
-// of cases, each from a fresh start, make one per case.
+// One program over a headless terminal, a memory printer and memory files. `files` is what the
+// disk holds; the program reaches it through `programFiles`, which a test can make crash. Tests
+// that run a table of cases, each from a fresh start, make one per case.
 struct TestProgram {
   HeadlessTerminal terminal;
   Console console{terminal};
   MemoryPrinterSink printerSink;
   PrinterChannel printer{printerSink, console};
   MemoryFileSystem files;
-  Program program{console, printer, files};
+  CrashingFileSystem programFiles{files};
+  Program program{console, printer, programFiles};
 };
 
 }  // namespace scorvane::testing
