@@ -114,12 +114,12 @@ TEST_F(GameEntryTest, RefusedLongEntryLeavesNothingOnTheRowsItWrappedOnto) {
   for (size_t length : {53, 54, 133, 200, 255, 300}) {
     SCOPED_TRACE(length);
     ASSERT_EQ(EnterThenLeave({digits.substr(0, length)}), Ended::kReturnToMenu);
-    EXPECT_EQ(ScreenLine(14), Row({{1, " 17 "}, {5, "TEAM 17"}, {20, " 18 "}, {24, "TEAM 18"}}));
+    EXPECT_EQ(ScreenLine(14), RowOf({{1, " 17 "}, {5, "TEAM 17"}, {20, " 18 "}, {24, "TEAM 18"}}));
     EXPECT_EQ(ScreenLine(15), "");
-    EXPECT_EQ(ScreenLine(16), Row({{10, "WINNING TEAM NO.:"}}));
+    EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.:"}}));
     for (int row = 17; row <= 21; ++row) EXPECT_EQ(ScreenLine(row), "") << "row " << row;
-    EXPECT_EQ(ScreenLine(22), Row({{14, "To return to menu: Press  FUNCT. 5, then ENTER"}}));
-    EXPECT_EQ(ScreenLine(24), Row({{16, kTeamNumberMessage}}));
+    EXPECT_EQ(ScreenLine(22), RowOf({{14, "To return to menu: Press  FUNCT. 5, then ENTER"}}));
+    EXPECT_EQ(ScreenLine(24), RowOf({{16, kTeamNumberMessage}}));
   }
 }
 
