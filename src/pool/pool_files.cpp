@@ -27,6 +27,7 @@ constexpr int kLocationDatCounts = 1021;
 constexpr int kLocationDatOpen = 1022;
 constexpr int kLocationDatFields = 1023;
 constexpr int kLocationDatPickTeam = 1024;
+constexpr int kLocationDatPicks = 1025;
 constexpr int kLocationResultsName = 1030;
 constexpr int kLocationResultsCount = 1031;
 constexpr int kLocationResultsOpen = 1032;
@@ -37,8 +38,6 @@ constexpr int kLocationStandingsCount = 1041;
 constexpr int kLocationStandingsOpen = 1042;
 constexpr int kLocationStandingsFields = 1043;
 constexpr int kLocationStandingsParticipant = 1044;
-
-constexpr size_t kMaxPoolNameLength = 64;
 
 // The name of one of the pool's files; the pool name is checked again here, so that no loader can
 // open a file outside the current directory whatever filled the name.
@@ -70,16 +69,6 @@ struct DatContents {
 };
 
 }  // namespace
-
-bool IsPlainPoolName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxPoolNameLength) return false;
-  if (name == "." || name == "..") return false;
-  for (char c : name) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127 || c == '/' || c == '\\') return false;
-  }
-  return true;
-}
 
 void LoadTransfer(FileSystem& files, PoolData& pool) {
   std::string bytes = files.ReadFile(kTransferFile, kLocationTransferOpen);
@@ -240,6 +229,15 @@ void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& s
   LoadStandingsFile(files, pool, standings, false);
 }
 
+std::string TransferBytes(const PoolData& pool) {
+  return RecordWriter()
+      .Text(pool.poolName)
+      .Integer(RoundHalfEven(pool.screenForeground))
+      .Integer(RoundHalfEven(pool.screenBackground))
+      .Integer(RoundHalfEven(pool.screenBorder))
+      .Line();
+}
+
 std::string CurrentRecordBytes(const PoolData& pool) {
   return RecordWriter()
       .Integer(pool.participantCount)
@@ -251,6 +249,79 @@ std::string CurrentRecordBytes(const PoolData& pool) {
       .Text(pool.poolDate)
       .Text(pool.carriedText)
       .Line();
+}
+
+std::string DatBytes(const PoolData& pool) {
+  CheckCounts(pool, kLocationDatPicks);
+  std::string bytes;
+  for (int t = 1; t <= pool.teamCount; ++t) {
+    bytes += RecordWriter()
+                 .Text(pool.teamName[static_cast<size_t>(t)])
+                 .Text(pool.teamShortName[static_cast<size_t>(t)])
+                 .Line();
+  }
+  const int gameCount = GameCount(pool.teamCount);
+  for (int p = 1; p <= pool.participantCount; ++p) {
+    const auto& row = pool.picks[static_cast<size_t>(p)];
+    RecordWriter record;
+    record.Text(pool.participantName[static_cast<size_t>(p)]);
+    for (int g = 1; g <= gameCount; ++g) {
+      const int first = 2 * g - 1;
+      const bool onFirst = !row[static_cast<size_t>(first)].empty();
+      const bool onSecond = first + 1 <= kMaxTeams && !row[static_cast<size_t>(first + 1)].empty();
+      if (onFirst == onSecond) {
+        RaiseError(error::kValueOutOfRange, kLocationDatPicks,
+                   "participant " + std::to_string(p) + " game " + std::to_string(g));
+      }
+      const int team = onFirst ? first : first + 1;
+      record.Integer(team).Integer(ConfidenceValue(row[static_cast<size_t>(team)]));
+    }
+    bytes += record.Line();
+  }
+  bytes += RecordWriter()
+               .Text(pool.sheetSubtitle)
+               .Text(pool.placeText1)
+               .Text(pool.placeText2)
+               .Text(pool.placeText3)
+               .Text(pool.closingText1)
+               .Text(pool.closingText2)
+               .Line();
+  return bytes;
+}
+
+std::string ResultsFileBytes(const PoolData& pool) {
+  CheckCount(pool.gamesPlayed, kMaxGames, kLocationResultsCount, "games played");
+  std::string bytes;
+  for (int g = 1; g <= pool.gamesPlayed; ++g) {
+    const ResultEntry& game = pool.results[static_cast<size_t>(g)];
+    bytes += RecordWriter()
+                 .Integer(game.winningTeam)
+                 .Integer(game.losingTeam)
+                 .Integer(game.resultKind)
+                 .Line();
+  }
+  return bytes;
+}
+
+std::string StandingsFileBytes(const PoolData& pool, const StandingsTable& standings) {
+  CheckCount(pool.participantCount, kMaxParticipants, kLocationStandingsCount, "participant count");
+  std::string bytes;
+  for (int position = 1; position <= pool.participantCount; ++position) {
+    const int participant = standings.standingsOrder[static_cast<size_t>(position)];
+    if (participant < 1 || participant > pool.participantCount) {
+      RaiseError(
+          error::kValueOutOfRange, kLocationStandingsParticipant,
+          "position " + std::to_string(position) + " participant " + std::to_string(participant));
+    }
+    const auto p = static_cast<size_t>(participant);
+    bytes += RecordWriter()
+                 .Integer(participant)
+                 .Integer(standings.pointsScored[p])
+                 .Integer(standings.pointsLost[p])
+                 .Integer(standings.bestPossible[p])
+                 .Line();
+  }
+  return bytes;
 }
 
 }  // namespace scorvane

@@ -2,34 +2,39 @@
 
 #include <string>
 
+#include "pool/file_name.h"
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
 
 namespace scorvane {
 
-// Loading and storing the pool's files (TRANSFER, .CUR, .DAT, .RES, .STA). The layouts, one
-// record each unless said:
-//   TRANSFER  poolName, screenForeground, screenBackground, screenBorder (numbers)
-//             "OFFICE",14,1,1
+// The pool's files: each one's loading and its writing, side by side. Fields and records as
+// field_reader.h reads them and record_writer.h writes them; one record a line unless said.
+//   TRANSFER  poolName, screenForeground, screenBackground, screenBorder
+//               "OFFICE",14,1,1
 //   .CUR      participantCount, teamCount, gamesPlayed, poolName, carriedNumber, poolTitle,
 //             poolDate, carriedText
-//             20,28,0,"OFFICE",0,"OFFICE POOL","SEPT 1990",""
-//   .DAT      teamCount records of teamName, teamShortName; participantCount records of
-//             participantName and gameCount pairs (team, confidence); then sheetSubtitle,
-//             placeText1, placeText2, placeText3, closingText1, closingText2
-//   .RES      gamesPlayed records of winningTeam, losingTeam, resultKind     8,7,4
+//               20,28,0,"OFFICE",0,"OFFICE POOL","SEPT 1990",""
+//   .DAT      teamCount records of teamName, teamShortName; then participantCount records of
+//             participantName and, game by game, the team picked and its confidence value; then
+//             one record of sheetSubtitle, placeText1, placeText2, placeText3, closingText1,
+//             closingText2
+//               "HARBOR GULLS","GULL"
+//               "ANN TREMAINE",1,2,4,1
+//               "WEEK 1","$120","$60","$20","GOOD LUCK",""
+//   .RES      gamesPlayed records of winningTeam, losingTeam, resultKind (4 won, 7 tied)
+//               8,7,4
 //   .STA      participantCount records of participant, pointsScored, pointsLost, bestPossible,
 //             in standings order
+//               3,12,4,101
 //
 // Every loader checks what it reads against the tables before anything lands in them: counts
 // beyond 90 participants or 36 teams, negative counts, a team outside 1 to teamCount in a pick
 // pair, a participant outside 1 to participantCount in .STA, are refused with error 5; a pool name
-// that is not a plain file name of the current directory with error 75.
+// that is not a plain file name of the current directory with error 75. Every writer gives the
+// bytes of the whole file for the pool as it is in memory; storing them is the caller's step.
 
 inline constexpr const char* kTransferFile = "TRANSFER";
-
-// Whether a pool name gives file names in the current directory only.
-bool IsPlainPoolName(const std::string& name);
 
 // Reads TRANSFER into poolName and the three screen colours.
 void LoadTransfer(FileSystem& files, PoolData& pool);
@@ -47,7 +52,18 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
 // is stored. The participant number of each record decides the row.
 void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings);
 
-// The bytes of the .CUR record for the pool as it is in memory.
+// TRANSFER for the pool's name and screen colours, the colours as whole numbers.
+std::string TransferBytes(const PoolData& pool);
+// The .CUR record.
 std::string CurrentRecordBytes(const PoolData& pool);
+// .DAT from the teams, the participants with their picks and the six spreadsheet texts. Each
+// participant has picked one team of every game (as set-up makes them); a game without a pick,
+// or with both of its teams picked, is error 5: no file a loader would read differently.
+std::string DatBytes(const PoolData& pool);
+// .RES: ResultLog entries 1 to gamesPlayed.
+std::string ResultsFileBytes(const PoolData& pool);
+// .STA: the participants in standingsOrder 1 to participantCount, each with their totals; an
+// entry that names no participant of the pool is error 5.
+std::string StandingsFileBytes(const PoolData& pool, const StandingsTable& standings);
 
 }  // namespace scorvane

@@ -239,6 +239,83 @@ TEST_F(PoolFilesTest, LoadsResultsAndStandings) {
             (std::vector<int>{2, 3, 1}));
 }
 
+TEST_F(PoolFilesTest, EachWriterGivesBackTheBytesItsLoaderRead) {
+  PoolFiles small;
+  small.WriteTo(files_);
+  files_.Put("OFFICE.CUR", small.Current(2));
+  files_.Put("OFFICE.RES", "4,3,4\r\n1,2,7\r\n");
+  files_.Put("OFFICE.STA", "2,3,0,3\r\n3,1,2,1\r\n1,0,3,-1\r\n");
+  LoadPool();
+  StandingsTable totals;
+  LoadStandingsFile(files_, pool_, totals, true);
+
+  const std::pair<const char*, std::string> written[] = {
+      {"TRANSFER", TransferBytes(pool_)},
+      {"OFFICE.CUR", CurrentRecordBytes(pool_)},
+      {"OFFICE.DAT", DatBytes(pool_)},
+      {"OFFICE.RES", ResultsFileBytes(pool_)},
+      {"OFFICE.STA", StandingsFileBytes(pool_, totals)},
+  };
+  for (const auto& [file, bytes] : written) EXPECT_EQ(bytes, files_.Get(file)) << file;
+}
+
+TEST_F(PoolFilesTest, DatPicksAreWrittenInGameOrder) {
+  // However the pairs were ordered in the file, the written .DAT lists them game by game, and
+  // reads back to the same pick table.
+  PoolFiles shuffled;
+  shuffled.picks = {{{3, 1}, {1, 2}}, {{4, 2}, {2, 1}}, {{4, 2}, {1, 1}}};
+  shuffled.WriteTo(files_);
+  LoadPool();
+  const std::string picksBefore = Contents(pool_);
+  EXPECT_EQ(DatBytes(pool_), PoolFiles().Dat());
+  files_.Put("OFFICE.DAT", DatBytes(pool_));
+  LoadDat(files_, pool_);
+  EXPECT_EQ(Contents(pool_), picksBefore);
+}
+
+TEST_F(PoolFilesTest, WritersRefuseWhatNoLoaderWouldReadBack) {
+  PoolFiles small;
+  small.WriteTo(files_);
+  LoadPool();
+  struct Case {
+    const char* name;
+    std::function<void(PoolData&, StandingsTable&)> change;
+    std::function<std::string(const PoolData&, const StandingsTable&)> write;
+  };
+  auto dat = [](const PoolData& pool, const StandingsTable&) { return DatBytes(pool); };
+  auto standings = [](const PoolData& pool, const StandingsTable& totals) {
+    return StandingsFileBytes(pool, totals);
+  };
+  const Case cases[] = {
+      {"a game without a pick", [](PoolData& pool, StandingsTable&) { pool.picks[2][4] = ""; },
+       dat},
+      {"both teams of a game picked",
+       [](PoolData& pool, StandingsTable&) { pool.picks[1][2] = " 3"; }, dat},
+      {"a standings position naming no participant",
+       [](PoolData&, StandingsTable& totals) {
+         totals.standingsOrder = {0, 2, 0, 1};
+       },
+       standings},
+      {"a standings position beyond the participants",
+       [](PoolData&, StandingsTable& totals) {
+         totals.standingsOrder = {0, 2, 4, 1};
+       },
+       standings},
+  };
+  for (const Case& c : cases) {
+    PoolData pool = pool_;
+    StandingsTable totals;
+    totals.standingsOrder = {0, 1, 2, 3};
+    c.change(pool, totals);
+    try {
+      c.write(pool, totals);
+      ADD_FAILURE() << c.name << ": written";
+    } catch (const NumberedError& e) {
+      EXPECT_EQ(e.number(), error::kValueOutOfRange) << c.name;
+    }
+  }
+}
+
 TEST(PoolNameTest, OnlyPlainNamesOfTheCurrentDirectory) {
   const std::vector<std::string> plain = {"OFFICE",
                                           "A",

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/error.h"
+#include "pool/file_name.h"
 
 namespace scorvane {
 
@@ -18,20 +19,6 @@ constexpr int kLocationRecoverRemoveCopy = 1054;
 // The marker's last line. No file name can be "/", so a marker cut short by a crash never ends
 // with it: only a marker that ends with this line counts.
 constexpr std::string_view kMarkerEnd = "/\n";
-
-constexpr size_t kMaxFileNameLength = 255;
-
-// A name of a file in the current directory and nothing else.
-bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxFileNameLength || name == "." || name == "..") {
-    return false;
-  }
-  for (char c : name) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127 || c == '/' || c == '\\') return false;
-  }
-  return true;
-}
 
 std::string CopyName(const std::string& name) { return name + kCopySuffix; }
 

@@ -95,6 +95,16 @@ class StoreResultsTest : public ::testing::Test {
   int operationsOfUpdate = 0;
 };
 
+TEST_F(StoreResultsTest, ResultsAreWrittenFromMemoryNotAppendedToTheFile) {
+  // Another program added a game to .RES after this one loaded the pool: storing writes the games
+  // this program counts, the same bytes as an uninterrupted store, and nothing of the stranger's.
+  Session session(before);
+  StartUp(session.program);
+  session.files.Put("OFFICE.RES", before.at("OFFICE.RES") + "5,6,4\r\n");
+  session.StoreGame("3");
+  EXPECT_EQ(session.PoolFiles(), after);
+}
+
 TEST_F(StoreResultsTest, AFailingDiskAtAnyOperationLeavesThePoolWhole) {
   std::map<std::string, int> outcomes;
   for (int errnoValue : {ENOSPC, EIO}) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "base/error.h"
+#include "base/number_forms.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
-#include "pool/record_writer.h"
 #include "pool/store_transaction.h"
 #include "setup/csv_reader.h"
 #include "setup/pool_text.h"
@@ -101,39 +102,40 @@ class Planner {
     if (ReadTeams()) ReadPicks();
     if (!plan_.problems.empty()) return std::move(plan_);
 
-    const Colours& colours = options.colours;
-    plan_.teamCount = static_cast<int>(teams_.size());
-    plan_.participantCount = static_cast<int>(participants_.size());
-    plan_.files.poolName = poolName.bytes;
-    plan_.files.transfer = RecordWriter()
-                               .Text(poolName.bytes)
-                               .Integer(colours.foreground)
-                               .Integer(colours.background)
-                               .Integer(colours.border)
-                               .Line();
-    plan_.files.current = RecordWriter()
-                              .Integer(plan_.participantCount)
-                              .Integer(plan_.teamCount)
-                              .Integer(0)
-                              .Text(poolName.bytes)
-                              .Integer(0)
-                              .Text(title)
-                              .Text(date)
-                              .Text("")
-                              .Line();
-    std::string& dat = plan_.files.dat;
-    for (const Team& team : teams_) {
-      dat += RecordWriter().Text(team.nameBytes).Text(team.shortNameBytes).Line();
+    // The pool as the module will load it, so that its files come from the module's writers.
+    auto pool = std::make_unique<PoolData>();
+    pool->poolName = poolName.bytes;
+    pool->screenForeground = static_cast<float>(options.colours.foreground);
+    pool->screenBackground = static_cast<float>(options.colours.background);
+    pool->screenBorder = static_cast<float>(options.colours.border);
+    pool->participantCount = static_cast<std::int16_t>(participants_.size());
+    pool->teamCount = static_cast<std::int16_t>(teams_.size());
+    pool->poolTitle = title;
+    pool->poolDate = date;
+    for (size_t t = 1; t <= teams_.size(); ++t) {
+      pool->teamName[t] = teams_[t - 1].nameBytes;
+      pool->teamShortName[t] = teams_[t - 1].shortNameBytes;
     }
-    for (const Participant& participant : participants_) {
-      RecordWriter record;
-      record.Text(participant.nameBytes);
-      for (auto [team, confidence] : participant.picks) record.Integer(team).Integer(confidence);
-      dat += record.Line();
+    for (size_t p = 1; p <= participants_.size(); ++p) {
+      const Participant& participant = participants_[p - 1];
+      pool->participantName[p] = participant.nameBytes;
+      for (auto [team, confidence] : participant.picks) {
+        pool->picks[p][static_cast<size_t>(team)] = NumberText(confidence);
+      }
     }
-    RecordWriter sheetTexts;
-    for (const std::string& text : texts) sheetTexts.Text(text);
-    dat += sheetTexts.Line();
+    pool->sheetSubtitle = texts[0];
+    pool->placeText1 = texts[1];
+    pool->placeText2 = texts[2];
+    pool->placeText3 = texts[3];
+    pool->closingText1 = texts[4];
+    pool->closingText2 = texts[5];
+
+    plan_.teamCount = pool->teamCount;
+    plan_.participantCount = pool->participantCount;
+    plan_.files.poolName = pool->poolName;
+    plan_.files.transfer = TransferBytes(*pool);
+    plan_.files.current = CurrentRecordBytes(*pool);
+    plan_.files.dat = DatBytes(*pool);
     return std::move(plan_);
   }
 
