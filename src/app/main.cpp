@@ -32,6 +32,12 @@ int main() {
       case scorvane::ProgramOutcome::kEndedOnError:
         terminal.EndKeepingScreen();
         return 1;
+      case scorvane::ProgramOutcome::kEndedWithoutHandOver:
+        terminal.EndKeepingScreen();
+        std::fputs(
+            "No pool was handed over (no TRANSFER here); open one with: scorvane-pool open\n",
+            stderr);
+        return 1;
       case scorvane::ProgramOutcome::kStopped:
         terminal.EndCleared();
         return 1;

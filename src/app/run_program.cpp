@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "base/error.h"
 #include "console/recovery.h"
+#include "pool/pool_files.h"
 #include "reports/pick_listing.h"
 #include "reports/results_list.h"
 #include "reports/spreadsheet.h"
@@ -102,7 +103,11 @@ void RunOperation(Program& program, MenuChoice choice) {
 ProgramOutcome RunProgram(Program& program) {
   try {
     if (Guarded(program, [&] { StartUp(program); }) == Step::kEnd) {
-      return ProgramOutcome::kEndedOnError;
+      // Start-up takes the pool's name only from a whole hand-over record, and deletes the file
+      // only after that.
+      bool handOverMissing = program.pool.poolName.empty() && !program.files.Exists(kTransferFile);
+      return handOverMissing ? ProgramOutcome::kEndedWithoutHandOver
+                             : ProgramOutcome::kEndedOnError;
     }
     for (;;) {
       MenuChoice choice = MenuChoice::kExit;

@@ -8,7 +8,9 @@ namespace scorvane {
 enum class ProgramOutcome {
   kLeft,          // the operator chose "E": the screen is cleared, white on black
   kEndedOnError,  // the recovery screen ended the program; it stays on the display
-  kStopped,       // the terminal went away or the program was told to stop
+  // The same, when there was no hand-over file TRANSFER to start from: nothing named a pool.
+  kEndedWithoutHandOver,
+  kStopped,  // the terminal went away or the program was told to stop
 };
 
 // Runs the operation of a menu choice (not kExit).

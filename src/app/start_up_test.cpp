@@ -78,12 +78,13 @@ TEST_F(StartUpFailureTest, MissingFilesShowTheFileHandlingScreen) {
     const char* name;
     const char* missing;
     int gamesPlayed;
+    ProgramOutcome outcome;
   };
   const Case cases[] = {
-      {"no hand-over file", "TRANSFER", 0},
-      {"no current record", "OFFICE.CUR", 0},
-      {"no pool data", "OFFICE.DAT", 0},
-      {"no results while games are counted", "OFFICE.RES", 2},
+      {"no hand-over file", "TRANSFER", 0, ProgramOutcome::kEndedWithoutHandOver},
+      {"no current record", "OFFICE.CUR", 0, ProgramOutcome::kEndedOnError},
+      {"no pool data", "OFFICE.DAT", 0, ProgramOutcome::kEndedOnError},
+      {"no results while games are counted", "OFFICE.RES", 2, ProgramOutcome::kEndedOnError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +96,7 @@ TEST_F(StartUpFailureTest, MissingFilesShowTheFileHandlingScreen) {
     if (c.gamesPlayed > 0) disk.Put("OFFICE.RES", "1,2,4\r\n2,1,7\r\n");
     disk.Remove(c.missing, 0);
     term.Type("C");  // "C" continues only after a printer failure: here it ends the program
-    EXPECT_EQ(RunProgram(fresh.program), ProgramOutcome::kEndedOnError);
+    EXPECT_EQ(RunProgram(fresh.program), c.outcome);
     std::string heading = term.screen().RowText(5);
     EXPECT_EQ(heading.substr(23, 24), "\xBA FILE HANDLING ERROR 53");
     EXPECT_TRUE(term.scriptDone());

@@ -170,6 +170,16 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
                              (type != nullptr ? type : "(none)"));
   }
   set_term(s.curses);
+  // A terminal that cannot place the cursor (TERM=dumb and the like) would show nothing of the
+  // screens while keys are read blind: refused before anything is drawn or read.
+  const char* placeCursor = tigetstr("cup");
+  if (placeCursor == nullptr || placeCursor == reinterpret_cast<char*>(-1)) {
+    const char* type = std::getenv("TERM");
+    endwin();
+    s.Shutdown();
+    throw std::runtime_error(std::string("cannot use the terminal type ") +
+                             (type != nullptr ? type : "(none)") + ": it cannot place the cursor");
+  }
   s.active = true;
   gCursesActive = true;
   static bool exitPathsSet = false;

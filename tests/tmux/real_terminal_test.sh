@@ -84,6 +84,21 @@ case_exit_restores_terminal() {
   [ -z "$left" ] || fail "the screen was not left cleared: $left"
 }
 
+# A terminal that cannot place the cursor is refused on standard error before the hand-over file
+# is read, as an unknown terminal type is.
+case_dumb_terminal_refused() {
+  write_pool "$work/pool"
+  cp "$work/pool/TRANSFER" "$work/TRANSFER.before"
+  next_run
+  open_session 80 25 "cd '$work/pool' && TERM=dumb '$program' 2>'$work/err'; \
+echo \$? >'$run/status'; exec sleep 60"
+  wait_for_end
+  expect_status 1
+  grep -qxF "scorvane: cannot use the terminal type dumb: it cannot place the cursor" "$work/err" ||
+    fail "standard error: $(cat "$work/err")"
+  cmp -s "$work/pool/TRANSFER" "$work/TRANSFER.before" || fail "TRANSFER was touched"
+}
+
 # Without a terminal the program refuses at once, says why on standard error and leaves the
 # hand-over file alone.
 case_no_terminal() {
