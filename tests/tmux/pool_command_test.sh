@@ -37,6 +37,71 @@ case_create_start_shows_the_menu() {
   expect_terminal_restored
 }
 
+# A pool made from the sample files in $work/pool, as create leaves it (TRANSFER written), in the
+# colours 15 on 4, border 12.
+create_pool() {
+  mkdir -p "$work/pool"
+  "$front_end" create --dir "$work/pool" --name OFFICE --colours 15,4,12 \
+    "$samples/teams.csv" "$samples/picks.csv" >/dev/null || fail "create failed"
+}
+
+# open after E: the module has deleted TRANSFER; open hands the pool over again, in its colours.
+case_open_after_exit() {
+  create_pool
+  program=$module start_run "$work/pool"
+  wait_for_text "$menu_prompt"
+  send E
+  wait_for_end
+  [ ! -e "$work/pool/TRANSFER" ] || fail "TRANSFER is still there after the module"
+  start_front_end open --dir pool --module "$module"
+  wait_for_text "$menu_prompt"
+  local colours
+  colours=$(sgr_parameters "$(pane_rows_with_colours 4)")
+  # 15 on 4: bright white on red.
+  grep -qx 41 <<<"$colours" && grep -qx 97 <<<"$colours" || fail "not the pool's colours: $colours"
+  send E
+  wait_for_end
+  expect_status 0
+}
+
+# The module started without a hand-over ends on its file handling screen, which stays, and a line
+# after it tells how to open a pool; open then starts it on the pool.
+case_open_after_error_exit() {
+  create_pool
+  rm "$work/pool/TRANSFER"
+  program=$module start_run "$work/pool"
+  wait_for_text "$recovery_prompt"
+  local shown
+  shown=$(pane_text | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+  grep -qF "FILE HANDLING ERROR 53" <<<"$shown" || fail "not the file handling screen"
+  send x
+  wait_for_end
+  expect_status 1
+  expect_terminal_restored
+  wait_for_text "scorvane-pool open"
+  local after
+  after=$(pane_text)
+  grep -qF "FILE HANDLING ERROR 53" <<<"$after" || fail "the recovery screen did not stay"
+  grep -qxF "No pool was handed over (no TRANSFER here); open one with: scorvane-pool open" \
+    <<<"$after" || fail "no hint line of its own"
+  start_front_end open --dir pool --module "$module"
+  wait_for_text "$menu_prompt"
+  send E
+  wait_for_end
+  expect_status 0
+}
+
+# A pool that is not there: refused with a message, nothing written, the module not started.
+case_open_missing_pool() {
+  create_pool
+  rm "$work/pool/TRANSFER"
+  start_front_end open --dir pool --module "$module" NOPE
+  wait_for_end
+  expect_status 1
+  pane_text | grep -qF "scorvane-pool: no pool NOPE in pool (no NOPE.CUR)" || fail "no message"
+  [ ! -e "$work/pool/TRANSFER" ] || fail "TRANSFER was written"
+}
+
 set_up "$case_name"
 "case_$case_name"
 echo "passed: $case_name"

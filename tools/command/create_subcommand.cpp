@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "command/open_pool.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/posix_file_system.h"
@@ -35,8 +36,7 @@ int Create(CreateRequest& request, CommandEnvironment& environment) {
   PosixFileSystem files;
   int status = setup::RunSetup(line, *teamsCsv, *picksCsv, files, environment.out, environment.err);
   if (status != 0 || !line.start) return status;
-  environment.out.flush();
-  return environment.startModule(module);
+  return StartModuleOnPool(files, options.poolName, module, environment);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "command/subcommands.h"
 #include "base/error.h"
+#include "command/subcommands.h"
 
 namespace scorvane::command {
 
@@ -34,6 +34,7 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   app.footer("Each subcommand explains itself: scorvane-pool SUBCOMMAND --help");
   Subcommands subcommands(app, environment);
   AddCreateSubcommand(subcommands);
+  AddOpenSubcommand(subcommands);
   AddChancesSubcommand(subcommands);
   AddPdfSubcommand(subcommands);
 

@@ -185,6 +185,85 @@ TEST_F(PoolCommandTest, FindsThePoolOfAFolder) {
   }
 }
 
+// After the module has ended (TRANSFER gone), open hands the pool over again in its colours.
+TEST_F(PoolCommandTest, OpenHandsThePoolOverAgain) {
+  ASSERT_EQ(Run({"create", "--name", "OFFICE", "--dir", "run", "--colours", "15,4,12", "teams.csv",
+                 "picks.csv"}),
+            0)
+      << err.str();
+  fs::remove("run/TRANSFER");
+  EXPECT_EQ(Run({"open", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",15,4,12\r\n");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], std::pair(std::string("/opt/scorvane/scorvane"), (root_ / "run").string()));
+
+  // With results stored, and a TRANSFER left behind by a start that never happened.
+  Write("run/OFFICE.CUR", "2,4,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"15,4,12\"\r\n");
+  Write("run/OFFICE.RES", "1,2,4\r\n");
+  Write("run/OFFICE.STA", "1,2,0,3\r\n2,0,2,1\r\n");
+  EXPECT_EQ(Run({"open", "--dir", "run", "OFFICE", "--module", "bin/mod"}), 0) << err.str();
+  EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",15,4,12\r\n");
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(fs::path(started[1].first), root_ / "bin/mod");
+
+  // A pool whose .CUR keeps no colours opens in the default ones.
+  Write("run/OFFICE.CUR", "2,4,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"\"\r\n");
+  EXPECT_EQ(Run({"open", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",14,1,1\r\n");
+}
+
+// A pool the module would not load is refused with the file and what is wrong with it, and no
+// TRANSFER is written.
+TEST_F(PoolCommandTest, OpenRefusesAPoolThatWouldNotLoad) {
+  const std::string current = "2,4,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"14,1,1\"\r\n";
+  const std::string played = "2,4,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"14,1,1\"\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // written over the new pool
+    std::vector<std::string> removed;
+    std::string message;
+  } cases[] = {
+      {"no .DAT", {}, {"OFFICE.DAT"}, "OFFICE cannot be opened: OFFICE.DAT is missing (error 53"},
+      {"short .CUR",
+       {{"OFFICE.CUR", "2,4,0\r\n"}},
+       {},
+       "OFFICE cannot be opened: OFFICE.CUR ends before its last record (error 62"},
+      {"count out of range",
+       {{"OFFICE.CUR", "99999,4,0,\"OFFICE\",0,\"T\",\"D\",\"\"\r\n"}},
+       {},
+       "OFFICE cannot be opened: OFFICE.CUR holds a number beyond -32768 to 32767 (error 6"},
+      {"games played, no .RES",
+       {{"OFFICE.CUR", played}},
+       {},
+       "OFFICE cannot be opened: OFFICE.RES is missing (error 53"},
+      {"a result of a team beyond the tables",
+       {{"OFFICE.CUR", played},
+        {"OFFICE.RES", "40,39,4\r\n"},
+        {"OFFICE.STA", "1,0,0,3\r\n2,0,0,3\r\n"}},
+       {},
+       "OFFICE cannot be opened: OFFICE.RES holds a count, team or participant outside the pool "
+       "(error 5"},
+      {"no .STA",
+       {{"OFFICE.CUR", played}, {"OFFICE.RES", "1,2,4\r\n"}},
+       {},
+       "OFFICE cannot be opened: OFFICE.STA is missing (error 53"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("run");
+    fs::create_directories("run");
+    ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+    fs::remove("run/TRANSFER");
+    for (const auto& [name, bytes] : c.files) Write("run/" + name, bytes);
+    for (const std::string& name : c.removed) fs::remove("run/" + name);
+    EXPECT_EQ(Run({"open", "--dir", "run", "OFFICE"}), kStatusFailed) << c.name;
+    EXPECT_EQ(err.str().rfind("scorvane-pool: " + c.message, 0), 0u) << c.name << ": " << err.str();
+    EXPECT_FALSE(fs::exists("run/TRANSFER")) << c.name;
+  }
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(Run({"open", "--dir", "run", "NOPE"}), kStatusFailed);
+  EXPECT_EQ(err.str(), "scorvane-pool: no pool NOPE in run (no NOPE.CUR)\n");
+}
+
 TEST_F(PoolCommandTest, ChancesReadsTheFoldersPool) {
   ASSERT_EQ(Create("OFFICE"), 0) << err.str();
   EXPECT_EQ(Run({"chances", "--dir", "run", "--csv"}), 0) << err.str();

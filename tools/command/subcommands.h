@@ -7,6 +7,7 @@ namespace scorvane::command {
 // One function per subcommand, each in a file of its own; RunPoolCommand calls them in the order
 // of the help text.
 void AddCreateSubcommand(Subcommands& subcommands);
+void AddOpenSubcommand(Subcommands& subcommands);
 void AddChancesSubcommand(Subcommands& subcommands);
 void AddPdfSubcommand(Subcommands& subcommands);
 

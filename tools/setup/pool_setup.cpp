@@ -112,6 +112,7 @@ class Planner {
     pool->teamCount = static_cast<std::int16_t>(teams_.size());
     pool->poolTitle = title;
     pool->poolDate = date;
+    pool->carriedText = KeptColoursText(options.colours);
     for (size_t t = 1; t <= teams_.size(); ++t) {
       pool->teamName[t] = teams_[t - 1].nameBytes;
       pool->teamShortName[t] = teams_[t - 1].shortNameBytes;
@@ -357,6 +358,34 @@ std::string SetupProblem::Text() const {
   if (row > 0) text += ", row " + std::to_string(row);
   if (column > 0) text += ", column " + ColumnLetters(column);
   return text + ": " + message;
+}
+
+std::optional<Colours> ParseColours(const std::string& text) {
+  int values[3];
+  size_t pos = 0;
+  for (int i = 0; i < 3; ++i) {
+    size_t start = pos;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
+    if (pos == start || pos - start > 2) return std::nullopt;
+    values[i] = std::stoi(text.substr(start, pos - start));
+    if (i < 2) {
+      if (pos >= text.size() || text[pos] != ',') return std::nullopt;
+      ++pos;
+    }
+  }
+  if (pos != text.size()) return std::nullopt;
+  return Colours{values[0], values[1], values[2]};
+}
+
+std::string KeptColoursText(const Colours& colours) {
+  return std::to_string(colours.foreground) + "," + std::to_string(colours.background) + "," +
+         std::to_string(colours.border);
+}
+
+std::optional<Colours> KeptColours(const std::string& carriedText) {
+  std::optional<Colours> colours = ParseColours(carriedText);
+  if (colours && !ColoursAccepted(*colours)) return std::nullopt;
+  return colours;
 }
 
 SetupPlan PlanPool(const SetupInput& input) { return Planner(input).Run(); }

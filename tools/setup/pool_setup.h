@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ namespace scorvane::setup {
 //   Participant,Game 1,Points 1,Game 2,Points 2
 //   Ann Tremaine,GULL,2,4,1
 // Both files are UTF-8 (a byte order mark is allowed); texts are stored in code page 437.
+
+// "14,1,1": foreground, background and border; nothing for any other text.
+std::optional<Colours> ParseColours(const std::string& text);
+
+// The .CUR record's carried text keeps the pool's screen colours, "14,1,1", so that the pool can
+// be opened again in them; the module reads the field and writes it back unchanged.
+std::string KeptColoursText(const Colours& colours);
+// The colours kept in a carried text; nothing when it holds none that the screen accepts.
+std::optional<Colours> KeptColours(const std::string& carriedText);
 
 struct SetupOptions {
   std::string poolName = "POOL";  // the base name of the pool's files

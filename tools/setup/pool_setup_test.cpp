@@ -52,7 +52,7 @@ TEST(PoolSetupTest, WritesTheThreeFilesInThePoolRecordSyntax) {
 
   std::map<std::string, std::string> expected = {
       {"TRANSFER", "\"TINY\",14,1,1\r\n"},
-      {"TINY.CUR", "2,4,0,\"TINY\",0,\"TINY POOL\",\"SEP 1 2025\",\"\"\r\n"},
+      {"TINY.CUR", "2,4,0,\"TINY\",0,\"TINY POOL\",\"SEP 1 2025\",\"14,1,1\"\r\n"},
       {"TINY.DAT",
        "\"Harbor Gulls\",\"GULL\"\r\n"
        "\"Lakeside Otters\",\"OTTR\"\r\n"
@@ -63,6 +63,18 @@ TEST(PoolSetupTest, WritesTheThreeFilesInThePoolRecordSyntax) {
        "\"WEEK 1\",\"$50\",\"$25\",\"$10\",\"GOOD LUCK\",\"\"\r\n"},
   };
   EXPECT_EQ(files.files(), expected);
+}
+
+TEST(PoolSetupTest, ColoursAreThreeNumbersKeptInTheCarriedText) {
+  EXPECT_EQ(ParseColours("15,4,12"), (Colours{15, 4, 12}));
+  for (const char* refused : {"14,1", "14,1,1,", "14,,1", "a,1,1", "140,1,1", ""}) {
+    EXPECT_FALSE(ParseColours(refused)) << refused;
+  }
+  EXPECT_EQ(KeptColours(KeptColoursText({31, 7, 15})), (Colours{31, 7, 15}));
+  // What the screen does not take, or a carried text of another program, keeps no colours.
+  for (const char* none : {"32,1,1", "14,8,1", "14,1,16", "", "WEEK 3"}) {
+    EXPECT_FALSE(KeptColours(none)) << none;
+  }
 }
 
 // A 2-game picks row for participant p (1-based) whose picks are valid.

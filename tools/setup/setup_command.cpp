@@ -22,23 +22,6 @@ std::string Counted(int count, const std::string& thing) {
 
 }  // namespace
 
-std::optional<Colours> ParseColours(const std::string& text) {
-  int values[3];
-  size_t pos = 0;
-  for (int i = 0; i < 3; ++i) {
-    size_t start = pos;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
-    if (pos == start || pos - start > 2) return std::nullopt;
-    values[i] = std::stoi(text.substr(start, pos - start));
-    if (i < 2) {
-      if (pos >= text.size() || text[pos] != ',') return std::nullopt;
-      ++pos;
-    }
-  }
-  if (pos != text.size()) return std::nullopt;
-  return Colours{values[0], values[1], values[2]};
-}
-
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -20,9 +20,6 @@ struct SetupCommandLine {
   std::string modulePath;  // empty: the module beside this command
 };
 
-// "14,1,1": foreground, background and border; nothing for any other text.
-std::optional<Colours> ParseColours(const std::string& text);
-
 // The largest spreadsheet file read; a pool's two files are a few kilobytes.
 inline constexpr std::size_t kMaxInputFileBytes = 16 * 1024 * 1024;
 

@@ -22,13 +22,6 @@ SetupCommandLine Line(const std::string& poolName, const std::string& folder = "
   return line;
 }
 
-TEST(SetupCommandTest, ColoursAreThreeNumbers) {
-  EXPECT_EQ(ParseColours("15,4,12"), (Colours{15, 4, 12}));
-  for (const char* refused : {"14,1", "14,1,1,", "14,,1", "a,1,1", "140,1,1", ""}) {
-    EXPECT_FALSE(ParseColours(refused)) << refused;
-  }
-}
-
 TEST(SetupCommandTest, WritesNothingWhenAnythingIsWrong) {
   SetupCommandLine line = Line("TINY");
   MemoryFileSystem files;

@@ -1,0 +1,43 @@
+#include <memory>
+
+#include "command/open_pool.h"
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+#include "pool/posix_file_system.h"
+
+namespace scorvane::command {
+
+namespace {
+
+struct OpenRequest {
+  PoolLocation location;
+  std::string modulePath;
+};
+
+int Open(const OpenRequest& request, CommandEnvironment& environment) {
+  std::string name = FindPool(request.location);
+  std::string module =
+      AbsolutePath(request.modulePath.empty() ? environment.defaultModule : request.modulePath);
+  InFolder folder(request.location.folder);
+  PosixFileSystem files;
+  return StartModuleOnPool(files, name, module, environment);
+}
+
+}  // namespace
+
+void AddOpenSubcommand(Subcommands& subcommands) {
+  auto request = std::make_shared<OpenRequest>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& open = subcommands.Add("open", "Starts the module on an existing pool",
+                                   [request, &environment] { return Open(*request, environment); });
+  open.footer(
+      "Checks that the pool's files load, hands the pool over (TRANSFER, with the pool's name\n"
+      "and its screen colours) and starts the module in the folder. A pool that is open in\n"
+      "another program, missing or unreadable is refused, and nothing is written.");
+  AddPoolLocation(open, request->location);
+  open.add_option("--module", request->modulePath,
+                  "the module to start (default: scorvane beside this command)")
+      ->type_name("PATH");
+}
+
+}  // namespace scorvane::command
