@@ -13,6 +13,7 @@
 #include "pool/store_transaction.h"
 #include "setup/csv_reader.h"
 #include "setup/pool_text.h"
+#include "tiebreak/tiebreak_file.h"
 
 namespace scorvane::setup {
 
@@ -40,6 +41,7 @@ struct Team {
 struct Participant {
   std::string nameBytes;
   std::vector<std::pair<int, int>> picks;  // per game: team number, confidence
+  int tiebreaker = 0;
 };
 
 std::string Trimmed(const std::string& text) {
@@ -137,6 +139,11 @@ class Planner {
     plan_.files.transfer = TransferBytes(*pool);
     plan_.files.current = CurrentRecordBytes(*pool);
     plan_.files.dat = DatBytes(*pool);
+    if (hasTiebreaker_) {
+      for (const Participant& participant : participants_) {
+        plan_.tiebreakers.push_back(participant.tiebreaker);
+      }
+    }
     return std::move(plan_);
   }
 
@@ -285,6 +292,7 @@ class Planner {
               "participant's picks");
       return;
     }
+    hasTiebreaker_ = !rows.empty() && SameName(Cell(rows[0], lastColumn + 1), "Tiebreaker");
     for (size_t i = 1; i < rows.size(); ++i) {
       const CsvRow& row = rows[i];
       if (IsBlankRow(row)) continue;
@@ -330,11 +338,23 @@ class Planner {
         }
         participant.picks.emplace_back(team, confidence);
       }
-      for (int column = lastColumn + 1; column <= static_cast<int>(row.cells.size()); ++column) {
+      if (hasTiebreaker_) {
+        std::string value = Cell(row, lastColumn + 1);
+        if (!IsWholeNumber(value) || std::stoi(value) > tiebreak::kMaxTiebreakTotal) {
+          Problem(file, row.number, lastColumn + 1,
+                  "the tiebreaker \"" + value + "\" is not a whole number from 0 to " +
+                      std::to_string(tiebreak::kMaxTiebreakTotal));
+        } else {
+          participant.tiebreaker = std::stoi(value);
+        }
+      }
+      int firstUnused = lastColumn + (hasTiebreaker_ ? 2 : 1);
+      for (int column = firstUnused; column <= static_cast<int>(row.cells.size()); ++column) {
         if (!Cell(row, column).empty()) {
           Problem(file, row.number, column,
                   "more columns than the " + std::to_string(games) +
-                      " games need (the name, then a team and a confidence value per game)");
+                      " games need (the name, then a team and a confidence value per game, and "
+                      "optionally a last column \"Tiebreaker\")");
           break;
         }
       }
@@ -349,6 +369,7 @@ class Planner {
   SetupPlan plan_;
   std::vector<Team> teams_;
   std::vector<Participant> participants_;
+  bool hasTiebreaker_ = false;
 };
 
 }  // namespace

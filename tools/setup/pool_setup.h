@@ -21,6 +21,8 @@ namespace scorvane::setup {
 // picked (its number in the teams file, its name or its short name) and the confidence value.
 //   Participant,Game 1,Points 1,Game 2,Points 2
 //   Ann Tremaine,GULL,2,4,1
+// A last column headed "Tiebreaker" holds each participant's guess of the total points of the
+// week's last game (a whole number).
 // Both files are UTF-8 (a byte order mark is allowed); texts are stored in code page 437.
 
 // "14,1,1": foreground, background and border; nothing for any other text.
@@ -75,6 +77,10 @@ struct SetupPlan {
   PoolFileSet files;
   int teamCount = 0;
   int participantCount = 0;
+  // The picks file's optional last column "Tiebreaker": each participant's guess of the total
+  // points of the week's last game, in participant order; empty when the file has no such column.
+  // The front end keeps them beside the pool (tiebreak/tiebreak_file.h), not in the module's files.
+  std::vector<int> tiebreakers;
 };
 
 // Validates everything and, when nothing is wrong, builds the files' bytes. Writes nothing.

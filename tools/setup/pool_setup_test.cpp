@@ -148,7 +148,20 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
        "of 1 to 2 is used once"},
       {"too many columns", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,1,,9\n"; },
        "picks.csv, row 2, column G: more columns than the 2 games need (the name, then a team and "
-       "a confidence value per game)"},
+       "a confidence value per game, and optionally a last column \"Tiebreaker\")"},
+      {"tiebreaker missing",
+       [&](SetupInput& in) { in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker\nAnn,1,2,4,1,\n"; },
+       "picks.csv, row 2, column F: the tiebreaker \"\" is not a whole number from 0 to 999"},
+      {"tiebreaker not whole",
+       [&](SetupInput& in) { in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker\nAnn,1,2,4,1,4.5\n"; },
+       "picks.csv, row 2, column F: the tiebreaker \"4.5\" is not a whole number from 0 to 999"},
+      {"tiebreaker too large",
+       [&](SetupInput& in) { in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker\nAnn,1,2,4,1,1000\n"; },
+       "picks.csv, row 2, column F: the tiebreaker \"1000\" is not a whole number from 0 to 999"},
+      {"column after the tiebreaker",
+       [&](SetupInput& in) { in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker\nAnn,1,2,4,1,40,x\n"; },
+       "picks.csv, row 2, column G: more columns than the 2 games need (the name, then a team and "
+       "a confidence value per game, and optionally a last column \"Tiebreaker\")"},
       {"character outside code page 437",
        [&](SetupInput& in) { in.picksCsv = header + "Zo\xC3\xAB \xE2\x98\x85,1,2,4,1\n"; },
        "picks.csv, row 2, column A: the text \"Zo\xC3\xAB \xE2\x98\x85\" holds '\xE2\x98\x85' "
@@ -180,6 +193,21 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
     EXPECT_EQ(problems, c.expected + "\n") << c.name;
     EXPECT_TRUE(plan.files.dat.empty() && plan.files.transfer.empty()) << c.name;
   }
+}
+
+TEST(PoolSetupTest, TakesTheTiebreakerColumnApartFromThePoolFiles) {
+  SetupInput input = TinyPool();
+  SetupPlan without = PlanPool(input);
+  EXPECT_TRUE(without.tiebreakers.empty());
+  input.picksCsv =
+      "Participant,Game 1,Points 1,Game 2,Points 2, tiebreaker \r\n"
+      "Ann Tremaine,GULL,2,4,1,47\r\n"
+      "\"Okafor, Bea\",lakeside otters,1,Caf\xC3\xA9 Comets,2,0\r\n";
+  SetupPlan with = PlanPool(input);
+  ASSERT_TRUE(with.problems.empty()) << with.problems[0].Text();
+  EXPECT_EQ(with.tiebreakers, (std::vector<int>{47, 0}));
+  EXPECT_EQ(with.files.dat, without.files.dat);
+  EXPECT_EQ(with.files.current, without.files.current);
 }
 
 TEST(PoolSetupTest, ReportsEveryProblemOfAFileAtOnce) {

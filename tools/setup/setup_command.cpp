@@ -11,10 +11,13 @@
 
 #include "base/error.h"
 #include "pool/pool_data.h"
+#include "tiebreak/tiebreak_file.h"
 
 namespace scorvane::setup {
 
 namespace {
+
+constexpr int kLocationRemoveTiebreaker = 7106;
 
 std::string Counted(int count, const std::string& thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
@@ -91,6 +94,13 @@ int RunSetup(const SetupCommandLine& line, const std::string& teamsCsv, const st
     std::vector<SetupProblem> refused = WritePool(folder, plan.files, line.overwrite);
     for (const SetupProblem& problem : refused) err << problem.Text() << '\n';
     if (!refused.empty()) return 1;
+    // The guesses belong to these picks: a tiebreaker left from a replaced pool goes.
+    const std::string tiebreakFile = tiebreak::TiebreakFileName(plan.files.poolName);
+    if (!plan.tiebreakers.empty()) {
+      tiebreak::StoreTiebreaker(folder, plan.files.poolName, {plan.tiebreakers, std::nullopt});
+    } else if (folder.Exists(tiebreakFile)) {
+      folder.Remove(tiebreakFile, kLocationRemoveTiebreaker);
+    }
   } catch (const NumberedError& failure) {
     err << "writing the pool into " << line.folder << " failed (" << failure.what() << ").\n";
     return 1;
@@ -99,7 +109,8 @@ int RunSetup(const SetupCommandLine& line, const std::string& teamsCsv, const st
   out << "Pool " << name << ": " << Counted(plan.teamCount, "team") << " ("
       << Counted(GameCount(plan.teamCount), "game") << "), "
       << Counted(plan.participantCount, "participant") << "; wrote " << name << ".DAT, " << name
-      << ".CUR and TRANSFER in " << line.folder << ".\n";
+      << ".CUR" << (plan.tiebreakers.empty() ? "" : ", " + name + ".TIE") << " and TRANSFER in "
+      << line.folder << ".\n";
   return 0;
 }
 

@@ -89,5 +89,22 @@ TEST(SetupCommandTest, ReadsOnlyRegularFilesOfASaneSize) {
   fs::remove_all(dir);
 }
 
+TEST(SetupCommandTest, KeepsTheTiebreakerBesideThePoolAndDropsAReplacedOne) {
+  SetupCommandLine line;
+  line.options.poolName = "TINY";
+  line.overwrite = true;
+  MemoryFileSystem files;
+  std::ostringstream out, err;
+  const std::string teams = "Team,Short\nA,A\nB,B\n";
+  ASSERT_EQ(
+      RunSetup(line, teams, "Name,G1,P1,Tiebreaker\nAnn,B,1,41\nBea,A,1,37\n", files, out, err), 0)
+      << err.str();
+  EXPECT_EQ(files.Get("TINY.TIE"), "2,-1\r\n1,41\r\n2,37\r\n");
+  EXPECT_NE(out.str().find("wrote TINY.DAT, TINY.CUR, TINY.TIE and TRANSFER"), std::string::npos);
+  files.Remove("TRANSFER", 0);
+  ASSERT_EQ(RunSetup(line, teams, "Name,G1,P1\nAnn,B,1\n", files, out, err), 0) << err.str();
+  EXPECT_FALSE(files.Exists("TINY.TIE"));
+}
+
 }  // namespace
 }  // namespace scorvane::setup

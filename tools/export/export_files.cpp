@@ -1,0 +1,35 @@
+#include "export/export_files.h"
+
+#include "export/week_files.h"
+
+namespace scorvane::exporting {
+
+namespace {
+constexpr int kLocationWrite = 7611;
+constexpr int kLocationRename = 7612;
+constexpr const char* kNewCopy = ".new";
+}  // namespace
+
+std::vector<ExportFile> WeekExport(const Week& week) {
+  const std::string& name = week.pool.poolName;
+  return {{name + ".html", WeekPage(week)},
+          {name + "-standings.csv", StandingsCsv(week)},
+          {name + "-picks.csv", PicksCsv(week)},
+          {name + "-results.csv", ResultsCsv(week)}};
+}
+
+std::vector<ExportFile> SeasonExport(const Season& season) {
+  return {{"season.html", SeasonPage(season)}, {"season.csv", SeasonCsv(season)}};
+}
+
+void WriteExport(FileSystem& folder, const std::vector<ExportFile>& files) {
+  for (const ExportFile& file : files) {
+    const std::string copy = file.name + kNewCopy;
+    if (folder.Exists(copy)) folder.Remove(copy, kLocationWrite);
+    folder.WriteFileDurably(copy, file.bytes, kLocationWrite);
+    folder.Rename(copy, file.name, kLocationRename);
+  }
+  folder.SyncDirectory(kLocationRename);
+}
+
+}  // namespace scorvane::exporting

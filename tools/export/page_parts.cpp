@@ -1,0 +1,213 @@
+#include "export/page_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace scorvane::exporting {
+
+namespace {
+
+constexpr const char* kStyle = R"(
+:root { color-scheme: light; --ink: #1b1f24; --muted: #57606a; --rule: #d0d7de;
+  --won: #dcf5e3; --won-ink: #0f5323; --lost: #fde4e1; --lost-ink: #82181a;
+  --tie: #fff1c9; --tie-ink: #6a4500; --open: #eef1f4; --open-ink: #3d444d; }
+* { box-sizing: border-box; }
+body { margin: 0; font: 16px/1.4 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans",
+  "DejaVu Sans", sans-serif; color: var(--ink); background: #fff; }
+main { max-width: 72rem; margin: 0 auto; padding: 1rem; }
+h1 { font-size: 1.6rem; margin: 0 0 .25rem; }
+h2 { font-size: 1.2rem; margin: 1.75rem 0 .5rem; border-bottom: 2px solid var(--rule); }
+p { margin: .3rem 0; }
+.facts { color: var(--muted); }
+.facts span + span::before { content: " \00b7  "; }
+.winner { font-size: 1.1rem; padding: .5rem .75rem; background: #f6f8fa;
+  border-left: 4px solid #0969da; margin: .75rem 0; }
+.scroll { overflow-x: auto; -webkit-overflow-scrolling: touch; }
+table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
+th, td { padding: .3rem .55rem; border-bottom: 1px solid var(--rule); text-align: right; }
+th { font-size: .8rem; color: var(--muted); font-weight: 600; vertical-align: bottom; }
+.standings th { max-width: 6.5rem; }
+.name { text-align: left; white-space: nowrap; }
+td.name { font-weight: 600; }
+.mark { font-size: .8rem; font-weight: 700; padding: .05rem .35rem; border-radius: .6rem;
+  white-space: nowrap; }
+.mark.clinched { background: var(--won); color: var(--won-ink); }
+.mark.out { background: var(--open); color: var(--open-ink); }
+.grid th, .grid td { text-align: center; padding: .2rem .3rem; font-size: .8rem; }
+.grid th.name, .grid td.name { text-align: left; position: sticky; left: 0; background: #fff; }
+.grid td { white-space: nowrap; border: 1px solid #fff; }
+.grid .sign { font-weight: 700; }
+.won { background: var(--won); color: var(--won-ink); }
+.lost { background: var(--lost); color: var(--lost-ink); }
+.tie { background: var(--tie); color: var(--tie-ink); }
+.open { background: var(--open); color: var(--open-ink); }
+.legend span { display: inline-block; margin: .2rem .6rem .2rem 0; padding: .05rem .4rem; }
+.dropped { text-decoration: line-through; color: var(--muted); }
+.results li { margin: .15rem 0; }
+figure { margin: 1rem 0; }
+figcaption { font-weight: 600; margin-bottom: .25rem; }
+svg { width: 100%; height: auto; max-width: 44rem; display: block; }
+svg text { font: 13px system-ui, sans-serif; fill: var(--ink); }
+footer { color: var(--muted); font-size: .8rem; margin-top: 2rem; }
+@media (max-width: 40rem) {
+  main { padding: .6rem; } body { font-size: 15px; } th, td { padding: .25rem .3rem; }
+  .standings { font-size: .9rem; } .standings th { max-width: 4.2rem; font-size: .72rem; }
+  .standings td.name { white-space: normal; overflow-wrap: anywhere; min-width: 5rem; }
+  .grid td.name { max-width: 8rem; overflow: hidden; text-overflow: ellipsis; }
+  .standings .mark { display: block; margin-top: .15rem; text-align: center; }
+}
+@media print {
+  @page { margin: 12mm; }
+  body { font-size: 9.5pt; } main { max-width: none; padding: 0; }
+  .scroll { overflow: visible; }
+  h2 { break-after: avoid; } tr, figure { break-inside: avoid; }
+  .grid th, .grid td { font-size: 6.5pt; padding: 1px 2px; }
+  .won, .lost, .tie, .open, .mark { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
+  svg { max-width: 16cm; }
+}
+)";
+
+// Okabe and Ito's colours, told apart by most colour-blind readers, each with a dash pattern.
+constexpr const char* kLineColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
+                                        "#e69f00", "#56b4e9", "#000000", "#f0e442"};
+constexpr const char* kDashes[] = {"", "8 4", "2 3", "10 3 2 3", "4 4", "12 4", "1 2", "6 2 2 2"};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// A round step for about five grid lines up to the largest value.
+int AxisStep(int largest) {
+  for (int step : {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500}) {
+    if (largest <= step * 5) return step;
+  }
+  return 1000;
+}
+
+std::string Marker(size_t series, double x, double y, const char* colour) {
+  std::string at = "\" fill=\"" + std::string(colour) + "\"/>";
+  switch (series % 4) {
+    case 0:
+      return "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"3.5" + at;
+    case 1:
+      return "<rect x=\"" + Number(x - 3.5) + "\" y=\"" + Number(y - 3.5) +
+             "\" width=\"7\" height=\"7" + at;
+    case 2:
+      return "<path d=\"M" + Number(x) + " " + Number(y - 4.5) + "l4.5 8h-9z" + at;
+    default:
+      return "<path d=\"M" + Number(x) + " " + Number(y - 4.5) + "l4.5 4.5-4.5 4.5-4.5-4.5z" + at;
+  }
+}
+
+}  // namespace
+
+std::string PageStart(const std::string& title) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<title>" +
+         title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
+}
+
+std::string PageEnd() { return "</main>\n</body>\n</html>\n"; }
+
+std::string Percent(double share) {
+  double percent = 100.0 * share;
+  if (percent == std::floor(percent)) return std::to_string(static_cast<int>(percent));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", percent);
+  // Not whole, so never written as 0 or 100.
+  if (std::string(text) == "0.0") return "0.1";
+  if (std::string(text) == "100.0") return "99.9";
+  return text;
+}
+
+std::string LineChart(const std::string& caption, const std::vector<std::string>& stepLabels,
+                      const std::vector<ChartLine>& lines) {
+  constexpr double kWidth = 520, kHeight = 280;
+  constexpr double kLeft = 34, kRight = 140, kTop = 14, kBottom = 36;
+  const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
+  int largest = 1;
+  for (const ChartLine& line : lines) {
+    for (int value : line.values) largest = std::max(largest, value);
+  }
+  const int step = AxisStep(largest);
+  const int top = (largest + step - 1) / step * step;
+  const size_t steps = stepLabels.size();
+  auto x = [&](size_t i) {
+    return kLeft +
+           (steps <= 1 ? 0 : plotWidth * static_cast<double>(i) / static_cast<double>(steps - 1));
+  };
+  auto y = [&](int value) { return kTop + plotHeight * (1.0 - value / static_cast<double>(top)); };
+
+  std::string svg = "<figure>\n<figcaption>" + caption + "</figcaption>\n<svg viewBox=\"0 0 " +
+                    Number(kWidth) + " " + Number(kHeight) + "\" role=\"img\" aria-label=\"" +
+                    caption + "\">\n";
+  for (int value = 0; value <= top; value += step) {
+    svg += "<line x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kLeft + plotWidth) + "\" y1=\"" +
+           Number(y(value)) + "\" y2=\"" + Number(y(value)) + "\" stroke=\"#d0d7de\"/>";
+    svg += "<text x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y(value) + 4) +
+           "\" text-anchor=\"end\">" + std::to_string(value) + "</text>\n";
+  }
+  for (size_t i = 0; i < steps; ++i) {
+    svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kTop + plotHeight + 16) +
+           "\" text-anchor=\"middle\">" + stepLabels[i] + "</text>";
+  }
+  svg += "\n";
+
+  // End labels in the order of the lines' ends, pushed apart so that none overlaps another.
+  std::vector<size_t> byEnd(lines.size());
+  std::iota(byEnd.begin(), byEnd.end(), 0);
+  auto endY = [&](size_t i) { return lines[i].values.empty() ? y(0) : y(lines[i].values.back()); };
+  std::sort(byEnd.begin(), byEnd.end(), [&](size_t a, size_t b) { return endY(a) < endY(b); });
+  std::vector<double> labelY(lines.size());
+  double previous = -1e9;
+  for (size_t i : byEnd) {
+    labelY[i] = std::max(endY(i) + 4, previous + 14);
+    previous = labelY[i];
+  }
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const char* colour = kLineColours[i % std::size(kLineColours)];
+    const char* dash = kDashes[i % std::size(kDashes)];
+    std::string points;
+    for (size_t k = 0; k < lines[i].values.size() && k < steps; ++k) {
+      points += (k ? " " : "") + Number(x(k)) + "," + Number(y(lines[i].values[k]));
+    }
+    svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
+           "\" stroke-width=\"2.5\" points=\"" + points + "\"" +
+           (*dash ? " stroke-dasharray=\"" + std::string(dash) + "\"" : "") + "/>";
+    for (size_t k = 0; k < lines[i].values.size() && k < steps; ++k) {
+      svg += Marker(i, x(k), y(lines[i].values[k]), colour);
+    }
+    double lastX = x(std::min(lines[i].values.size(), steps) - 1);
+    svg += "<text x=\"" + Number(lastX + 8) + "\" y=\"" + Number(labelY[i]) + "\">" +
+           lines[i].label + " " +
+           std::to_string(lines[i].values.empty() ? 0 : lines[i].values.back()) + "</text>\n";
+  }
+  return svg + "</svg>\n</figure>\n";
+}
+
+std::string BarChart(const std::string& caption, const std::vector<ChartBar>& bars) {
+  constexpr double kWidth = 520, kRow = 26, kLabel = 160, kBarArea = 300;
+  const double height = kRow * static_cast<double>(bars.size()) + 8;
+  std::string svg = "<figure>\n<figcaption>" + caption + "</figcaption>\n<svg viewBox=\"0 0 " +
+                    Number(kWidth) + " " + Number(height) + "\" role=\"img\" aria-label=\"" +
+                    caption + "\">\n";
+  for (size_t i = 0; i < bars.size(); ++i) {
+    double top = 4 + kRow * static_cast<double>(i);
+    double length = std::max(1.0, kBarArea * std::clamp(bars[i].share, 0.0, 1.0));
+    svg += "<text x=\"" + Number(kLabel - 8) + "\" y=\"" + Number(top + 17) +
+           "\" text-anchor=\"end\">" + bars[i].label + "</text>";
+    svg += "<rect x=\"" + Number(kLabel) + "\" y=\"" + Number(top + 3) + "\" width=\"" +
+           Number(length) + "\" height=\"" + Number(kRow - 8) + "\" fill=\"#0072b2\"/>";
+    svg += "<text x=\"" + Number(kLabel + length + 6) + "\" y=\"" + Number(top + 16) + "\">" +
+           bars[i].value + "</text>\n";
+  }
+  return svg + "</svg>\n</figure>\n";
+}
+
+}  // namespace scorvane::exporting

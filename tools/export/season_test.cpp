@@ -1,0 +1,104 @@
+#include "export/season.h"
+
+#include <gtest/gtest.h>
+
+#include "export/week_files.h"
+
+namespace scorvane::exporting {
+namespace {
+
+// A week made directly from its outcome: names with their points scored, the winners (from 1), and
+// whether it is finished.
+std::unique_ptr<Week> MakeWeek(const std::vector<std::pair<std::string, int>>& scores,
+                               std::vector<int> winners, bool finished) {
+  auto week = std::make_unique<Week>();
+  week->pool.poolName = "W";
+  week->pool.poolTitle = "POOL";
+  week->pool.participantCount = static_cast<std::int16_t>(scores.size());
+  week->gameCount = 14;
+  week->pool.gamesPlayed = finished ? 14 : 9;
+  for (size_t i = 0; i < scores.size(); ++i) {
+    week->pool.participantName[i + 1] = scores[i].first;
+    week->standings.pointsScored[i + 1] = static_cast<std::int16_t>(scores[i].second);
+  }
+  week->winners.participants = std::move(winners);
+  week->winners.rule = finished ? WinnerRule::kPoints : WinnerRule::kNotFinished;
+  return week;
+}
+
+struct ThreeWeeks : ::testing::Test {
+  // Week 3 is still in play. Cy misses week 2, Dee weeks 1 and 3; week 2 is shared by Bob and Dee.
+  std::unique_ptr<Week> one = MakeWeek({{"Ann", 10}, {"BOB  SMITH", 8}, {"Cy", 5}}, {1}, true);
+  std::unique_ptr<Week> two = MakeWeek({{"ann", 4}, {"Bob Smith", 9}, {"Dee", 9}}, {2, 3}, true);
+  std::unique_ptr<Week> three = MakeWeek({{" ANN ", 3}, {"bob smith", 2}, {"Cy", 6}}, {}, false);
+  std::vector<const Week*> weeks = {one.get(), two.get(), three.get()};
+};
+
+struct Expected {
+  std::string name;
+  int place, total, played, won;
+  std::vector<std::optional<int>> points;
+  std::vector<bool> dropped;
+};
+
+void ExpectRows(const Season& season, const std::vector<Expected>& expected) {
+  ASSERT_EQ(season.rows.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const SeasonRow& row = season.rows[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(row.name, e.name) << "row " << i;
+    EXPECT_EQ((std::vector{row.place, row.total, row.weeksPlayed, row.weeksWon}),
+              (std::vector{e.place, e.total, e.played, e.won}))
+        << e.name;
+    EXPECT_EQ(row.points, e.points) << e.name;
+    EXPECT_EQ(row.dropped, e.dropped) << e.name;
+  }
+}
+
+TEST_F(ThreeWeeks, NamesMatchAcrossWeeksAndTotalsCountTheWeekInPlay) {
+  Season season = BuildSeason(weeks, 0);
+  ExpectRows(season, {{"BOB  SMITH", 1, 19, 3, 1, {8, 9, 2}, {false, false, false}},
+                      {"Ann", 2, 17, 3, 1, {10, 4, 3}, {false, false, false}},
+                      {"Cy", 3, 11, 2, 0, {5, {}, 6}, {false, false, false}},
+                      {"Dee", 4, 9, 1, 1, {{}, 9, {}}, {false, false, false}}});
+}
+
+TEST_F(ThreeWeeks, DroppedWeeksAreTheWorstFinishedOnesAMissedWeekFirst) {
+  Season season = BuildSeason(weeks, 1);
+  ExpectRows(season, {{"Ann", 1, 13, 3, 1, {10, 4, 3}, {false, true, false}},
+                      {"BOB  SMITH", 2, 11, 3, 1, {8, 9, 2}, {true, false, false}},
+                      {"Cy", 2, 11, 2, 0, {5, {}, 6}, {false, true, false}},
+                      {"Dee", 4, 9, 1, 1, {{}, 9, {}}, {true, false, false}}});
+  std::string page = SeasonPage(season);
+  EXPECT_NE(page.find("<td class=\"dropped\" data-dropped=\"yes\"><s>4</s></td>"),
+            std::string::npos);
+  // More weeks to drop than finished weeks: only the week in play is left.
+  ExpectRows(BuildSeason(weeks, 5), {{"Cy", 1, 6, 2, 0, {5, {}, 6}, {true, true, false}},
+                                     {"Ann", 2, 3, 3, 1, {10, 4, 3}, {true, true, false}},
+                                     {"BOB  SMITH", 3, 2, 3, 1, {8, 9, 2}, {true, true, false}},
+                                     {"Dee", 4, 0, 1, 1, {{}, 9, {}}, {true, true, false}}});
+}
+
+TEST(SeasonTest, NameKeysIgnoreCaseAndRepeatedBlanks) {
+  struct Case {
+    const char* name;
+    std::string cp437, key;
+  } cases[] = {
+      {"blanks", "  Bob   Smith ", "bob smith"},
+      {"capitals", "ANN", "ann"},
+      {"code page capitals", "\x90MILE M\x9aLLER", "\x82mile m\x81ller"},
+      {"digits and signs kept", "Team #2", "team #2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SeasonNameKey(c.cp437), c.key) << c.name;
+
+  // Two of one name in a week are two participants, matched in order in the next week.
+  auto first = MakeWeek({{"Eve", 3}, {"EVE", 5}}, {2}, true);
+  auto second = MakeWeek({{"eve", 7}, {"Eve", 1}}, {1}, true);
+  Season season = BuildSeason({first.get(), second.get()}, 0);
+  ASSERT_EQ(season.rows.size(), 2u);
+  EXPECT_EQ(season.rows[0].points, (std::vector<std::optional<int>>{3, 7}));
+  EXPECT_EQ(season.rows[1].points, (std::vector<std::optional<int>>{5, 1}));
+}
+
+}  // namespace
+}  // namespace scorvane::exporting

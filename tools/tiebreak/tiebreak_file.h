@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pool/file_system.h"
+
+namespace scorvane::tiebreak {
+
+// The tiebreaker of a week: each participant's guess of the total points of the week's last game,
+// and the actual total once the operator has recorded it. The front end keeps it beside the
+// pool's files in a file of its own, NAME.TIE, which the module never reads. Record syntax of the
+// pool's files (pool/field_reader.h):
+//   participantCount, actualTotal (-1 while it is not recorded); then participantCount records of
+//   participant number, guess (0 to kMaxTiebreakTotal)
+//     3,47
+//     1,45
+//     2,38
+//     3,51
+struct Tiebreaker {
+  std::vector<int> guesses;        // entry p - 1: the guess of participant p
+  std::optional<int> actualTotal;  // nothing until the operator records it
+  bool operator==(const Tiebreaker&) const = default;
+};
+
+inline constexpr int kMaxTiebreakTotal = 999;
+
+std::string TiebreakFileName(const std::string& poolName);
+
+// The bytes of NAME.TIE.
+std::string TiebreakFileBytes(const Tiebreaker& tiebreaker);
+
+// NAME.TIE read back, or nothing when the pool has none. A file that does not follow the layout,
+// whose participant count differs from the pool's, or whose numbers lie outside their ranges,
+// throws NumberedError (error 62 or 5).
+std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& poolName,
+                                         int participantCount);
+
+// Writes NAME.TIE as one step (pool/store_transaction.h). The caller holds the pool's lock.
+void StoreTiebreaker(FileSystem& files, const std::string& poolName, const Tiebreaker& tiebreaker);
+
+}  // namespace scorvane::tiebreak
