@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "app/run_program.h"
 #include "console/console.h"
@@ -20,7 +21,12 @@ int main() {
   try {
     scorvane::NcursesTerminal terminal;
     scorvane::Console console(terminal);
-    scorvane::LptPrinterSink printerSink("LPT1", &scorvane::NcursesTerminal::StopSignalled);
+    // A stalled printer hears the keyboard: F5 and a stop act as at the next print step.
+    scorvane::PrinterWaits printerWaits;
+    printerWaits.stopRequested = &scorvane::NcursesTerminal::StopSignalled;
+    printerWaits.wakeDescriptors = terminal.WakeDescriptors();
+    printerWaits.onWake = [&console] { console.PrintStepBoundary(); };
+    scorvane::LptPrinterSink printerSink("LPT1", std::move(printerWaits));
     scorvane::PrinterChannel printer(printerSink, console);
     scorvane::PosixFileSystem files;
     scorvane::Program program(console, printer, files);

@@ -1,9 +1,11 @@
 #include "console/lpt_printer_sink.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,11 +19,16 @@ namespace {
 constexpr int kLocationOpen = 6201;
 constexpr int kLocationWrite = 6202;
 constexpr int kLocationWriteStalled = 6203;
+constexpr int kLocationPrinterTimedOut = 6204;
+
+// How long to wait before trying again a device that says it is ready and then takes nothing
+// (one whose driver cannot be waited on).
+constexpr std::chrono::milliseconds kRetryAfterFalseReady{100};
 
 }  // namespace
 
-LptPrinterSink::LptPrinterSink(std::string path, std::function<bool()> stopRequested)
-    : path_(std::move(path)), stopRequested_(std::move(stopRequested)) {}
+LptPrinterSink::LptPrinterSink(std::string path, PrinterWaits waits)
+    : path_(std::move(path)), waits_(std::move(waits)) {}
 
 LptPrinterSink::~LptPrinterSink() { Close(); }
 
@@ -35,7 +42,8 @@ void LptPrinterSink::Open() {
   bool isLink = lstat(path_.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode);
   int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | (isLink ? 0 : O_CREAT);
 
-  // Non-blocking, so that a FIFO without a reader fails at once (ENXIO) instead of waiting.
+  // Non-blocking, so that a FIFO without a reader fails at once (ENXIO) instead of waiting, and
+  // so that the writes wait in poll(), where the keyboard is heard too.
   int fd = open(path_.c_str(), flags, 0644);
   if (fd < 0) {
     int openErrno = errno;
@@ -49,9 +57,6 @@ void LptPrinterSink::Open() {
   }
   struct stat opened {};
   isPlainFile_ = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-  // From here a slow printer or spooler makes the writes wait rather than fail.
-  int status = fcntl(fd, F_GETFL);
-  if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   fd_ = fd;
 }
 
@@ -60,14 +65,20 @@ void LptPrinterSink::Write(std::string_view bytes) {
   if (fd_ < 0) Open();
   const char* next = bytes.data();
   size_t left = bytes.size();
+  auto deadline = std::chrono::steady_clock::now() + waits_.stallLimit;
+  bool printerSaidReady = false;
   while (left > 0) {
-    // A stalled printer must not keep a stopped program alive: a signal ends a blocked write
-    // early (EINTR, or a part written), and the rest is not sent when the program is to stop.
-    if (left < bytes.size() && stopRequested_ && stopRequested_()) throw ProgramEnd{};
+    // A stalled printer must not keep a stopped program alive: the rest is not sent when the
+    // program is to stop.
+    if (left < bytes.size() && StopRequested()) throw ProgramEnd{};
     ssize_t written = write(fd_, next, left);
     if (written < 0) {
       if (errno == EINTR) {
-        if (stopRequested_ && stopRequested_()) throw ProgramEnd{};
+        if (StopRequested()) throw ProgramEnd{};
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        printerSaidReady = WaitForPrinter(deadline, printerSaidReady);
         continue;
       }
       int writeErrno = errno;
@@ -82,6 +93,46 @@ void LptPrinterSink::Write(std::string_view bytes) {
     }
     next += written;
     left -= static_cast<size_t>(written);
+    deadline = std::chrono::steady_clock::now() + waits_.stallLimit;
+    printerSaidReady = false;
+  }
+}
+
+bool LptPrinterSink::WaitForPrinter(std::chrono::steady_clock::time_point deadline,
+                                    bool reportProvedWrong) {
+  std::vector<pollfd> ready;
+  ready.push_back({fd_, static_cast<short>(reportProvedWrong ? 0 : POLLOUT), 0});
+  if (waits_.onWake) {
+    for (int fd : waits_.wakeDescriptors) ready.push_back({fd, POLLIN, 0});
+  }
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      RaiseError(error::kPrinterNotReady, kLocationPrinterTimedOut,
+                 path_ + ": the printer took nothing for " +
+                     std::to_string(waits_.stallLimit.count()) + " ms");
+    }
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    if (reportProvedWrong) wait = std::min(wait, kRetryAfterFalseReady);
+    int count = poll(ready.data(), ready.size(), static_cast<int>(wait.count()));
+    if (count < 0) {
+      if (errno != EINTR) {
+        RaiseError(PrinterErrorFromErrno(errno), kLocationPrinterTimedOut,
+                   path_ + ": " + std::strerror(errno));
+      }
+      if (StopRequested()) throw ProgramEnd{};
+      continue;
+    }
+    if (count == 0) {
+      if (reportProvedWrong) return false;
+      continue;
+    }
+    bool woken = std::any_of(ready.begin() + 1, ready.end(),
+                             [](const pollfd& wake) { return wake.revents != 0; });
+    if (woken) waits_.onWake();
+    // Writable, or hung up or failed: the next write tells which.
+    if (ready[0].revents != 0) return true;
+    if (woken) return false;
   }
 }
 

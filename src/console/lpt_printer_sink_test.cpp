@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -142,6 +146,125 @@ TEST_F(LptPrinterSinkTest, FifoReaderGetsEveryByteAndItsGoingAwayIsNotReady) {
 
   close(reader);
   EXPECT_EQ(WriteError(sink, "\f"), error::kPrinterNotReady);
+}
+
+// A FIFO printer whose reader holds it open and reads nothing, and a pipe that stands for the
+// keyboard of a stalled write.
+class StalledPrinterTest : public LptPrinterSinkTest {
+ public:
+  void SetUp() override {
+    LptPrinterSinkTest::SetUp();
+    ASSERT_EQ(mkfifo(Lpt().c_str(), 0644), 0);
+    reader_ = open(Lpt().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader_, 0);
+    ASSERT_EQ(pipe2(keyboard_, O_NONBLOCK | O_CLOEXEC), 0);
+  }
+  void TearDown() override {
+    close(reader_);
+    close(keyboard_[0]);
+    close(keyboard_[1]);
+    LptPrinterSinkTest::TearDown();
+  }
+
+  // Far more than the FIFO holds.
+  static std::string LongReport() { return std::string(512 * 1024, 'X'); }
+  void PressKey() { ASSERT_EQ(write(keyboard_[1], "k", 1), 1); }
+  // Takes the keys pressed so far; returns how many.
+  int TakeKeys() {
+    char keys[16];
+    ssize_t got = read(keyboard_[0], keys, sizeof keys);
+    return got > 0 ? static_cast<int>(got) : 0;
+  }
+  PrinterWaits Waits(std::chrono::milliseconds stallLimit, std::function<void()> onWake) {
+    PrinterWaits waits;
+    waits.wakeDescriptors = {keyboard_[0]};
+    waits.onWake = std::move(onWake);
+    waits.stallLimit = stallLimit;
+    return waits;
+  }
+  size_t FifoCapacity() const { return static_cast<size_t>(fcntl(reader_, F_GETPIPE_SZ)); }
+  // Reads what the FIFO holds, up to limit bytes; returns how many were read.
+  size_t Drain(size_t limit) {
+    char buffer[8192];
+    size_t total = 0;
+    while (total < limit) {
+      ssize_t got = read(reader_, buffer, std::min(sizeof buffer, limit - total));
+      if (got <= 0) break;
+      total += static_cast<size_t>(got);
+    }
+    return total;
+  }
+
+  int reader_ = -1;
+  int keyboard_[2] = {-1, -1};
+};
+
+using Clock = std::chrono::steady_clock;
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+TEST_F(StalledPrinterTest, PrinterThatTakesNothingIsNotReadyAfterTheLimitWithoutSpinning) {
+  LptPrinterSink sink(Lpt(), Waits(std::chrono::milliseconds(400), [] {}));
+  Clock::time_point start = Clock::now();
+  double cpuBefore = ProcessCpuSeconds();
+  try {
+    sink.Write(LongReport());
+    FAIL() << "the write to a stalled printer succeeded";
+  } catch (const NumberedError& failure) {
+    EXPECT_EQ(failure.number(), error::kPrinterNotReady);
+  }
+  auto waited = Clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(400));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.2) << "the wait spun";
+  EXPECT_EQ(Drain(LongReport().size()), FifoCapacity()) << "the bytes written before stay";
+}
+
+TEST_F(StalledPrinterTest, SlowPrinterThatKeepsTakingBytesIsNeverTimedOut) {
+  // The printer takes 16 KB every 100 ms: far longer in all than the limit, never stalled for it.
+  LptPrinterSink sink(Lpt(), Waits(std::chrono::milliseconds(300), [] {}));
+  std::string report = LongReport().substr(0, FifoCapacity() + 96 * 1024);
+  std::atomic<bool> done{false};
+  size_t received = 0;
+  std::thread printer([&] {
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      received += Drain(16 * 1024);
+    }
+  });
+  std::optional<int> writeError = WriteError(sink, report);
+  sink.Close();
+  done = true;
+  printer.join();
+  received += Drain(report.size());
+  EXPECT_EQ(writeError, std::nullopt);
+  EXPECT_EQ(received, report.size());
+}
+
+TEST_F(StalledPrinterTest, KeysAreHeardWhileThePrinterIsStalled) {
+  struct ReturnPressed {};
+  int keysSeen = 0;
+  // The first key is an ordinary one and the write waits on; the second is the return key.
+  LptPrinterSink sink(Lpt(), Waits(std::chrono::seconds(20), [&] {
+                        keysSeen += TakeKeys();
+                        if (keysSeen >= 2) throw ReturnPressed{};
+                      }));
+  std::thread keyboard([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    PressKey();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    PressKey();
+  });
+  Clock::time_point start = Clock::now();
+  EXPECT_THROW(sink.Write(LongReport()), ReturnPressed);
+  keyboard.join();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(keysSeen, 2);
+  EXPECT_EQ(Drain(LongReport().size()), FifoCapacity());
 }
 
 }  // namespace

@@ -517,6 +517,11 @@ void NcursesTerminal::EndKeepingScreen() {
   s.Shutdown();
 }
 
+std::vector<int> NcursesTerminal::WakeDescriptors() const {
+  if (!state_->active) return {};
+  return {STDIN_FILENO, state_->wakeRead};
+}
+
 bool NcursesTerminal::StopSignalled() { return gStopRequested != 0; }
 
 bool NcursesTerminal::StopRequested() const { return gStopRequested != 0 || state_->inputClosed; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "console/terminal.h"
 
@@ -32,6 +33,11 @@ class NcursesTerminal : public Terminal {
   // Leaves full-screen mode with the normal screen cleared, white on black, cursor at the top
   // left. After either, nothing more is shown and a wait for a key throws ProgramEnd.
   void EndCleared();
+
+  // What becomes readable when a key or a stop signal arrives (the keyboard and the signals' wake
+  // pipe), for a wait elsewhere that must hear them, such as a stalled printer's. A ReadKey
+  // without wait takes what made them readable.
+  std::vector<int> WakeDescriptors() const;
 
   bool StopRequested() const override;
   // Whether SIGTERM or SIGHUP arrived; safe to ask from anywhere, such as a blocked printer write.
