@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "console/screen_pieces.h"
 #include "support/program_fixture.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {
 
+using testing::Picture;
 using testing::ProgramFixture;
 
 class MainMenuTest : public ProgramFixture {
@@ -21,32 +22,32 @@ class MainMenuTest : public ProgramFixture {
 TEST_F(MainMenuTest, DrawsTheFramedMenu) {
   Type("2");
   ShowMainMenu(program);
-  const std::string expected[] = {
-      std::string(67, ' ') + "The Scorvane",
-      "",
-      std::string(27, ' ') + "\xC9" + Repeat(0xCD, 23) + "\xBB",
-      std::string(27, ' ') + "\xBA POOL OPERATION MODULE \xBA",
-      std::string(27, ' ') + "\xC8" + Repeat(0xCD, 23) + "\xBC",
-      std::string(20, ' ') + "\xDA" + Repeat(0xC4, 37) + "\xBF",
-  };
-  for (int row = 1; row <= 6; ++row) EXPECT_EQ(ScreenLine(row), expected[row - 1]) << row;
-  auto side = [](const std::string& text) {
-    std::string line = std::string(20, ' ') + "\xB3" + std::string(37, ' ') + "\xB3";
-    if (!text.empty()) line.replace(25, text.size(), text);
-    return line;
-  };
-  EXPECT_EQ(ScreenLine(7), side(""));
-  EXPECT_EQ(ScreenLine(8), side("1) LIST CURRENT STANDINGS"));
-  EXPECT_EQ(ScreenLine(10), side("2) PRINT SPREADSHEET"));
-  EXPECT_EQ(ScreenLine(12), side("3) UPDATE ACTUAL RESULTS"));
-  EXPECT_EQ(ScreenLine(14), side("4) CALCULATE `WHAT IF' SCENARIO"));
-  EXPECT_EQ(ScreenLine(16), side("5) LIST RESULTS OF GAMES PLAYED"));
-  EXPECT_EQ(ScreenLine(18), side("6) LIST INDIVIDUAL PICKS"));
-  EXPECT_EQ(ScreenLine(20), side("E) EXIT THIS PROGRAM"));
-  EXPECT_EQ(ScreenLine(21), side(""));
-  EXPECT_EQ(ScreenLine(22), std::string(20, ' ') + "\xC0" + Repeat(0xC4, 37) + "\xD9");
-  EXPECT_EQ(ScreenLine(23), "");
-  EXPECT_EQ(ScreenLine(24), std::string(18, ' ') + "Press the key corresponding to your choice");
+  EXPECT_EQ(ScreenPicture(), Picture(R"(
+                                                                   The Scorvane
+
+                           ╔═══════════════════════╗
+                           ║ POOL OPERATION MODULE ║
+                           ╚═══════════════════════╝
+                    ┌─────────────────────────────────────┐
+                    │                                     │
+                    │    1) LIST CURRENT STANDINGS        │
+                    │                                     │
+                    │    2) PRINT SPREADSHEET             │
+                    │                                     │
+                    │    3) UPDATE ACTUAL RESULTS         │
+                    │                                     │
+                    │    4) CALCULATE `WHAT IF' SCENARIO  │
+                    │                                     │
+                    │    5) LIST RESULTS OF GAMES PLAYED  │
+                    │                                     │
+                    │    6) LIST INDIVIDUAL PICKS         │
+                    │                                     │
+                    │    E) EXIT THIS PROGRAM             │
+                    │                                     │
+                    └─────────────────────────────────────┘
+
+                  Press the key corresponding to your choice
+)"));
 }
 
 TEST_F(MainMenuTest, ChoicesOpenByTheStateOfThePool) {

@@ -13,6 +13,7 @@
 namespace scorvane {
 namespace {
 
+using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
 
@@ -39,16 +40,24 @@ class ResultsListTest : public ProgramFixture {
 TEST_F(ResultsListTest, TheChoiceScreen) {
   StoredResults("2,1,4\r\n", 1);
   EXPECT_THROW(RunResultsList(program), ScriptExhausted);
-  EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
-  EXPECT_EQ(ScreenLine(2), RowOf({{30, "\xC9" + std::string(18, '\xCD') + "\xBB"}}));
-  EXPECT_EQ(ScreenLine(3), RowOf({{30, "\xBA RESULTS OF GAMES \xBA"}}));
-  EXPECT_EQ(ScreenLine(4), RowOf({{30, "\xC8" + std::string(18, '\xCD') + "\xBC"}}));
-  EXPECT_EQ(ScreenLine(7), RowOf({{25, "DO YOU WANT THE RESULTS TO BE -"}}));
-  EXPECT_EQ(ScreenLine(10), RowOf({{26, "DISPLAYED ON THE SCREEN  (S)"}}));
-  EXPECT_EQ(ScreenLine(12), RowOf({{37, "-OR-"}}));
-  EXPECT_EQ(ScreenLine(14), RowOf({{30, "SENT TO THE PRINTER  (P)"}}));
-  EXPECT_EQ(ScreenLine(16), RowOf({{2, std::string(78, '_')}}));
-  EXPECT_EQ(ScreenLine(24), "");
+  EXPECT_EQ(ScreenPicture(), Picture(R"(
+                                                                   The Scorvane
+                             ╔══════════════════╗
+                             ║ RESULTS OF GAMES ║
+                             ╚══════════════════╝
+
+
+                        DO YOU WANT THE RESULTS TO BE -
+
+
+                         DISPLAYED ON THE SCREEN  (S)
+
+                                    -OR-
+
+                             SENT TO THE PRINTER  (P)
+
+ ______________________________________________________________________________
+)"));
 }
 
 TEST_F(ResultsListTest, OneGameOnRowSix) {

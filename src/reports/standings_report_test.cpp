@@ -9,10 +9,12 @@
 #include "base/error.h"
 #include "console/headless_terminal.h"
 #include "support/program_fixture.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {
 
+using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
 
@@ -144,11 +146,25 @@ TEST_F(StandingsReportTest, OutputQuestionTakesOnlySOrPAndClearsItsField) {
   TypeLine("x");
   TypeLine("Screen");
   EXPECT_THROW(StandingsOutputQuestion(program), ScriptExhausted);
-  EXPECT_EQ(ScreenLine(7), At(24, "DO YOU WANT THE STANDINGS TO BE -"));
-  EXPECT_EQ(ScreenLine(10), At(26, "DISPLAYED ON THE SCREEN  (S)"));
-  EXPECT_EQ(ScreenLine(12), At(37, "-OR-"));  // the refused answers are cleared
-  EXPECT_EQ(ScreenLine(14), At(30, "SENT TO THE PRINTER  (P)"));
-  EXPECT_EQ(ScreenLine(16), At(2, std::string(78, '_')));
+  // The refused answers are cleared.
+  EXPECT_EQ(ScreenPicture(), Picture(R"(
+
+
+
+
+
+
+                       DO YOU WANT THE STANDINGS TO BE -
+
+
+                         DISPLAYED ON THE SCREEN  (S)
+
+                                    -OR-
+
+                             SENT TO THE PRINTER  (P)
+
+ ______________________________________________________________________________
+)"));
   EXPECT_EQ(console.screen().row(), 12);
   EXPECT_EQ(console.screen().column(), 60);
 

@@ -42,17 +42,24 @@ TEST_F(EntryPiecesTest, GameListFillsTheLeftHalfThenTheRight) {
   for (int t = 1; t <= 36; ++t) names[static_cast<size_t>(t)] = "N" + std::to_string(t);
   console.Locate(6, 1);
   GameList(console, names, 28);
-  auto at = [&](int row, int column, size_t length) {
-    return CurrentRow(row).append(80, ' ').substr(static_cast<size_t>(column - 1), length);
-  };
-  // Game 1: number items from columns 1 and 20, names from 5 and 24.
-  EXPECT_EQ(at(6, 1, 25), " 1  N1" + std::string(13, ' ') + " 2  N2");
-  EXPECT_EQ(at(14, 1, 26), " 17 N17" + std::string(12, ' ') + " 18 N18");
-  // Games 10 to 14 on the right from column 40: numbers at 40 and 60, names at 44 and 64.
-  EXPECT_EQ(at(6, 40, 27), " 19 N19" + std::string(13, ' ') + " 20 N20");
-  EXPECT_EQ(at(10, 40, 27), " 27 N27" + std::string(13, ' ') + " 28 N28");
-  EXPECT_EQ(at(11, 40, 40), std::string(40, ' '));
-  EXPECT_EQ(CurrentRow(15), "");
+  // Game 1: number items from columns 1 and 20, names from 5 and 24; games 10 to 14 on the right
+  // from column 40: numbers at 40 and 60, names at 44 and 64.
+  EXPECT_EQ(CurrentPicture(), testing::Picture(R"(
+
+
+
+
+
+ 1  N1              2  N2               19 N19              20 N20
+ 3  N3              4  N4               21 N21              22 N22
+ 5  N5              6  N6               23 N23              24 N24
+ 7  N7              8  N8               25 N25              26 N26
+ 9  N9              10 N10              27 N27              28 N28
+ 11 N11             12 N12
+ 13 N13             14 N14
+ 15 N15             16 N16
+ 17 N17             18 N18
+)"));
 }
 
 TEST_F(EntryPiecesTest, GameListWithAnOddTeamCountNamesAnEmptyLastTeam) {

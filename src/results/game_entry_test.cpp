@@ -11,6 +11,7 @@ namespace scorvane {
 namespace {
 
 using testing::FiveParticipants;
+using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
 using testing::RowOf;
@@ -48,22 +49,30 @@ class GameEntryTest : public ProgramFixture {
 TEST_F(GameEntryTest, EntryScreen) {
   StartFresh();
   ASSERT_EQ(EnterThenLeave({}), Ended::kReturnToMenu);
-  EXPECT_EQ(ScreenLine(1), std::string(67, ' ') + "The Scorvane");
-  EXPECT_EQ(ScreenLine(2), RowOf({{28, "\xC9" + Repeat(0xCD, 23) + "\xBB"}}));
-  EXPECT_EQ(ScreenLine(3), RowOf({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
-  EXPECT_EQ(ScreenLine(4), RowOf({{28, "\xC8" + Repeat(0xCD, 23) + "\xBC"}}));
-  EXPECT_EQ(ScreenLine(6), RowOf({{1, " 1 "},
-                                  {5, "TEAM 1"},
-                                  {20, " 2 "},
-                                  {24, "TEAM 2"},
-                                  {40, " 19 "},
-                                  {44, "TEAM 19"},
-                                  {60, " 20 "},
-                                  {64, "TEAM 20"}}));
-  EXPECT_EQ(ScreenLine(14), RowOf({{1, " 17 "}, {5, "TEAM 17"}, {20, " 18 "}, {24, "TEAM 18"}}));
-  EXPECT_EQ(ScreenLine(16), RowOf({{10, "WINNING TEAM NO.:"}}));
-  EXPECT_EQ(ScreenLine(22), RowOf({{14, "To return to menu: Press  FUNCT. 5, then ENTER"}}));
-  EXPECT_EQ(ScreenLine(24), "");
+  EXPECT_EQ(ScreenPicture(), Picture(R"(
+                                                                   The Scorvane
+                           ╔═══════════════════════╗
+                           ║ ACTUAL RESULTS UPDATE ║
+                           ╚═══════════════════════╝
+
+ 1  TEAM 1          2  TEAM 2           19 TEAM 19          20 TEAM 20
+ 3  TEAM 3          4  TEAM 4           21 TEAM 21          22 TEAM 22
+ 5  TEAM 5          6  TEAM 6           23 TEAM 23          24 TEAM 24
+ 7  TEAM 7          8  TEAM 8           25 TEAM 25          26 TEAM 26
+ 9  TEAM 9          10 TEAM 10          27 TEAM 27          28 TEAM 28
+ 11 TEAM 11         12 TEAM 12
+ 13 TEAM 13         14 TEAM 14
+ 15 TEAM 15         16 TEAM 16
+ 17 TEAM 17         18 TEAM 18
+
+         WINNING TEAM NO.:
+
+
+
+
+
+             To return to menu: Press  FUNCT. 5, then ENTER
+)"));
 }
 
 TEST_F(GameEntryTest, RefusedEntriesWithTheirMessagesAndBells) {

@@ -6,7 +6,6 @@
 
 #include "base/error.h"
 #include "console/headless_terminal.h"
-#include "console/screen_pieces.h"
 #include "support/program_fixture.h"
 #include "support/screen_text.h"
 
@@ -14,6 +13,7 @@ namespace scorvane {
 namespace {
 
 using testing::FiveParticipants;
+using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
 using testing::RowOf;
@@ -63,22 +63,31 @@ TEST_F(ResultsUpdateTest, GuardScreen) {
   program.whatIfGame = 3;
   ASSERT_EQ(Run(RunResultsUpdate), Ended::kNormally);
   EXPECT_EQ(program.whatIfGame, 0);
-  EXPECT_EQ(ScreenLine(1), std::string(67, ' ') + "The Scorvane");
-  EXPECT_EQ(ScreenLine(3), RowOf({{28, "\xBA ACTUAL RESULTS UPDATE \xBA"}}));
-  EXPECT_EQ(ScreenLine(7), RowOf({{33, "ARE YOU SURE?"}}));
-  EXPECT_EQ(ScreenLine(11), RowOf({{12, "\xDA" + Repeat(0xC4, 55) + "\xBF"}}));
-  EXPECT_EQ(ScreenLine(12), RowOf({{12, "\xB3"}, {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(13), RowOf({{12, "\xB3"},
-                                   {15, "Don't hoybszc unless you intend to update the actual"},
-                                   {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(16), RowOf({{12, "\xB3"},
-                                   {15, "file and re-enter all results to correct an error."},
-                                   {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(17), RowOf({{12, "\xB3"}, {68, "\xB3"}}));
-  EXPECT_EQ(ScreenLine(18), RowOf({{12, "\xC0" + Repeat(0xC4, 55) + "\xD9"}}));
-  EXPECT_EQ(ScreenLine(21), RowOf({{24, "TYPE   `HOYBSZC' TO CONTINUE"}}));
-  EXPECT_EQ(ScreenLine(22), RowOf({{21, "or TYPE   `   R   ' TO RETURN TO MENU"}}));
-  EXPECT_EQ(ScreenLine(23), RowOf({{32, "R"}}));
+  EXPECT_EQ(ScreenPicture(), Picture(R"(
+                                                                   The Scorvane
+                           ╔═══════════════════════╗
+                           ║ ACTUAL RESULTS UPDATE ║
+                           ╚═══════════════════════╝
+
+
+                                ARE YOU SURE?
+
+
+
+           ┌───────────────────────────────────────────────────────┐
+           │                                                       │
+           │  Don't hoybszc unless you intend to update the actual │
+           │  results of games played.  This data will be written  │
+           │  to disk and cannot be changed.  You must erase the   │
+           │  file and re-enter all results to correct an error.   │
+           │                                                       │
+           └───────────────────────────────────────────────────────┘
+
+
+                       TYPE   `HOYBSZC' TO CONTINUE
+                    or TYPE   `   R   ' TO RETURN TO MENU
+                               R
+)"));
 }
 
 TEST_F(ResultsUpdateTest, OnlyTheThreeSpellingsGoOn) {
