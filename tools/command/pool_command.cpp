@@ -37,6 +37,9 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   AddOpenSubcommand(subcommands);
   AddChancesSubcommand(subcommands);
   AddPdfSubcommand(subcommands);
+  AddExportSubcommand(subcommands);
+  AddSeasonSubcommand(subcommands);
+  AddTiebreakSubcommand(subcommands);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -10,5 +10,8 @@ void AddCreateSubcommand(Subcommands& subcommands);
 void AddOpenSubcommand(Subcommands& subcommands);
 void AddChancesSubcommand(Subcommands& subcommands);
 void AddPdfSubcommand(Subcommands& subcommands);
+void AddExportSubcommand(Subcommands& subcommands);
+void AddSeasonSubcommand(Subcommands& subcommands);
+void AddTiebreakSubcommand(Subcommands& subcommands);
 
 }  // namespace scorvane::command

@@ -1,10 +1,12 @@
 // Writes a small pool with three results stored and one game left into a folder, for the tests
 // that check the exported files with other programs (a CSV reader, a browser). Its names are
-// hostile on purpose: markup, spreadsheet formulas, code page 437 letters.
-//   scorvane_export_fixture FOLDER
+// hostile on purpose: markup, spreadsheet formulas, code page 437 letters. With --finished the
+// last game is stored too, and two participants end equal on points.
+//   scorvane_export_fixture [--finished] FOLDER
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "export/stored_pool.h"
 #include "pool/posix_file_system.h"
@@ -13,8 +15,9 @@
 
 int main(int argc, char** argv) {
   using namespace scorvane;
-  if (argc != 2 || chdir(argv[1]) != 0) {
-    std::fprintf(stderr, "usage: scorvane_export_fixture FOLDER (an existing folder)\n");
+  bool finished = argc == 3 && std::string(argv[1]) == "--finished";
+  if (argc != (finished ? 3 : 2) || chdir(argv[argc - 1]) != 0) {
+    std::fprintf(stderr, "usage: scorvane_export_fixture [--finished] FOLDER (an existing one)\n");
     return 2;
   }
   testing::PoolBuilder pool;
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
   MemoryFileSystem built;
   pool.WriteTo(built);
   exporting::testing::StoreGames(built, pool.name, {{1}, {4, true}, {5}});
+  if (finished) exporting::testing::StoreGames(built, pool.name, {{8}});
   tiebreak::StoreTiebreaker(built, pool.name, {{40, 41, 42, 43, 44}, std::nullopt});
 
   PosixFileSystem folder;

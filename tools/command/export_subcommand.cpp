@@ -1,0 +1,48 @@
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "command/pool_location.h"
+#include "command/share_folders.h"
+#include "command/subcommands.h"
+#include "export/export_files.h"
+#include "pool/posix_file_system.h"
+
+namespace scorvane::command {
+
+namespace {
+
+struct ExportRequest {
+  PoolLocation location;
+  std::string out;
+};
+
+int Export(const ExportRequest& request, CommandEnvironment& environment) {
+  const std::string name = FindPool(request.location);
+  const std::string out = ExportFolder(request.out, {request.location.folder});
+  std::unique_ptr<exporting::Week> week = LoadWeekOf(request.location.folder, name);
+  std::vector<exporting::ExportFile> files = exporting::WeekExport(*week);
+  WriteExportFiles(out, files);
+  ReportWritten(environment, files, request.out.empty() ? "." : request.out);
+  return 0;
+}
+
+}  // namespace
+
+void AddExportSubcommand(Subcommands& subcommands) {
+  auto request = std::make_shared<ExportRequest>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& command =
+      subcommands.Add("export", "Writes the week as a web page and spreadsheet files",
+                      [request, &environment] { return Export(*request, environment); });
+  command.footer(
+      "Writes NAME.html (one page, nothing fetched: standings with each participant's chance\n"
+      "to finish first, every pick marked won, lost, lost in a tie or open, the results and\n"
+      "charts) and NAME-standings.csv, NAME-picks.csv, NAME-results.csv. Reads the pool's\n"
+      "files and writes nothing in the pool's folder unless --out names it.");
+  AddPoolLocation(command, request->location);
+  command.add_option("--out", request->out, "where to write the files (default: here)")
+      ->type_name("FOLDER");
+}
+
+}  // namespace scorvane::command

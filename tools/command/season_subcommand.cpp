@@ -1,0 +1,62 @@
+#include <memory>
+
+#include "command/pool_location.h"
+#include "command/share_folders.h"
+#include "command/subcommands.h"
+#include "export/export_files.h"
+
+namespace scorvane::command {
+
+namespace {
+
+struct SeasonRequest {
+  std::vector<std::string> pools;
+  std::string out;
+  int drop = 0;
+};
+
+int Season(const SeasonRequest& request, CommandEnvironment& environment) {
+  std::vector<PoolLocation> locations;
+  std::vector<std::string> folders;
+  for (const std::string& pool : request.pools) {
+    locations.push_back(WeekLocation(pool));
+    folders.push_back(locations.back().folder);
+  }
+  const std::string out = ExportFolder(request.out, folders);
+  std::vector<std::unique_ptr<exporting::Week>> weeks;
+  std::vector<const exporting::Week*> inOrder;
+  for (const PoolLocation& location : locations) {
+    weeks.push_back(LoadWeekOf(location.folder, location.name));
+    inOrder.push_back(weeks.back().get());
+  }
+  std::vector<exporting::ExportFile> files =
+      exporting::SeasonExport(exporting::BuildSeason(inOrder, request.drop));
+  WriteExportFiles(out, files);
+  ReportWritten(environment, files, request.out.empty() ? "." : request.out);
+  return 0;
+}
+
+}  // namespace
+
+void AddSeasonSubcommand(Subcommands& subcommands) {
+  auto request = std::make_shared<SeasonRequest>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& command = subcommands.Add(
+      "season", "Writes the season of several weekly pools as a web page and a spreadsheet file",
+      [request, &environment] { return Season(*request, environment); });
+  command.footer(
+      "Each POOL is a pool's folder (holding one pool) or FOLDER/NAME, in week order. Writes\n"
+      "season.html and season.csv: per participant (matched by name, whatever the letter case\n"
+      "and blanks) the points scored each week, the season total, weeks played and weeks won.\n"
+      "A week still in play counts with its totals so far.");
+  command.add_option("POOL", request->pools, "the weekly pools, in week order")->required();
+  command.add_option("--out", request->out, "where to write the files (default: here)")
+      ->type_name("FOLDER");
+  command
+      .add_option("--drop", request->drop,
+                  "leave each participant's N worst finished weeks out of the season total")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+}
+
+}  // namespace scorvane::command

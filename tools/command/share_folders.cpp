@@ -1,0 +1,86 @@
+#include "command/share_folders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "base/error.h"
+#include "pool/posix_file_system.h"
+
+namespace scorvane::command {
+
+namespace {
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code failure;
+  return std::filesystem::equivalent(a, b, failure) && !failure;
+}
+
+}  // namespace
+
+std::string ExportFolder(const std::string& out, const std::vector<std::string>& poolFolders) {
+  if (out.empty()) {
+    for (const std::string& folder : poolFolders) {
+      if (SameFolder(".", folder)) {
+        throw CommandFailure(
+            "the current folder holds the pool; nothing is written beside a pool's files unless "
+            "--out says so (--out FOLDER, or --out . to write here all the same)");
+      }
+    }
+    return AbsolutePath(".");
+  }
+  if (mkdir(out.c_str(), 0755) != 0 && errno != EEXIST) {
+    throw CommandFailure("cannot make the folder " + out + ": " + std::strerror(errno));
+  }
+  return AbsolutePath(out);
+}
+
+PoolLocation WeekLocation(const std::string& pool) {
+  namespace fs = std::filesystem;
+  std::error_code failure;
+  PoolLocation location;
+  if (fs::is_directory(pool, failure)) {
+    location.folder = pool;
+  } else {
+    fs::path path(pool);
+    location.folder = path.has_parent_path() ? path.parent_path().string() : ".";
+    location.name = path.filename().string();
+  }
+  location.name = FindPool(location);
+  return location;
+}
+
+std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name) {
+  InFolder in(folder);
+  PosixFileSystem files;
+  try {
+    return exporting::LoadWeek(files, name);
+  } catch (const NumberedError&) {
+    throw;
+  } catch (const CommandFailure&) {
+    throw;
+  } catch (const std::runtime_error& failure) {
+    throw CommandFailure(name + " in " + folder + ": " + failure.what());
+  }
+}
+
+void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {
+  InFolder in(folder);
+  PosixFileSystem disk;
+  exporting::WriteExport(disk, files);
+}
+
+void ReportWritten(CommandEnvironment& environment, const std::vector<exporting::ExportFile>& files,
+                   const std::string& folder) {
+  std::string names;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) names += i + 1 == files.size() ? " and " : ", ";
+    names += files[i].name;
+  }
+  environment.out << "Wrote " << names << (folder == "." ? " here" : " in " + folder) << ".\n";
+}
+
+}  // namespace scorvane::command

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/pool_command.h"
+#include "command/pool_location.h"
+#include "export/export_files.h"
+#include "export/week.h"
+
+namespace scorvane::command {
+
+// The folder handling that export and season share: where the files go, how a week is read.
+
+// The absolute folder to write into: the one given (made when missing), or the current one. The
+// current one is refused when it holds one of the pools, since the pools' folders get nothing
+// that --out does not ask for. Throws CommandFailure.
+std::string ExportFolder(const std::string& out, const std::vector<std::string>& poolFolders);
+
+// A week given on the season's command line: a pool's folder (holding one pool) or FOLDER/NAME.
+// Throws CommandFailure when there is no such pool.
+PoolLocation WeekLocation(const std::string& pool);
+
+// Reads the pool in its folder; writes nothing. A pool that cannot be read throws CommandFailure
+// or NumberedError.
+std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name);
+
+// Writes the files into the absolute folder.
+void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files);
+
+// "Wrote A, B and C in FOLDER."
+void ReportWritten(CommandEnvironment& environment, const std::vector<exporting::ExportFile>& files,
+                   const std::string& folder);
+
+}  // namespace scorvane::command

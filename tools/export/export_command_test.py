@@ -1,0 +1,230 @@
+"""The export, season and tiebreak subcommands run as the operator runs them, their spreadsheet
+files read back with Python's CSV reader and their pages loaded in headless Chromium.
+
+    export_command_test.py POOL_COMMAND FIXTURE
+POOL_COMMAND is scorvane-pool; FIXTURE writes the small hostile pool (scorvane_export_fixture)."""
+
+import csv
+import html.parser
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import headless_chromium  # noqa: E402
+
+POOL_COMMAND = FIXTURE = None
+HOSTILE = "<img src=x onerror=alert(1)>"
+
+
+class Element:
+    def __init__(self, tag, attributes, parent):
+        self.tag, self.attributes, self.parent = tag, dict(attributes), parent
+        self.children, self.parts = [], []
+
+    def text(self):
+        return "".join(p if isinstance(p, str) else p.text() for p in self.parts)
+
+    def all(self, tag=None, **attributes):
+        found = []
+        for child in self.children:
+            if (tag is None or child.tag == tag) and all(
+                    child.attributes.get(k.replace("_", "-")) == v for k, v in attributes.items()):
+                found.append(child)
+            found += child.all(tag, **attributes)
+        return found
+
+    def one(self, tag=None, **attributes):
+        found = self.all(tag, **attributes)
+        if len(found) != 1:
+            raise AssertionError("%d elements %s %s" % (len(found), tag, attributes))
+        return found[0]
+
+
+class DomReader(html.parser.HTMLParser):
+    VOID = {"meta", "br", "img", "input", "link", "hr", "rect", "circle", "line", "path",
+            "polyline"}
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.root = self.current = Element("#document", {}, None)
+
+    def handle_starttag(self, tag, attributes):
+        element = Element(tag, attributes, self.current)
+        self.current.children.append(element)
+        self.current.parts.append(element)
+        if tag not in self.VOID:
+            self.current = element
+
+    def handle_startendtag(self, tag, attributes):
+        element = Element(tag, attributes, self.current)
+        self.current.children.append(element)
+        self.current.parts.append(element)
+
+    def handle_endtag(self, tag):
+        node = self.current
+        while node is not None and node.tag != tag:
+            node = node.parent
+        if node is not None and node.parent is not None:
+            self.current = node.parent
+
+    def handle_data(self, data):
+        self.current.parts.append(data)
+
+
+def parse(text):
+    reader = DomReader()
+    reader.feed(text)
+    return reader.root
+
+
+def read_csv(path):
+    with open(path, newline="", encoding="utf-8") as file:
+        return list(csv.reader(file))
+
+
+def listing(folder):
+    files = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as file:
+            files[name] = file.read()
+    return files
+
+
+class ExportTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="scorvane-export-")
+        self.root = self.scratch.name
+        self.pool = self.folder("pool")
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def folder(self, name, finished=False):
+        path = os.path.join(self.root, name)
+        os.makedirs(path)
+        subprocess.run([FIXTURE] + (["--finished"] if finished else []) + [path], check=True)
+        return path
+
+    def run_command(self, *arguments, cwd=None, status=0):
+        done = subprocess.run([POOL_COMMAND] + list(arguments), cwd=cwd or self.root,
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, status, done.stderr)
+        return done
+
+    def test_spreadsheet_files_read_back_with_a_csv_reader(self):
+        self.run_command("export", "--dir", self.pool, "--out", "out")
+        out = os.path.join(self.root, "out")
+        self.assertEqual(read_csv(os.path.join(out, "HOSTILE-standings.csv")), [
+            ["Place", "Name", "Points scored", "Points lost", "Best possible", "Outcomes first",
+             "Outcomes", "Chance first (%)", "Status", "Week winner", "Tiebreaker"],
+            ["1", "Ann", "6", "3", "7", "2", "2", "100", "clinched", "", "40"],
+            ["2", "'=1+2", "4", "4", "6", "1", "2", "50", "", "", "42"],
+            ["3", "'-Minus", "3", "5", "5", "0", "2", "0", "out", "", "44"],
+            ["4", "Zo\u00eb M\u00fcller", "0", "7", "3", "0", "2", "0", "out", "", "43"],
+            ["5", HOSTILE, "0", "8", "2", "0", "2", "0", "out", "", "41"],
+        ])
+        picks = read_csv(os.path.join(out, "HOSTILE-picks.csv"))
+        self.assertEqual(picks[0], ["Name", "Game", "Team", "Confidence", "Outcome"])
+        self.assertEqual(len(picks), 1 + 5 * 4)
+        self.assertEqual(picks[1:5], [["Ann", "1", "Harbor Gulls", "4", "won"],
+                                      ["Ann", "2", "Redrock Miners", "3", "lost in a tie"],
+                                      ["Ann", "3", "Ashford Owls", "2", "won"],
+                                      ["Ann", "4", "Fairview Hawks", "1", "open"]])
+        self.assertEqual(picks[9:13], [["'=1+2", "1", "Harbor Gulls", "1", "won"],
+                                       ["'=1+2", "2", "Pinecrest Elks", "4", "lost in a tie"],
+                                       ["'=1+2", "3", "Ashford Owls", "3", "won"],
+                                       ["'=1+2", "4", "Halverson Rams", "2", "open"]])
+        self.assertEqual(read_csv(os.path.join(out, "HOSTILE-results.csv")), [
+            ["Result", "Game", "First team", "Outcome", "Second team"],
+            ["1", "1", "Harbor Gulls", "Defeated", "Lakeside Otters"],
+            ["2", "2", "Pinecrest Elks", "Tied with", "Redrock Miners"],
+            ["3", "3", "Ashford Owls", "Defeated", "Fish & Chips"],
+        ])
+
+    def test_nothing_is_written_beside_the_pool_unless_asked(self):
+        before = listing(self.pool)
+        refused = self.run_command("export", cwd=self.pool, status=1)
+        self.assertIn("--out", refused.stderr)
+        self.assertEqual(listing(self.pool), before)
+        self.run_command("export", "--dir", "pool")  # into the current folder
+        self.assertEqual(listing(self.pool), before)
+        self.assertTrue(os.path.exists(os.path.join(self.root, "HOSTILE.html")))
+        self.run_command("export", "--out", ".", cwd=self.pool)
+        self.assertEqual(sorted(listing(self.pool)), sorted(list(before) + [
+            "HOSTILE.html", "HOSTILE-standings.csv", "HOSTILE-picks.csv", "HOSTILE-results.csv"]))
+
+    def test_page_as_chromium_builds_it(self):
+        self.run_command("export", "--dir", self.pool)
+        dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "HOSTILE.html")))
+        self.assertEqual(dom.one("title").text(), "HOSTILE <b>POOL</b> & CO")
+        self.assertEqual(dom.all("img") + dom.all("script"), [])
+        self.assertEqual(dom.one("span", id="played").text(), "3 of 4 games played")
+
+        standings = dom.one("section", id="standings").one("tbody")
+        rows = [[cell.text().strip() for cell in row.all("td")] for row in standings.all("tr")]
+        self.assertEqual(rows, [["1", "Ann", "6", "3", "7", "100% clinched"],
+                                ["2", "=1+2", "4", "4", "6", "50%"],
+                                ["3", "-Minus", "3", "5", "5", "0% out"],
+                                ["4", "Zo\u00eb M\u00fcller", "0", "7", "3", "0% out"],
+                                ["5", HOSTILE, "0", "8", "2", "0% out"]])
+
+        grid = dom.one("section", id="picks").one("tbody")
+        outcomes = {}
+        for row in grid.all("tr"):
+            cells = [cell for cell in row.all("td") if "data-game" in cell.attributes]
+            outcomes[row.attributes["data-participant"]] = [
+                cell.attributes["data-outcome"] for cell in cells]
+            for cell in cells:  # a sign beside the colour
+                self.assertIn(cell.one("span").text(), {"\u2713", "\u2717", "=", "\u2026"})
+        self.assertEqual(outcomes, {
+            "1": ["won", "lost in a tie", "won", "open"],
+            "2": ["lost", "lost in a tie", "lost", "open"],
+            "3": ["won", "lost in a tie", "won", "open"],
+            "4": ["lost", "lost in a tie", "lost", "open"],
+            "5": ["won", "lost in a tie", "lost", "open"],
+        })
+        self.assertEqual(grid.one("tr", data_participant="2").one("td", **{"class": "name"}).text(), HOSTILE)
+        results = [item.text() for item in dom.one("section", id="results").all("li")]
+        self.assertEqual(results, ["Harbor Gulls Defeated Lakeside Otters",
+                                   "Pinecrest Elks Tied with Redrock Miners",
+                                   "Ashford Owls Defeated Fish & Chips"])
+
+    def test_tiebreaker_names_the_winner_and_keeps_the_order(self):
+        week = self.folder("final", finished=True)
+        cases = [("39", "Winner: Ann.", ["yes", ""]),      # Ann guessed 40, =1+2 guessed 42
+                 ("43", "Winner: =1+2.", ["", "yes"]),
+                 ("41", "Shared first place: Ann and =1+2", ["yes", "yes"])]
+        for total, winner, marks in cases:
+            self.run_command("tiebreak", "--dir", week, total)
+            self.run_command("export", "--dir", week, "--out", "out")
+            dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "out", "HOSTILE.html")))
+            self.assertTrue(dom.one("p", id="winner").text().startswith(winner), total)
+            standings = read_csv(os.path.join(self.root, "out", "HOSTILE-standings.csv"))
+            # Equal keys: the module places the higher participant number first, whoever wins.
+            self.assertEqual([row[1] for row in standings[1:3]], ["'=1+2", "Ann"])
+            self.assertEqual([row[9] for row in standings[1:3]], marks[::-1], total)
+        self.run_command("tiebreak", "--dir", week, "1000", status=1)
+
+    def test_season_of_a_finished_week_and_one_in_play(self):
+        first = self.folder("week1", finished=True)
+        self.run_command("tiebreak", "--dir", first, "39")
+        self.run_command("season", first, os.path.join(self.pool, "HOSTILE"), "--out", "out")
+        season = read_csv(os.path.join(self.root, "out", "season.csv"))
+        self.assertEqual(season[0], ["Place", "Name", "Week 1", "Week 2 (in play)", "Total",
+                                     "Weeks played", "Weeks won", "Dropped weeks"])
+        self.assertEqual(season[1:3], [["1", "Ann", "6", "6", "12", "2", "1", ""],
+                                       ["2", "'=1+2", "6", "4", "10", "2", "0", ""]])
+        self.run_command("season", "--drop", "1", first, self.pool, "--out", "out")
+        season = read_csv(os.path.join(self.root, "out", "season.csv"))
+        self.assertEqual(season[1], ["1", "Ann", "6", "6", "6", "2", "1", "1"])
+        dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "out", "season.html")))
+        self.assertEqual(len(dom.one("section", id="season").all("s")), 5)
+        self.assertEqual(dom.all("img") + dom.all("script"), [])
+
+
+if __name__ == "__main__":
+    POOL_COMMAND, FIXTURE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
