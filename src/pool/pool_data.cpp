@@ -24,4 +24,15 @@ int ConfidenceValue(const std::string& pickText) {
   return static_cast<int>(std::strtol(pickText.c_str(), nullptr, 10));
 }
 
+void ReadPickValues(PoolData& pool) {
+  for (auto& row : pool.pickValue) row.fill(0);
+  for (int p = 1; p <= pool.participantCount && p <= kMaxParticipants; ++p) {
+    for (int t = 1; t <= kMaxTeams; ++t) {
+      // The totals are 16-bit, so a value kept to 16 bits adds up to the same totals.
+      pool.pickValue[static_cast<size_t>(t)][static_cast<size_t>(p)] = static_cast<std::int16_t>(
+          ConfidenceValue(pool.picks[static_cast<size_t>(p)][static_cast<size_t>(t)]));
+    }
+  }
+}
+
 }  // namespace scorvane

@@ -27,6 +27,9 @@ struct ResultEntry {
 // Per participant and team, the pick text: the number text of the confidence value (" 7"), or
 // the empty text for a team not picked.
 using PickTable = std::array<std::array<std::string, kMaxTeams + 1>, kMaxParticipants + 1>;
+// Per team and participant, the confidence value of the pick text, team by team so that one
+// game's two teams are two rows of numbers.
+using PickValueTable = std::array<std::array<std::int16_t, kMaxParticipants + 1>, kMaxTeams + 1>;
 // Per team, a name (or a short name).
 using TeamNameTable = std::array<std::string, kMaxTeams + 1>;
 // Entries 1 to gamesPlayed are the stored results, in the order stored.
@@ -57,6 +60,9 @@ struct PoolData {
   TeamNameTable teamShortName;
   std::array<std::string, kMaxParticipants + 1> participantName;
   PickTable picks;
+  // The confidence values of `picks`, read once when the picks are loaded (ReadPickValues), so
+  // that scoring a game adds numbers instead of reading texts.
+  PickValueTable pickValue{};
   ResultLog results;
 };
 
@@ -71,6 +77,9 @@ int Opponent(int team);
 bool AllGamesStored(int teamCount, int gamesPlayed);
 // The pick text read as a decimal number; the empty text reads as 0.
 int ConfidenceValue(const std::string& pickText);
+// Sets pickValue from the pick texts of participants 1 to participantCount; every other entry
+// becomes 0. Whoever fills `picks` calls it once afterwards.
+void ReadPickValues(PoolData& pool);
 // Rounds a single-precision value to the nearest integer, halves to even.
 int RoundHalfEven(float value);
 

@@ -152,6 +152,7 @@ void LoadDat(FileSystem& files, PoolData& pool) {
   pool.teamShortName = std::move(dat->teamShortName);
   pool.participantName = std::move(dat->participantName);
   pool.picks = std::move(dat->picks);
+  ReadPickValues(pool);
   pool.sheetSubtitle = std::move(dat->sheetTexts[0]);
   pool.placeText1 = std::move(dat->sheetTexts[1]);
   pool.placeText2 = std::move(dat->sheetTexts[2]);

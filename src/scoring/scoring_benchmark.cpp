@@ -1,6 +1,8 @@
 // Scoring one game and sorting the standings of a full pool.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
 #include "support/counting_allocation.h"
@@ -33,6 +35,45 @@ void BM_ApplyGameResultAndSort(benchmark::State& state) {
                          benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ApplyGameResultAndSort);
+
+// The two halves apart: scoring alone, and sorting keys in the order scoring left them.
+void BM_ApplyGameResult(benchmark::State& state) {
+  PoolData pool = FullSeasonPool();
+  StandingsTable standings;
+  standings.maxTotal = MaxTotal(pool.teamCount);
+  int game = 0;
+  for (auto _ : state) {
+    game = game % 18 + 1;
+    if (game == 1) {
+      standings.pointsScored.fill(0);
+      standings.pointsLost.fill(0);
+    }
+    ApplyGameResult(pool, standings, game, game % 5 == 0);
+    benchmark::DoNotOptimize(standings.standingsKey[1].data());
+  }
+}
+BENCHMARK(BM_ApplyGameResult);
+
+void BM_SortStandings(benchmark::State& state) {
+  PoolData pool = FullSeasonPool();
+  std::vector<StandingsTable> unsorted(18);
+  StandingsTable standings;
+  standings.maxTotal = MaxTotal(pool.teamCount);
+  for (int game = 1; game <= 18; ++game) {
+    ApplyGameResult(pool, standings, game, game % 5 == 0);
+    unsorted[static_cast<size_t>(game - 1)] = standings;
+  }
+  size_t game = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    standings.standingsKey = unsorted[game].standingsKey;
+    game = (game + 1) % unsorted.size();
+    state.ResumeTiming();
+    SortStandings(standings, pool.participantCount);
+    benchmark::DoNotOptimize(standings.standingsKey[1].data());
+  }
+}
+BENCHMARK(BM_SortStandings);
 
 }  // namespace
 }  // namespace scorvane

@@ -15,6 +15,7 @@ namespace {
 
 void Pick(PoolData& pool, int participant, int team, int confidence) {
   pool.picks[static_cast<size_t>(participant)][static_cast<size_t>(team)] = NumberText(confidence);
+  ReadPickValues(pool);
 }
 
 // 28 teams (14 games, maxTotal 105), four participants on game 3 (team 5 against team 6):

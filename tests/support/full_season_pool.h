@@ -18,6 +18,7 @@ inline PoolData FullSeasonPool() {
       pool.picks[static_cast<size_t>(p)][static_cast<size_t>(team)] = NumberText((g + p) % 18 + 1);
     }
   }
+  ReadPickValues(pool);
   for (int g = 1; g <= 18; ++g) {
     pool.results[static_cast<size_t>(g)] = {static_cast<std::int16_t>(2 * g),
                                             static_cast<std::int16_t>(2 * g - 1), kResultWon};
