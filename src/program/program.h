@@ -18,7 +18,9 @@ struct Program {
 
   PoolData pool;
   StandingsTable standings;
-  // 0, or the ResultLog slot of the hypothetical game while what-if standings are shown.
+  // The what-if marker: 0, or the ResultLog slot of the hypothetical game while the totals in
+  // memory include it; set by the what-if, back to 0 after the standings report's closing
+  // reset. A record for whoever looks at the program: the report is handed the game itself.
   int whatIfGame = 0;
   std::string whatIfVerb;  // "WINS" or "TIES"
 

@@ -34,9 +34,9 @@ const std::string& WinnerName(const PoolData& pool, int game) {
   return TeamName(pool, pool.results[static_cast<size_t>(game)].winningTeam);
 }
 
-Mode ModeOf(const Program& program) {
-  if (program.whatIfGame > 0) return Mode::kWhatIf;
-  if (AllGamesStored(program.pool.teamCount, program.pool.gamesPlayed)) return Mode::kFinal;
+Mode ModeOf(const PoolData& pool, const Hypothetical* whatIf) {
+  if (whatIf != nullptr) return Mode::kWhatIf;
+  if (AllGamesStored(pool.teamCount, pool.gamesPlayed)) return Mode::kFinal;
   return Mode::kOfficial;
 }
 
@@ -68,16 +68,9 @@ void WritePlace(Output& out, const Program& program, int place, size_t p,
   out.LineEnd();
 }
 
-// The participant listed at a place. In what-if mode the sorted keys decide, and the order is
-// taken from them as the listing goes.
-int ParticipantAtPlace(Program& program, int place) {
-  StandingsTable& standings = program.standings;
-  auto slot = static_cast<size_t>(place);
-  if (program.whatIfGame > 0) {
-    standings.standingsOrder[slot] =
-        static_cast<std::int16_t>(ParticipantAtPosition(standings, place));
-  }
-  int participant = standings.standingsOrder[slot];
+// The participant listed at a place, by standingsOrder.
+int ParticipantAtPlace(const StandingsTable& standings, int place) {
+  int participant = standings.standingsOrder[static_cast<size_t>(place)];
   // A key or a record naming no participant of the tables lists as the empty row 0.
   return participant >= 0 && participant <= kMaxParticipants ? participant : 0;
 }
@@ -85,17 +78,17 @@ int ParticipantAtPlace(Program& program, int place) {
 // Places 1 to 9 one column right of the others, so that every place number ends in column 13.
 int PlaceColumn(int place) { return place >= 10 ? 11 : 12; }
 
-void ScreenHeading(Program& program) {
+void ScreenHeading(Program& program, const Hypothetical* whatIf) {
   Console& console = program.console;
   const PoolData& pool = program.pool;
-  switch (ModeOf(program)) {
+  switch (ModeOf(pool, whatIf)) {
     case Mode::kWhatIf: {
-      const std::string& team = WinnerName(pool, program.whatIfGame);
+      const std::string& team = WinnerName(pool, whatIf->game);
       console.Locate(3, 40 - FloorHalf(Length(team) + 33));
       console.Print("IF ");
       console.Print(team);
       console.Print(" ");
-      console.Print(program.whatIfVerb);
+      console.Print(HypotheticalVerb(*whatIf));
       console.PrintLine(", THE STANDINGS WOULD BE: ");
       break;
     }
@@ -136,18 +129,18 @@ void ColumnTitleBar(Console& console) {
 }
 
 // One screen page from firstPlace; returns the first place not listed on it.
-int ScreenPage(Program& program, int firstPlace) {
+int ScreenPage(Program& program, const Hypothetical* whatIf, int firstPlace) {
   Console& console = program.console;
   console.Clear();
   TitleBanner(console);
-  ScreenHeading(program);
+  ScreenHeading(program, whatIf);
   ColumnTitleBar(console);
 
   int row = 6;
   int place = firstPlace;
   for (; place < firstPlace + kScreenPlacesPerPage; ++place) {
     if (place > program.pool.participantCount || place > kMaxParticipants) break;
-    auto p = static_cast<size_t>(ParticipantAtPlace(program, place));
+    auto p = static_cast<size_t>(ParticipantAtPlace(program.standings, place));
     console.Locate(row, PlaceColumn(place));
     WritePlace(console, program, place, p, kScreenColumns);
     ++row;
@@ -159,10 +152,10 @@ int ScreenPage(Program& program, int firstPlace) {
   return place;
 }
 
-void ScreenListing(Program& program) {
+void ScreenListing(Program& program, const Hypothetical* whatIf) {
   int firstPlace = 1;
   for (;;) {
-    int notListed = ScreenPage(program, firstPlace);
+    int notListed = ScreenPage(program, whatIf, firstPlace);
     if (notListed > program.pool.participantCount) return;
     firstPlace += kScreenPlacesPerPage;
   }
@@ -189,19 +182,19 @@ int AskCopies(Console& console) {
   }
 }
 
-void PaperHeading(Program& program) {
+void PaperHeading(Program& program, const Hypothetical* whatIf) {
   PrinterChannel& printer = program.printer;
   const PoolData& pool = program.pool;
-  switch (ModeOf(program)) {
+  switch (ModeOf(pool, whatIf)) {
     case Mode::kWhatIf: {
-      const std::string& team = WinnerName(pool, program.whatIfGame);
+      const std::string& team = WinnerName(pool, whatIf->game);
       printer.Print(kDoubleWidth);
       printer.Print(kCondensedOn);
       printer.Tab(FloorHalf(35 - Length(team)));
       printer.Print("IF ");
       printer.Print(team);
       printer.Print(" ");
-      printer.Print(program.whatIfVerb);
+      printer.Print(HypotheticalVerb(*whatIf));
       printer.Print(", THE STANDINGS WOULD BE:");
       printer.Print(kCondensedOff);
       printer.LineEnd();
@@ -237,7 +230,7 @@ void PaperHeading(Program& program) {
 }
 
 // Page top, title, heading and column titles of a printed page.
-void PaperPageHead(Program& program, int page) {
+void PaperPageHead(Program& program, const Hypothetical* whatIf, int page) {
   PrinterChannel& printer = program.printer;
   if (page == 1) {
     printer.Print(kLineFeed);
@@ -262,7 +255,7 @@ void PaperPageHead(Program& program, int page) {
   printer.Print(kLineFeed);
   printer.LineEnd();
 
-  PaperHeading(program);
+  PaperHeading(program, whatIf);
   printer.Print(kLineFeed);
   printer.Print(kLineFeed);
   printer.LineEnd();
@@ -285,36 +278,36 @@ void PaperPageHead(Program& program, int page) {
   printer.LineEnd();
 }
 
-void PaperCopy(Program& program) {
+void PaperCopy(Program& program, const Hypothetical* whatIf) {
   PrinterChannel& printer = program.printer;
   const int participantCount = program.pool.participantCount;
 
   printer.Print(kReset);
-  PaperPageHead(program, 1);
+  PaperPageHead(program, whatIf, 1);
   // Page 1 holds places 1 to 45 and page 2 the rest; page 2 begins as soon as place 45 is
   // printed, so a pool of exactly 45 gets a page 2 with its headings only.
   for (int place = 1; place <= 2 * kPaperPlacesPerPage; ++place) {
     if (place > participantCount) break;
-    auto p = static_cast<size_t>(ParticipantAtPlace(program, place));
+    auto p = static_cast<size_t>(ParticipantAtPlace(program.standings, place));
     printer.Tab(PlaceColumn(place));
     WritePlace(printer, program, place, p, kPaperColumns);
     if (place == kPaperPlacesPerPage) {
       printer.Print(kFormFeed);
-      PaperPageHead(program, 2);
+      PaperPageHead(program, whatIf, 2);
     }
     if (place == participantCount) break;
   }
   printer.Print(kFormFeed);
 }
 
-void PrinterListing(Program& program) {
+void PrinterListing(Program& program, const Hypothetical* whatIf) {
   Console& console = program.console;
   int copies = AskCopies(console);
   // F5 stops the printout between two print steps: no form feed, no closing reset.
   ArmedReturnKey armed(console.trap(), ReturnAction::kBeepAndReturn);
   console.Locate(21, 15);
   console.Print("Press FUNCT. 5 to stop printing and return to menu");
-  for (int copy = 1; copy <= copies; ++copy) PaperCopy(program);
+  for (int copy = 1; copy <= copies; ++copy) PaperCopy(program, whatIf);
 }
 
 // The what-if marker and the totals are scratch for one listing: the next operation finds them
@@ -332,6 +325,8 @@ void ClosingReset(Program& program) {
 
 }  // namespace
 
+const char* HypotheticalVerb(const Hypothetical& whatIf) { return whatIf.tie ? "TIES" : "WINS"; }
+
 void RunStandingsReport(Program& program) {
   program.whatIfGame = 0;
   LoadCurrent(program.files, program.pool);
@@ -343,14 +338,17 @@ void RunStandingsReport(Program& program) {
   console.Clear();
   TitleBanner(console);
   DoubleFrame(console, 2, 30, " CURRENT STANDINGS ");
-  StandingsOutputQuestion(program);
+  ListStandings(program, nullptr);
 }
 
-void StandingsOutputQuestion(Program& program) {
+void ListStandings(Program& program, const Hypothetical* whatIf) {
+  // The stored order came with the standings file; a what-if's comes from its sorted keys.
+  if (whatIf != nullptr)
+    SetStandingsOrderFromKeys(program.standings, program.pool.participantCount);
   if (AskScreenOrPrinter(program.console, "DO YOU WANT THE STANDINGS TO BE -", 24)) {
-    PrinterListing(program);
+    PrinterListing(program, whatIf);
   } else {
-    ScreenListing(program);
+    ScreenListing(program, whatIf);
   }
   ClosingReset(program);
 }

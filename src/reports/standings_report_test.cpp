@@ -18,6 +18,13 @@ using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
 
+// The report from its output question on, as a test sets the program up: with the hypothetical
+// game the test put in the what-if marker, or the stored standings when the marker is 0.
+void ListStandingsAsSetUp(Program& program) {
+  Hypothetical whatIf{program.whatIfGame, program.whatIfVerb == "TIES"};
+  ListStandings(program, program.whatIfGame > 0 ? &whatIf : nullptr);
+}
+
 std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 // A screen row or printed line built from the layout: each piece begins at its column.
@@ -135,7 +142,7 @@ class StandingsReportTest : public ProgramFixture {
     size_t start = Printed().size();
     TypeLine("P");
     TypeLine(copies);
-    EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+    EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kNormally);
     return Printed().substr(start);
   }
 };
@@ -145,7 +152,7 @@ TEST_F(StandingsReportTest, OutputQuestionTakesOnlySOrPAndClearsItsField) {
   PressF5();  // not armed here: an ordinary key, ignored by the line entry
   TypeLine("x");
   TypeLine("Screen");
-  EXPECT_THROW(StandingsOutputQuestion(program), ScriptExhausted);
+  EXPECT_THROW(ListStandingsAsSetUp(program), ScriptExhausted);
   // The refused answers are cleared.
   EXPECT_EQ(ScreenPicture(), Picture(R"(
 
@@ -171,7 +178,7 @@ TEST_F(StandingsReportTest, OutputQuestionTakesOnlySOrPAndClearsItsField) {
   TypeLine("");
   TypeLine("s");
   Type(" ");
-  EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+  EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kNormally);
   EXPECT_EQ(Bells(), 0);
   EXPECT_EQ(Printed(), "");
 }
@@ -191,7 +198,7 @@ TEST_P(StandingsScreenPage, ListsItsPlacesUnderTheColumnTitleBar) {
   Fill(c.participants);
   TypeLine("S");
   for (int key = 1; key < c.page; ++key) Type(" ");
-  EXPECT_THROW(StandingsOutputQuestion(program), ScriptExhausted);  // waiting on page c.page
+  EXPECT_THROW(ListStandingsAsSetUp(program), ScriptExhausted);  // waiting on page c.page
 
   EXPECT_EQ(ScreenLine(3), At(25, "OFFICE POOL OFFICIAL STANDINGS"));
   EXPECT_EQ(ScreenLine(4), At(28, "INCLUDING THE TEAM 5 GAME"));
@@ -226,7 +233,7 @@ TEST_F(StandingsReportTest, ScreenListingEndsAfterItsLastPageWithTheClosingReset
     Fill(c.participants);
     TypeLine("S");
     for (int key = 1; key <= c.pages; ++key) Type(" ");
-    EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+    EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kNormally);
     EXPECT_TRUE(terminal.scriptDone());
     EXPECT_EQ(ScreenLine(c.lastRow), ScreenPlace(c.participants));
     EXPECT_EQ(ScreenLine(c.lastRow + 1), "");
@@ -299,7 +306,7 @@ TEST_F(StandingsReportTest, CopiesAnswers) {
     TypeLine("P");
     TypeLine(c.answer);
     if (c.copies == 0) TypeLine("2");
-    EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+    EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kNormally);
     EXPECT_TRUE(terminal.scriptDone());
     std::string printed = Printed().substr(start);
     EXPECT_EQ(Count(printed, "\x1b@"), static_cast<size_t>(c.copies == 0 ? 2 : c.copies));
@@ -382,7 +389,7 @@ TEST_F(StandingsReportTest, HeadingsOnScreenAndPaper) {
     setUp();
     TypeLine("S");
     Type(" ");
-    EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+    EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kNormally);
     EXPECT_EQ(ScreenLine(3), c.row3);
     EXPECT_EQ(ScreenLine(4), c.row4);
 
@@ -404,7 +411,7 @@ TEST_F(StandingsReportTest, WhatIfPlacesFollowTheSortedKeys) {
   program.standings.standingsKey[3] = " 1098 1020 102";
   TypeLine("S");
   Type(" ");
-  EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+  EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kNormally);
   EXPECT_EQ(ScreenLine(6),
             Line({{13, "1"}, {16, "PLAYER 1"}, {44, "  2"}, {58, " -4"}, {71, "109"}}));
   EXPECT_EQ(ScreenLine(7),
@@ -424,7 +431,7 @@ TEST_F(StandingsReportTest, F5StopsThePrintoutBetweenTwoPrintSteps) {
   TypeLine("P");
   TypeLine("1");
   terminal.AtPoll(150, [](HeadlessTerminal& t) { t.TypeAhead(kKeyF5); });
-  EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kReturnToMenu);
+  EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kReturnToMenu);
   std::string stopped = Printed().substr(start);
 
   EXPECT_NE(stopped.find("POSSIBLE"), std::string::npos) << "stopped before the places";
@@ -445,7 +452,7 @@ TEST_F(StandingsReportTest, APrinterFailingPartWayRaisesItsError) {
   printerSink.FailAtByte(start + 700, error::kPrinterOutOfPaper);
   TypeLine("P");
   TypeLine("1");
-  EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kError);
+  EXPECT_EQ(Run(ListStandingsAsSetUp), Ended::kError);
   EXPECT_EQ(lastError, error::kPrinterOutOfPaper);
   EXPECT_EQ(Printed().substr(start), whole.substr(0, 700));
 }

@@ -27,13 +27,9 @@ void StoreResults(Program& program) {
   StandingsTable& standings = program.standings;
 
   // .STA lists the participants from the best placed to the worst.
-  for (int position = 1; position <= pool.participantCount; ++position) {
-    int p = ParticipantAtPosition(standings, position);
-    if (p < 1 || p > pool.participantCount) {
-      RaiseError(error::kValueOutOfRange, kLocationStandingsKey,
-                 "standings key names no participant");
-    }
-    standings.standingsOrder[static_cast<size_t>(position)] = static_cast<std::int16_t>(p);
+  if (!SetStandingsOrderFromKeys(standings, pool.participantCount)) {
+    RaiseError(error::kValueOutOfRange, kLocationStandingsKey,
+               "standings key names no participant");
   }
 
   // Every file is written from memory: .RES holds the games this program counts, whatever another

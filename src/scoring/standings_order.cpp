@@ -153,4 +153,14 @@ int ParticipantAtPosition(const StandingsTable& standings, int position) {
   return number - 100;
 }
 
+bool SetStandingsOrderFromKeys(StandingsTable& standings, int participantCount) {
+  bool allNamed = true;
+  for (int position = 1; position <= participantCount && position <= kMaxParticipants; ++position) {
+    int p = ParticipantAtPosition(standings, position);
+    if (p < 1 || p > participantCount) allNamed = false;
+    standings.standingsOrder[static_cast<size_t>(position)] = static_cast<std::int16_t>(p);
+  }
+  return allNamed;
+}
+
 }  // namespace scorvane

@@ -16,4 +16,9 @@ std::vector<int> SortGaps(int participantCount);
 // The participant in standings position r: the last three characters of key r, minus 100.
 int ParticipantAtPosition(const StandingsTable& standings, int position);
 
+// Writes standingsOrder 1 to participantCount from the sorted keys, each position getting the
+// participant its key names. Returns whether every key named a participant from 1 to
+// participantCount.
+bool SetStandingsOrderFromKeys(StandingsTable& standings, int participantCount);
+
 }  // namespace scorvane

@@ -122,5 +122,38 @@ TEST(ParticipantAtPositionTest, ReadsTheLastThreeCharacters) {
   EXPECT_EQ(ParticipantAtPosition(table, 3), 1);
 }
 
+TEST(SetStandingsOrderFromKeysTest, EachPositionGetsTheParticipantItsKeyNames) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> keys;  // positions 1, 2, 3
+    std::vector<int> order;
+    bool allNamed;
+  };
+  const Case cases[] = {
+      {"every key names a participant",
+       {" 1105 1014 102", " 1100 1009 103", " 1090 1000 101"},
+       {2, 3, 1},
+       true},
+      {"a key names participant 0",
+       {" 1105 1014 102", " 1100 1009 100", " 1090 1000 101"},
+       {2, 0, 1},
+       false},
+      {"a key names one beyond the pool",
+       {" 1105 1014 104", " 1100 1009 103", " 1090 1000 101"},
+       {4, 3, 1},
+       false},
+  };
+  for (const Case& c : cases) {
+    StandingsTable table;
+    for (size_t k = 0; k < c.keys.size(); ++k) table.standingsKey[k + 1] = c.keys[k];
+    table.standingsOrder[4] = 9;  // beyond the pool: left alone
+    EXPECT_EQ(SetStandingsOrderFromKeys(table, 3), c.allNamed) << c.name;
+    EXPECT_EQ(std::vector<int>(table.standingsOrder.begin() + 1, table.standingsOrder.begin() + 4),
+              c.order)
+        << c.name;
+    EXPECT_EQ(table.standingsOrder[4], 9) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace scorvane

@@ -19,8 +19,10 @@ void RunWhatIf(Program& program) {
   if (pool.gamesPlayed >= 1) LoadResults(program.files, pool);
   standings.maxTotal = MaxTotal(pool.teamCount);
   // The slot after the stored games; the loader keeps gamesPlayed within the games of a pool, so
-  // the slot is always in the log.
-  program.whatIfGame = pool.gamesPlayed + 1;
+  // the slot is always in the log. The marker tells that the totals in memory are hypothetical
+  // until the report's closing reset.
+  Hypothetical whatIf{pool.gamesPlayed + 1, false};
+  program.whatIfGame = whatIf.game;
 
   const GameEntryStyle& style = WhatIfEntryStyle();
   EnteredGame game;
@@ -30,7 +32,7 @@ void RunWhatIf(Program& program) {
   }
   // Teams only: the kind of the slot is left as it was, and gamesPlayed does not move, so no
   // operation takes the hypothetical game for a stored one.
-  ResultEntry& slot = pool.results[static_cast<size_t>(program.whatIfGame)];
+  ResultEntry& slot = pool.results[static_cast<size_t>(whatIf.game)];
   slot.winningTeam = static_cast<std::int16_t>(game.winningTeam);
   slot.losingTeam = static_cast<std::int16_t>(game.losingTeam);
 
@@ -38,8 +40,9 @@ void RunWhatIf(Program& program) {
   TitleBanner(console);
   console.Locate(10, 31);
   console.PrintLine("CALCULATING TOTALS");
-  program.whatIfVerb = game.tie ? "TIES" : "WINS";
-  ApplyGameResult(pool, standings, program.whatIfGame, game.tie);
+  whatIf.tie = game.tie;
+  program.whatIfVerb = HypotheticalVerb(whatIf);
+  ApplyGameResult(pool, standings, whatIf.game, whatIf.tie);
 
   console.Locate(10, 31);
   console.Blanks(20);
@@ -50,7 +53,7 @@ void RunWhatIf(Program& program) {
   console.Clear();
   TitleBanner(console);
   DoubleFrame(console, 2, style.frameColumn, style.frameTitle);
-  StandingsOutputQuestion(program);
+  ListStandings(program, &whatIf);
 }
 
 }  // namespace scorvane

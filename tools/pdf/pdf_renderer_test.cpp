@@ -72,7 +72,7 @@ class PdfRendererTest : public testing::ProgramFixture {
     }
     TypeLine("P");
     TypeLine("1");
-    EXPECT_EQ(Run(StandingsOutputQuestion), Ended::kNormally);
+    EXPECT_EQ(Run([](Program& p) { ListStandings(p, nullptr); }), Ended::kNormally);
     return Printed();
   }
 
