@@ -21,4 +21,14 @@ std::string PatternText(std::string_view text) {
   return field;
 }
 
+std::optional<int> DigitsValue(std::string_view text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace scorvane

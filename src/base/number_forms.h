@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace scorvane {
 
 // The forms in which every shown or printed number is written. All return code page 437 bytes.
+// And the one form in which a number is typed: decimal digits.
 
 // A minus sign or one blank, the digits, one trailing blank: 7 -> " 7 ", -12 -> "-12 ".
 std::string NumberItem(long value);
@@ -16,5 +19,9 @@ std::string NumberText(long value);
 std::string PatternNumber(long value);
 // The pattern "\ \": the first three characters of a text, padded with blanks to three.
 std::string PatternText(std::string_view text);
+
+// The value of a text of one to maxDigits decimal digits and nothing else (no sign, no blank);
+// none for any other text. "07" -> 7, "12" -> 12; "", " 5", "5 ", "1A", "-1" -> none.
+std::optional<int> DigitsValue(std::string_view text, size_t maxDigits);
 
 }  // namespace scorvane

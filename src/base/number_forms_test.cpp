@@ -40,5 +40,33 @@ TEST(NumberForms, TextFieldTakesThreeCharactersPaddedWithBlanks) {
   EXPECT_EQ(PatternText("ABCDE"), "ABC");
 }
 
+TEST(NumberForms, TypedNumbersAreDecimalDigitsOnly) {
+  struct Case {
+    const char* text;
+    size_t maxDigits;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"7", 2, 7},
+      {"07", 2, 7},
+      {"12", 2, 12},
+      {"A", 2, std::nullopt},
+      {"1A", 2, std::nullopt},
+      {"A1", 2, std::nullopt},
+      {" 5", 2, std::nullopt},
+      {"5 ", 2, std::nullopt},
+      {"", 2, std::nullopt},
+      {"-1", 2, std::nullopt},
+      {"+1", 2, std::nullopt},
+      {"123", 2, std::nullopt},
+      {"0", 2, 0},
+      {"9999", 4, 9999},
+      {"10000", 4, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DigitsValue(c.text, c.maxDigits), c.value) << '"' << c.text << '"';
+  }
+}
+
 }  // namespace
 }  // namespace scorvane

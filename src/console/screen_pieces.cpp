@@ -24,13 +24,6 @@ void ReturnToMenuLine(Console& console) {
   console.Blanks(15);
 }
 
-bool DigitCheck(std::string_view text) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (text.empty()) return false;
-  if (text.size() == 2) return digit(text.front()) && digit(text.back());
-  return digit(text.front());
-}
-
 std::string Repeat(unsigned char ch, int count) {
   return std::string(static_cast<size_t>(count > 0 ? count : 0), static_cast<char>(ch));
 }

@@ -18,10 +18,6 @@ void ClearMessageLine(Console& console);
 // Row 24: "To Return to Menu:  Press FUNCT. 5, THEN ENTER" between blanks.
 void ReturnToMenuLine(Console& console);
 
-// "YES" when a text of two characters has a digit first and last, or a shorter one starts with a
-// digit; "NO" otherwise.
-bool DigitCheck(std::string_view text);
-
 // A double-line frame of three rows from row and column around a title: the frame's inner width
 // is the title's length.
 void DoubleFrame(Console& console, int row, int column, std::string_view title);

@@ -32,12 +32,5 @@ TEST_F(ScreenPiecesTest, ReturnToMenuLine) {
   EXPECT_EQ(console.screen().column(), 79);
 }
 
-TEST_F(ScreenPiecesTest, DigitCheck) {
-  const std::pair<const char*, bool> cases[] = {{"7", true},   {"07", true},  {"12", true},
-                                                {"A", false},  {"1A", false}, {"A1", false},
-                                                {" 5", false}, {"5 ", false}};
-  for (auto [text, yes] : cases) EXPECT_EQ(DigitCheck(text), yes) << '"' << text << '"';
-}
-
 }  // namespace
 }  // namespace scorvane

@@ -1,9 +1,11 @@
 #include "reports/pick_listing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/number_forms.h"
 #include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 
@@ -86,11 +88,12 @@ int ChooseParticipant(Console& console, const PoolData& pool) {
       }
       continue;
     }
-    if (entry.size() > 2 || !DigitCheck(entry)) continue;
-    int number = 0;
-    for (char digit : entry) number = number * 10 + (digit - '0');
-    if (number == 0 || number > std::min<int>(pool.participantCount, kMaxParticipants)) continue;
-    return number;
+    std::optional<int> number = DigitsValue(entry, 2);
+    if (!number || *number == 0 ||
+        *number > std::min<int>(pool.participantCount, kMaxParticipants)) {
+      continue;
+    }
+    return *number;
   }
 }
 

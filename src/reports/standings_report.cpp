@@ -1,8 +1,10 @@
 #include "reports/standings_report.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/number_forms.h"
 #include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
@@ -163,9 +165,8 @@ void ScreenListing(Program& program, const Hypothetical* whatIf) {
 
 // The copies answer: one or two decimal digits with a value from 1 to 10, else 0 (refused).
 int CopiesFromAnswer(const std::string& answer) {
-  if (answer.empty() || answer.size() > 2 || !DigitCheck(answer)) return 0;
-  int copies = std::stoi(answer);
-  return copies >= 1 && copies <= kMaxCopies ? copies : 0;
+  std::optional<int> copies = DigitsValue(answer, 2);
+  return copies && *copies >= 1 && *copies <= kMaxCopies ? *copies : 0;
 }
 
 int AskCopies(Console& console) {

@@ -1,7 +1,9 @@
 #include "results/game_entry.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "base/number_forms.h"
 #include "console/screen_pieces.h"
 #include "results/entry_pieces.h"
 
@@ -25,24 +27,16 @@ const GameEntryStyle& WhatIfEntryStyle() {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The checks of an entered winning team, in the order the operator meets them. Returns the team,
 // or 0 after showing why the entry is refused (an empty entry silently).
 int CheckedWinningTeam(Console& console, const PoolData& pool, const std::string& entered) {
   if (entered.empty()) return 0;
-  if (entered.size() > 2 || entered == "0" || entered == "00" || !IsDigit(entered.front()) ||
-      !IsDigit(entered.back())) {
+  std::optional<int> typed = DigitsValue(entered, 2);
+  if (!typed || *typed == 0 || *typed > pool.teamCount) {
     TeamNumberWarning(console);
     return 0;
   }
-  // One or two digits, so the number is whole and needs no rounding.
-  int team = 0;
-  for (char c : entered) team = team * 10 + (c - '0');
-  if (team > pool.teamCount) {
-    TeamNumberWarning(console);
-    return 0;
-  }
+  const int team = *typed;
   int opponent = Opponent(team);
   for (int g = 1; g <= pool.gamesPlayed; ++g) {
     const ResultEntry& stored = pool.results[static_cast<size_t>(g)];

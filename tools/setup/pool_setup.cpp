@@ -61,10 +61,8 @@ bool IsBlankRow(const CsvRow& row) {
                      [](const std::string& cell) { return Trimmed(cell).empty(); });
 }
 
-bool IsWholeNumber(const std::string& text) {
-  return !text.empty() && text.size() <= 4 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// A whole number typed in a cell: up to four digits.
+std::optional<int> WholeNumber(const std::string& text) { return DigitsValue(text, 4); }
 
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -260,8 +258,8 @@ class Planner {
       Problem(file, row, column, "no pick for " + gameText);
       return 0;
     }
-    if (IsWholeNumber(cell)) {
-      int team = std::stoi(cell);
+    if (std::optional<int> number = WholeNumber(cell)) {
+      int team = *number;
       if (team == first || team == first + 1) return team;
       Problem(file, row, column, "team " + cell + " is not in " + gameText);
       return 0;
@@ -286,7 +284,7 @@ class Planner {
     const std::vector<CsvRow>& rows = *parsed;
     int games = GameCount(static_cast<int>(teams_.size()));
     int lastColumn = 1 + 2 * games;
-    if (!rows.empty() && IsWholeNumber(Cell(rows[0], 3))) {
+    if (!rows.empty() && WholeNumber(Cell(rows[0], 3))) {
       Problem(file, 1, 0,
               "the first row must be a header naming the columns; this one looks like a "
               "participant's picks");
@@ -322,12 +320,13 @@ class Planner {
         std::string gameText = " for game " + std::to_string(game);
         if (value.empty()) {
           Problem(file, row.number, confidenceColumn, "no confidence value" + gameText);
-        } else if (!IsWholeNumber(value) || std::stoi(value) < 1 || std::stoi(value) > games) {
+        } else if (std::optional<int> number = WholeNumber(value);
+                   !number || *number < 1 || *number > games) {
           Problem(file, row.number, confidenceColumn,
                   "the confidence value \"" + value + "\"" + gameText + " is not a whole number " +
                       "from 1 to " + std::to_string(games));
         } else {
-          confidence = std::stoi(value);
+          confidence = *number;
           auto [earlier, isNew] = columnOfConfidence.emplace(confidence, confidenceColumn);
           if (!isNew) {
             Problem(file, row.number, confidenceColumn,
@@ -340,12 +339,13 @@ class Planner {
       }
       if (hasTiebreaker_) {
         std::string value = Cell(row, lastColumn + 1);
-        if (!IsWholeNumber(value) || std::stoi(value) > tiebreak::kMaxTiebreakTotal) {
+        std::optional<int> number = WholeNumber(value);
+        if (!number || *number > tiebreak::kMaxTiebreakTotal) {
           Problem(file, row.number, lastColumn + 1,
                   "the tiebreaker \"" + value + "\" is not a whole number from 0 to " +
                       std::to_string(tiebreak::kMaxTiebreakTotal));
         } else {
-          participant.tiebreaker = std::stoi(value);
+          participant.tiebreaker = *number;
         }
       }
       int firstUnused = lastColumn + (hasTiebreaker_ ? 2 : 1);
