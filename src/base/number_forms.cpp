@@ -21,6 +21,10 @@ std::string PatternText(std::string_view text) {
   return field;
 }
 
+int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
+
+int CentredColumn(int centre, int length) { return centre - FloorHalf(length); }
+
 std::optional<int> DigitsValue(std::string_view text, size_t maxDigits) {
   if (text.empty() || text.size() > maxDigits) return std::nullopt;
   int value = 0;

@@ -20,6 +20,13 @@ std::string PatternNumber(long value);
 // The pattern "\ \": the first three characters of a text, padded with blanks to three.
 std::string PatternText(std::string_view text);
 
+// The largest integer not above value / 2, negative values too: the one rounding of every
+// centred text's column.
+int FloorHalf(int value);
+// The column from which a text of this many characters stands centred about column centre:
+// centre - FloorHalf(length), so 10 or 11 characters about column 40 begin in column 35.
+int CentredColumn(int centre, int length);
+
 // The value of a text of one to maxDigits decimal digits and nothing else (no sign, no blank);
 // none for any other text. "07" -> 7, "12" -> 12; "", " 5", "5 ", "1A", "-1" -> none.
 std::optional<int> DigitsValue(std::string_view text, size_t maxDigits);

@@ -68,5 +68,14 @@ TEST(NumberForms, TypedNumbersAreDecimalDigitsOnly) {
   }
 }
 
+TEST(NumberForms, CentringRoundsHalvesDownNegativesToo) {
+  const std::pair<int, int> halves[] = {{0, 0},   {1, 0},   {7, 3},  {8, 4},
+                                        {-1, -1}, {-7, -4}, {-8, -4}};
+  for (auto [value, half] : halves) EXPECT_EQ(FloorHalf(value), half) << value;
+  EXPECT_EQ(CentredColumn(40, 11), 35);
+  EXPECT_EQ(CentredColumn(40, 10), 35);
+  EXPECT_EQ(CentredColumn(20, 0), 20);
+}
+
 }  // namespace
 }  // namespace scorvane

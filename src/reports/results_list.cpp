@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_forms.h"
 #include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
@@ -21,8 +22,10 @@ std::string_view Outcome(const ResultEntry& entry) {
   return entry.resultKind == kResultTied ? "Tied with" : "Defeated";
 }
 
-// The column that centres a text of this length about column 40.
-int CentredColumn(const std::string& text) { return 40 - static_cast<int>(text.size()) / 2; }
+// The title stands centred about column 40.
+int TitleColumn(const std::string& title) {
+  return CentredColumn(40, static_cast<int>(title.size()));
+}
 
 // The stored games, never more than the table holds.
 int GamesListed(const PoolData& pool) { return std::min<int>(pool.gamesPlayed, kMaxGames); }
@@ -38,7 +41,7 @@ void ShowList(Console& console, const PoolData& pool) {
   TitleBanner(console);
   console.Locate(3, 29);
   console.Print(kHeading);
-  console.Locate(4, CentredColumn(pool.poolTitle));
+  console.Locate(4, TitleColumn(pool.poolTitle));
   console.Print(pool.poolTitle);
   // Each item is placed on its own, without a line end, so a long first name is overwritten from
   // column 36 and nothing on row 23 or 24 scrolls the screen.
@@ -72,7 +75,7 @@ void PrintList(Console& console, PrinterChannel& printer, const PoolData& pool) 
   printer.Print(kHeading);
   printer.Print("\n\n");
   printer.LineEnd();
-  printer.Tab(CentredColumn(pool.poolTitle));
+  printer.Tab(TitleColumn(pool.poolTitle));
   printer.Print(pool.poolTitle);
   printer.Print("\n\n\n\n");
   printer.LineEnd();

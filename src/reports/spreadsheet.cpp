@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_forms.h"
 #include "console/printer_codes.h"
 #include "console/screen_pieces.h"
 
@@ -27,13 +28,10 @@ struct SheetLayout {
   bool placeLineOnOneLine = true;
 };
 
-// The largest integer not above a / b, for b > 0.
-int FloorDivide(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 SheetLayout LayoutFor(const PoolData& pool) {
   SheetLayout layout;
-  layout.titleColumn = 20 - static_cast<int>(pool.poolTitle.size()) / 2;
-  layout.subtitleColumn = FloorDivide(80 - static_cast<int>(pool.sheetSubtitle.size()), 2);
+  layout.titleColumn = CentredColumn(20, static_cast<int>(pool.poolTitle.size()));
+  layout.subtitleColumn = FloorHalf(80 - static_cast<int>(pool.sheetSubtitle.size()));
   layout.placeLineOnOneLine = pool.placeText1.size() + pool.placeText2.size() +
                                   pool.placeText3.size() + pool.closingText1.size() <=
                               kOneLinePlaceTexts;

@@ -26,9 +26,6 @@ enum class Mode { kWhatIf, kOfficial, kFinal };
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
-// The largest integer not above value / 2, negative values included.
-int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
-
 // The name of the team entered as the winner in ResultLog slot `game`; empty for a slot that is
 // not in the log.
 const std::string& WinnerName(const PoolData& pool, int game) {
@@ -86,7 +83,7 @@ void ScreenHeading(Program& program, const Hypothetical* whatIf) {
   switch (ModeOf(pool, whatIf)) {
     case Mode::kWhatIf: {
       const std::string& team = WinnerName(pool, whatIf->game);
-      console.Locate(3, 40 - FloorHalf(Length(team) + 33));
+      console.Locate(3, CentredColumn(40, Length(team) + 33));
       console.Print("IF ");
       console.Print(team);
       console.Print(" ");
@@ -96,17 +93,17 @@ void ScreenHeading(Program& program, const Hypothetical* whatIf) {
     }
     case Mode::kOfficial: {
       const std::string& team = WinnerName(pool, pool.gamesPlayed);
-      console.Locate(3, 40 - FloorHalf(Length(pool.poolTitle) + 19));
+      console.Locate(3, CentredColumn(40, Length(pool.poolTitle) + 19));
       console.Print(pool.poolTitle);
       console.PrintLine(" OFFICIAL STANDINGS");
-      console.Locate(4, 40 - FloorHalf(Length(team) + 19));
+      console.Locate(4, CentredColumn(40, Length(team) + 19));
       console.Print("INCLUDING THE ");
       console.Print(team);
       console.PrintLine(" GAME");
       break;
     }
     case Mode::kFinal:
-      console.Locate(3, 39 - FloorHalf(Length(pool.poolTitle) + 19));
+      console.Locate(3, CentredColumn(39, Length(pool.poolTitle) + 19));
       console.Print(pool.poolTitle);
       console.PrintLine(" FINAL STANDINGS");
       break;
@@ -248,7 +245,7 @@ void PaperPageHead(Program& program, const Hypothetical* whatIf, int page) {
 
   const std::string& title = program.pool.poolTitle;
   printer.Print(kDoubleWidth);
-  printer.Tab(20 - Length(title) / 2);
+  printer.Tab(CentredColumn(20, Length(title)));
   printer.Print(title);
   printer.Print(kLineFeed);
   printer.Print(kEmphasisOff);
