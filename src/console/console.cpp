@@ -84,7 +84,7 @@ Key Console::ReadKey() {
     return key;
   }
   for (;;) {
-    std::optional<Key> key = terminal_.ReadKey(true);
+    std::optional<Key> key = terminal_.ReadKey(KeyWait::kBlock);
     if (!key) continue;
     if (Trapped(*key)) {
       RunPendingAction();
@@ -118,7 +118,7 @@ std::string Console::ReadLine() {
       key = typeahead_.front();
       typeahead_.pop_front();
     } else {
-      std::optional<Key> next = terminal_.ReadKey(true);
+      std::optional<Key> next = terminal_.ReadKey(KeyWait::kBlock);
       if (!next) continue;
       key = *next;
     }
@@ -184,7 +184,7 @@ void Console::Boundary() {
 }
 
 void Console::TakeArrivedKeys() {
-  while (std::optional<Key> key = terminal_.ReadKey(false)) {
+  while (std::optional<Key> key = terminal_.ReadKey(KeyWait::kPoll)) {
     if (!Trapped(*key)) typeahead_.push_back(*key);
   }
 }

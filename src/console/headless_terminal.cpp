@@ -27,11 +27,11 @@ void HeadlessTerminal::AtPoll(int n, std::function<void(HeadlessTerminal&)> acti
 
 void HeadlessTerminal::Present(const Screen& screen) {
   shown_ = screen;
-  ++presents_;
   if (presentWatcher_) presentWatcher_(screen);
 }
 
-std::optional<Key> HeadlessTerminal::ReadKey(bool wait) {
+std::optional<Key> HeadlessTerminal::ReadKey(KeyWait mode) {
+  const bool wait = mode == KeyWait::kBlock;
   if (wait && stopRequested_) throw ProgramEnd{};
   if (!wait) {
     ++polls_;
@@ -57,9 +57,6 @@ std::optional<Key> HeadlessTerminal::ReadKey(bool wait) {
   return key;
 }
 
-void HeadlessTerminal::DiscardTypeahead() {
-  buffer_.clear();
-  ++discards_;
-}
+void HeadlessTerminal::DiscardTypeahead() { buffer_.clear(); }
 
 }  // namespace scorvane

@@ -39,7 +39,7 @@ class HeadlessTerminal : public Terminal {
   }
 
   void Present(const Screen& screen) override;
-  std::optional<Key> ReadKey(bool wait) override;
+  std::optional<Key> ReadKey(KeyWait mode) override;
   void DiscardTypeahead() override;
   void Bell() override { ++bells_; }
   bool StopRequested() const override { return stopRequested_; }
@@ -48,8 +48,6 @@ class HeadlessTerminal : public Terminal {
 
   const Screen& screen() const { return shown_; }
   int bells() const { return bells_; }
-  int presents() const { return presents_; }
-  int discards() const { return discards_; }
   bool scriptDone() const { return buffer_.empty() && script_.empty(); }
   size_t keysLeft() const { return buffer_.size() + script_.size(); }
 
@@ -66,8 +64,6 @@ class HeadlessTerminal : public Terminal {
   long polls_ = 0;
   Screen shown_;
   int bells_ = 0;
-  int presents_ = 0;
-  int discards_ = 0;
   bool stopRequested_ = false;
 };
 

@@ -19,6 +19,5 @@ inline constexpr std::uint8_t kScanF5 = 63;
 inline constexpr Key kKeyF5 = Key::Extended(kScanF5);
 inline constexpr Key kKeyEnter = Key::Char(13);
 inline constexpr Key kKeyBackspace = Key::Char(8);
-inline constexpr Key kKeyEscape = Key::Char(27);
 
 }  // namespace scorvane

@@ -419,7 +419,8 @@ void NcursesTerminal::State::DrainWakePipe() {
   }
 }
 
-std::optional<Key> NcursesTerminal::ReadKey(bool wait) {
+std::optional<Key> NcursesTerminal::ReadKey(KeyWait mode) {
+  const bool wait = mode == KeyWait::kBlock;
   State& s = *state_;
   if (!s.active) {
     if (wait) throw ProgramEnd{};

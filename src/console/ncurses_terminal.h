@@ -23,7 +23,7 @@ class NcursesTerminal : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   void Present(const Screen& screen) override;
-  std::optional<Key> ReadKey(bool wait) override;
+  std::optional<Key> ReadKey(KeyWait mode) override;
   void DiscardTypeahead() override;
   void Bell() override;
 

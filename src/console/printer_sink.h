@@ -30,7 +30,6 @@ class MemoryPrinterSink : public PrinterSink {
   const std::string& bytes() const { return bytes_; }
   int opens() const { return opens_; }
   int closes() const { return closes_; }
-  bool isOpen() const { return open_; }
 
  private:
   std::string bytes_;

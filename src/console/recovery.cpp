@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "base/number_forms.h"
 #include "console/screen_pieces.h"
 
@@ -9,18 +10,18 @@ namespace scorvane {
 
 RecoveryLayout ClassifyError(int number) {
   switch (number) {
-    case 25:
-    case 27:
-    case 57:
-    case 68:
+    case error::kPrinterWriteFault:
+    case error::kPrinterOutOfPaper:
+    case error::kDeviceIo:
+    case error::kNoSuchDevice:
       return {RecoveryKind::kDevice, "DEVICE", 27, 26};
-    case 70:
-    case 71:
-    case 72:
+    case error::kWriteProtected:
+    case error::kDiskNotReady:
+    case error::kDiskMedia:
       return {RecoveryKind::kDisk, "DISK", 28, 24};
-    case 53:
-    case 61:
-    case 67:
+    case error::kFileNotFound:
+    case error::kDiskFull:
+    case error::kTooManyFiles:
       return {RecoveryKind::kFileHandling, "FILE HANDLING", 24, 33};
     default:
       return {RecoveryKind::kInternal, "INTERNAL", 27, number < 10 ? 27 : 28};

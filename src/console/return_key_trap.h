@@ -26,7 +26,6 @@ class ReturnKeyTrap {
 
   void Press() { pending_ = armed_; }
   bool pending() const { return pending_; }
-  void ClearPending() { pending_ = false; }
 
  private:
   bool armed_ = false;

@@ -186,7 +186,7 @@ void LoadResults(FileSystem& files, PoolData& pool) {
 }
 
 void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
-                       bool setOrder) {
+                       StandingsOrder order) {
   CheckCount(pool.participantCount, kMaxParticipants, kLocationStandingsCount, "participant count");
   std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".STA", kLocationStandingsName),
                                      kLocationStandingsOpen);
@@ -217,7 +217,8 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
     totals.pointsScored[p] = row.pointsScored;
     totals.pointsLost[p] = row.pointsLost;
     totals.bestPossible[p] = row.bestPossible;
-    if (setOrder) totals.standingsOrder[static_cast<size_t>(k)] = row.participant;
+    if (order == StandingsOrder::kFromFile)
+      totals.standingsOrder[static_cast<size_t>(k)] = row.participant;
   }
 }
 
@@ -227,7 +228,7 @@ void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& s
   std::fill(standings.pointsLost.begin(), standings.pointsLost.end(), 0);
   std::fill(standings.bestPossible.begin(), standings.bestPossible.end(), 0);
   if (pool.gamesPlayed == 0) return;
-  LoadStandingsFile(files, pool, standings, false);
+  LoadStandingsFile(files, pool, standings, StandingsOrder::kKeep);
 }
 
 std::string TransferBytes(const PoolData& pool) {

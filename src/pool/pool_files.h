@@ -44,10 +44,11 @@ void LoadCurrent(FileSystem& files, PoolData& pool);
 void LoadDat(FileSystem& files, PoolData& pool);
 // Reads gamesPlayed records of poolName.RES into ResultLog entries 1 to gamesPlayed.
 void LoadResults(FileSystem& files, PoolData& pool);
-// Reads participantCount records of poolName.STA into the totals by participant number; when
-// order is given, the participant of record k becomes standingsOrder(k).
+// Reads participantCount records of poolName.STA into the totals by participant number; with
+// StandingsOrder::kFromFile, the participant of record k also becomes standingsOrder(k).
+enum class StandingsOrder { kKeep, kFromFile };
 void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
-                       bool setOrder);
+                       StandingsOrder order);
 // Fills every participant's totals from the standings file (.STA), or sets them to 0 when no game
 // is stored. The participant number of each record decides the row.
 void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings);

@@ -228,13 +228,13 @@ TEST_F(PoolFilesTest, LoadsResultsAndStandings) {
 
   files_.Put("OFFICE.STA", "2,3,0,3\r\n3,1,2,1\r\n1,0,3,0\r\n");
   StandingsTable totals;
-  LoadStandingsFile(files_, pool_, totals, false);
+  LoadStandingsFile(files_, pool_, totals, StandingsOrder::kKeep);
   EXPECT_EQ(totals.pointsScored[2], 3);
   EXPECT_EQ(totals.pointsLost[3], 2);
   EXPECT_EQ(totals.bestPossible[1], 0);
   EXPECT_EQ(totals.bestPossible[2], 3);
   EXPECT_EQ(totals.standingsOrder[1], 0);
-  LoadStandingsFile(files_, pool_, totals, true);
+  LoadStandingsFile(files_, pool_, totals, StandingsOrder::kFromFile);
   EXPECT_EQ(std::vector<int>(totals.standingsOrder.begin() + 1, totals.standingsOrder.begin() + 4),
             (std::vector<int>{2, 3, 1}));
 }
@@ -247,7 +247,7 @@ TEST_F(PoolFilesTest, EachWriterGivesBackTheBytesItsLoaderRead) {
   files_.Put("OFFICE.STA", "2,3,0,3\r\n3,1,2,1\r\n1,0,3,-1\r\n");
   LoadPool();
   StandingsTable totals;
-  LoadStandingsFile(files_, pool_, totals, true);
+  LoadStandingsFile(files_, pool_, totals, StandingsOrder::kFromFile);
 
   const std::pair<const char*, std::string> written[] = {
       {"TRANSFER", TransferBytes(pool_)},
@@ -456,7 +456,7 @@ TEST_F(PoolFilesTest, RefusedStandingsChangeNoTotals) {
     totals.pointsScored[2] = 11;
     const std::string before = Contents(totals);
     try {
-      LoadStandingsFile(files_, pool_, totals, true);
+      LoadStandingsFile(files_, pool_, totals, StandingsOrder::kFromFile);
       ADD_FAILURE() << name << ": loaded";
     } catch (const NumberedError& e) {
       EXPECT_EQ(e.number(), error::kValueOutOfRange) << name;
@@ -466,7 +466,7 @@ TEST_F(PoolFilesTest, RefusedStandingsChangeNoTotals) {
   files_.Put("OFFICE.STA", "2,3,0,3\r\n3,1,2,1\r\n");
   StandingsTable totals;
   try {
-    LoadStandingsFile(files_, pool_, totals, true);
+    LoadStandingsFile(files_, pool_, totals, StandingsOrder::kFromFile);
     ADD_FAILURE() << "a record short: loaded";
   } catch (const NumberedError& e) {
     EXPECT_EQ(e.number(), error::kPastEndOfFile);

@@ -64,6 +64,9 @@ int AskForCopies(Console& console) {
   }
 }
 
+// What follows the place texts of a page.
+enum class PageEnd { kPageTwoFollows, kLastPage };
+
 class SheetPrinter {
  public:
   SheetPrinter(PrinterChannel& printer, const PoolData& pool)
@@ -107,7 +110,7 @@ class SheetPrinter {
     for (int participant = 1; participant <= participants; ++participant) {
       Row(participant);
       if (participant == kRowsOnFirstPage) {
-        PlaceLine(true);
+        PlaceLine(PageEnd::kPageTwoFollows);
         printer_.Print(kDoubleWidth);
         printer_.Tab(32);
         printer_.Print("PAGE 2");
@@ -117,7 +120,7 @@ class SheetPrinter {
         printer_.LineEnd();
       }
     }
-    PlaceLine(false);
+    PlaceLine(PageEnd::kLastPage);
     printer_.Print(kFormFeed);
   }
 
@@ -151,7 +154,7 @@ class SheetPrinter {
 
   // The texts of the places, in normal print; the one after row 40 also ends the page and turns
   // condensed print on again for page 2.
-  void PlaceLine(bool pageBreak) {
+  void PlaceLine(PageEnd pageEnd) {
     printer_.Print(kCondensedOff);
     printer_.Print("\n");
     printer_.LineEnd();
@@ -169,7 +172,7 @@ class SheetPrinter {
     printer_.Print(pool_.closingText1);
     printer_.Print("  ");
     printer_.Print(pool_.closingText2);
-    if (pageBreak) {
+    if (pageEnd == PageEnd::kPageTwoFollows) {
       printer_.Print(kCondensedOn);
       printer_.Print(kFormFeed);
     }

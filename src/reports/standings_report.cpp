@@ -329,7 +329,7 @@ void RunStandingsReport(Program& program) {
   program.whatIfGame = 0;
   LoadCurrent(program.files, program.pool);
   if (program.pool.gamesPlayed > 0) {
-    LoadStandingsFile(program.files, program.pool, program.standings, true);
+    LoadStandingsFile(program.files, program.pool, program.standings, StandingsOrder::kFromFile);
   }
 
   Console& console = program.console;

@@ -23,7 +23,6 @@ ProgramFixture::Ended ProgramFixture::Run(void (*operation)(Program&)) {
     console.Show();
     printer.Close();
     lastError = failure.number();
-    lastErrorLocation = failure.location();
     return Ended::kError;
   }
 }

@@ -21,7 +21,8 @@ namespace scorvane::testing {
 // A whole program over a headless terminal, a memory printer and memory files, with small verbs
 // so that each test reads as a short story:
 //   PoolBuilder pool; pool.WriteTo(files);
-//   Type("3"); TypeLine("HOYBSZC"); ...; TypeLine("E")?  RunProgram();
+//   Type("3"); TypeLine("HOYBSZC"); TypeLine("8"); TypeLine("Y"); TypeLine("N"); Type("E");
+//   RunWholeProgram();
 //   EXPECT_EQ(ScreenLine(16), "...");  EXPECT_EQ(File("OFFICE.RES"), "8,7,4\r\n");
 class ProgramFixture : public ::testing::Test, public TestProgram {
  protected:
@@ -42,7 +43,6 @@ class ProgramFixture : public ::testing::Test, public TestProgram {
   Ended Run(void (*operation)(Program&));
   // The number of the NumberedError the last Run ended with.
   int lastError = 0;
-  int lastErrorLocation = 0;
 
   // Runs the whole program from start-up until it ends. Type "E" last to leave.
   ProgramOutcome RunWholeProgram() { return scorvane::RunProgram(program); }

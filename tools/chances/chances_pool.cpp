@@ -27,7 +27,7 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
   LoadDat(files, pool);
   if (pool.gamesPlayed > 0) {
     LoadResults(files, pool);
-    LoadStandingsFile(files, pool, loaded->standings, false);
+    LoadStandingsFile(files, pool, loaded->standings, StandingsOrder::kKeep);
   }
 
   ChancesInput& input = loaded->input;

@@ -62,7 +62,8 @@ Colours PrepareOpen(FileSystem& files, const std::string& poolName) {
   Load(poolName, name + ".DAT", [&] { LoadDat(files, *pool); });
   if (pool->gamesPlayed > 0) {
     Load(poolName, name + ".RES", [&] { LoadResults(files, *pool); });
-    Load(poolName, name + ".STA", [&] { LoadStandingsFile(files, *pool, *totals, false); });
+    Load(poolName, name + ".STA",
+         [&] { LoadStandingsFile(files, *pool, *totals, StandingsOrder::kKeep); });
   }
 
   Colours colours = setup::KeptColours(pool->carriedText).value_or(kDefaultPoolColours);

@@ -134,7 +134,7 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName) {
   LoadDat(files, pool);
   if (pool.gamesPlayed > 0) {
     LoadResults(files, pool);
-    LoadStandingsFile(files, pool, week->standings, true);
+    LoadStandingsFile(files, pool, week->standings, StandingsOrder::kFromFile);
   } else {
     // Before the first result every total is 0 and the standings stand in the module's order of
     // equal keys: the higher participant number first.

@@ -39,7 +39,7 @@ TEST(ReplayStandingsTest, GivesTheStandingsTheModuleStored) {
     std::unique_ptr<PoolData> pool = LoadWeekPool(files, builder.name);
     ASSERT_EQ(pool->gamesPlayed, static_cast<int>(c.results.size()));
     StandingsTable stored;
-    LoadStandingsFile(files, *pool, stored, true);
+    LoadStandingsFile(files, *pool, stored, StandingsOrder::kFromFile);
     std::unique_ptr<StandingsTable> replayed = ReplayStandings(*pool, pool->gamesPlayed);
     for (int k = 1; k <= pool->participantCount; ++k) {
       auto i = static_cast<size_t>(k);
