@@ -22,34 +22,34 @@ void TeamNumberWarning(Console& console) {
   Warning(console, 16, "*** YOU MUST ENTER THE WINNING TEAM'S NUMBER ***");
 }
 
+namespace {
+// One game from the cursor: each team's number item from its column, its name four columns on.
+void GameLine(Console& console, const TeamNameTable& teamNames, int team, int firstColumn,
+              int secondColumn) {
+  auto name = [&](int t) -> const std::string& {
+    static const std::string kNone;
+    return t >= 1 && t < static_cast<int>(teamNames.size()) ? teamNames[static_cast<size_t>(t)]
+                                                            : kNone;
+  };
+  console.PrintNumberItem(team);
+  console.Tab(firstColumn + 4);
+  console.Print(name(team));
+  console.Tab(secondColumn);
+  console.PrintNumberItem(team + 1);
+  console.Tab(secondColumn + 4);
+  console.PrintLine(name(team + 1));
+}
+}  // namespace
+
 void GameList(Console& console, const TeamNameTable& teamNames, int teamCount) {
   int rightRow = 6;
-  auto name = [&](int team) -> const std::string& {
-    static const std::string kNone;
-    return team >= 1 && team < static_cast<int>(teamNames.size())
-               ? teamNames[static_cast<size_t>(team)]
-               : kNone;
-  };
   for (int t = 1; t <= teamCount; t += 2) {
     if (t <= 17) {
-      console.PrintNumberItem(t);
-      console.Tab(5);
-      console.Print(name(t));
-      console.Tab(20);
-      console.PrintNumberItem(t + 1);
-      console.Tab(24);
-      console.PrintLine(name(t + 1));
+      GameLine(console, teamNames, t, 1, 20);
       continue;
     }
-    if (t == 19) rightRow = 6;
     console.Locate(rightRow, 40);
-    console.PrintNumberItem(t);
-    console.Tab(44);
-    console.Print(name(t));
-    console.Tab(60);
-    console.PrintNumberItem(t + 1);
-    console.Tab(64);
-    console.PrintLine(name(t + 1));
+    GameLine(console, teamNames, t, 40, 60);
     ++rightRow;
   }
 }
