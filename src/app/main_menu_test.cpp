@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "support/program_fixture.h"
-#include "support/screen_text.h"
+#include "support/picture_file.h"
 
 namespace scorvane {
 namespace {
 
-using testing::Picture;
+using testing::PictureFile;
 using testing::ProgramFixture;
 
 class MainMenuTest : public ProgramFixture {
@@ -22,32 +22,7 @@ class MainMenuTest : public ProgramFixture {
 TEST_F(MainMenuTest, DrawsTheFramedMenu) {
   Type("2");
   ShowMainMenu(program);
-  EXPECT_EQ(ScreenPicture(), Picture(R"(
-                                                                   The Scorvane
-
-                           ╔═══════════════════════╗
-                           ║ POOL OPERATION MODULE ║
-                           ╚═══════════════════════╝
-                    ┌─────────────────────────────────────┐
-                    │                                     │
-                    │    1) LIST CURRENT STANDINGS        │
-                    │                                     │
-                    │    2) PRINT SPREADSHEET             │
-                    │                                     │
-                    │    3) UPDATE ACTUAL RESULTS         │
-                    │                                     │
-                    │    4) CALCULATE `WHAT IF' SCENARIO  │
-                    │                                     │
-                    │    5) LIST RESULTS OF GAMES PLAYED  │
-                    │                                     │
-                    │    6) LIST INDIVIDUAL PICKS         │
-                    │                                     │
-                    │    E) EXIT THIS PROGRAM             │
-                    │                                     │
-                    └─────────────────────────────────────┘
-
-                  Press the key corresponding to your choice
-)"));
+  EXPECT_EQ(ScreenPicture(), PictureFile("main_menu.txt"));
 }
 
 TEST_F(MainMenuTest, ChoicesOpenByTheStateOfThePool) {

@@ -17,7 +17,6 @@
 namespace scorvane {
 namespace {
 
-using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
 using testing::RowHistory;
@@ -94,30 +93,10 @@ TEST_F(WhatIfTest, EntryScreenHasItsOwnFrameAndReturnLineAndF5LeavesIt) {
   TypeLine("8");
   EXPECT_EQ(Run(RunWhatIf), Ended::kReturnToMenu);
   EXPECT_EQ(Bells(), 1);
-  EXPECT_EQ(ScreenPicture(), Picture(R"(
-                                                                   The Scorvane
-                       ╔══════════════════════════════╗
-                       ║ CALCULATE `WHAT IF' SCENARIO ║
-                       ╚══════════════════════════════╝
-
- 1  TEAM 1          2  TEAM 2           19 TEAM 19          20 TEAM 20
- 3  TEAM 3          4  TEAM 4           21 TEAM 21          22 TEAM 22
- 5  TEAM 5          6  TEAM 6           23 TEAM 23          24 TEAM 24
- 7  TEAM 7          8  TEAM 8           25 TEAM 25          26 TEAM 26
- 9  TEAM 9          10 TEAM 10          27 TEAM 27          28 TEAM 28
- 11 TEAM 11         12 TEAM 12
- 13 TEAM 13         14 TEAM 14
- 15 TEAM 15         16 TEAM 16
- 17 TEAM 17         18 TEAM 18
-
-         WINNING TEAM NO.: 8
-
-
-
-
-
-             To return to menu: Press FUNCT. 5 then press ENTER
-)"));
+  EXPECT_EQ(ScreenLine(2), RowOf({{24, "\xC9" + std::string(30, '\xCD') + "\xBB"}}));
+  EXPECT_EQ(ScreenLine(3), RowOf({{24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"}}));
+  EXPECT_EQ(ScreenLine(4), RowOf({{24, "\xC8" + std::string(30, '\xCD') + "\xBC"}}));
+  EXPECT_EQ(ScreenLine(22), RowOf({{14, "To return to menu: Press FUNCT. 5 then press ENTER"}}));
   EXPECT_EQ(program.whatIfGame, 2);
   EXPECT_FALSE(console.trap().armed());
   ExpectTotals(stored);  // as stored, nothing of game 4

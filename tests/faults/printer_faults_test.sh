@@ -14,10 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-for tool in tmux strace perl; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
-strace -qq -o /dev/null true 2>/dev/null || { echo "strace cannot trace here" >&2; exit 77; }
+require_tools tmux strace perl
 
 set_up faults
 
@@ -65,13 +62,7 @@ start_printout() {
 # The pool with one stored game (the standings and the results list need one).
 pool="$work/pool"
 write_pool "$pool"
-start_run "$pool"
-wait_for_text "$menu_prompt"
-enter_game 1
-wait_for_text "UPDATE RESULTS OF ANOTHER GAME?"
-send N Enter
-wait_for_text "$menu_prompt"
-leave_from_menu
+store_game "$pool" 1
 pool_before=$(pool_state "$pool")
 
 # The clean printout, and the bytes each of its writes handed to LPT1.

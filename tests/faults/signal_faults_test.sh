@@ -17,10 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-for tool in tmux strace perl; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
-strace -qq -o /dev/null true 2>/dev/null || { echo "strace cannot trace here" >&2; exit 77; }
+require_tools tmux strace perl
 
 # How long the program may take to end once told.
 end_limit=5
@@ -36,13 +33,7 @@ expected_state() {
   fi
   local ref="$work/ref"
   write_pool "$ref"
-  start_run "$ref"
-  wait_for_text "$menu_prompt"
-  enter_game 1
-  wait_for_text "UPDATE RESULTS OF ANOTHER GAME?"
-  send N Enter
-  wait_for_text "$menu_prompt"
-  leave_from_menu
+  store_game "$ref" 1
   pool_state "$ref"
 }
 
@@ -74,15 +65,8 @@ reach_moment() {
       disown
       start_run "$pool"
       wait_for_text "$menu_prompt"
-      send 2
-      wait_for_text "COPIES TO PRINT:"
-      send 10 Enter
-      wait_for_text "NOW PRINTING COPY NO."
-      local deadline=$((SECONDS + wait_limit))
-      while [ ! -s "$work/paper" ]; do
-        [ $SECONDS -le $deadline ] || fail "nothing reached the printer"
-        sleep 0.02
-      done
+      print_spreadsheet 10
+      wait_until "nothing reached the printer" test -s "$work/paper"
       ;;
     store)
       # The sync of the new standings file is held for two seconds: the signal comes while the
@@ -91,11 +75,7 @@ reach_moment() {
         -e inject=fsync:delay_exit=2000000
       wait_for_text "$menu_prompt"
       enter_game 1
-      local deadline=$((SECONDS + wait_limit))
-      while [ ! -e "$pool/OFFICE.STA.new" ]; do
-        [ $SECONDS -le $deadline ] || fail "the store never began"
-        sleep 0.01
-      done
+      wait_until "the store never began" test -e "$pool/OFFICE.STA.new"
       sleep 0.2
       [ -e "$pool/OFFICE.STA.new" ] || fail "the store was over before the signal"
       pgrep -P "$(pane_format '#{pane_pid}')" strace >>"$work/others"
@@ -116,11 +96,8 @@ case $signal in
   HUP) tmux -L "$socket" kill-window -t "$session" ;;
   *) fail "unknown signal $signal" ;;
 esac
-deadline=$((SECONDS + end_limit))
-while kill -0 "$pid" 2>/dev/null; do
-  [ $SECONDS -le $deadline ] || fail "the program was still running ${end_limit}s after SIG$signal"
-  sleep 0.02
-done
+wait_limit=$end_limit wait_until "the program was still running ${end_limit}s after SIG$signal" \
+  gone "$pid"
 if [ -s "$work/reader" ]; then kill "$(cat "$work/reader")" 2>/dev/null || true; fi
 while read -r other; do wait_for_exit_of "$other"; done <"$work/others"
 

@@ -16,9 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-for tool in tmux perl; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
+require_tools tmux perl
 
 set_up stalled
 pool="$work/pool"
@@ -35,17 +33,11 @@ track_pid "$reader"
 
 start_run "$pool"
 wait_for_text "$menu_prompt"
-send 2
-wait_for_text "COPIES TO PRINT:"
-send 10 Enter
-wait_for_text "NOW PRINTING COPY NO."
+print_spreadsheet 10
 
 # The reader stops once it has taken part of the printout.
-deadline=$((SECONDS + wait_limit))
-while [ "$(size_of "$work/paper")" -lt 20000 ]; do
-  [ $SECONDS -le $deadline ] || fail "the reader never got the printout"
-  sleep 0.02
-done
+paper_holds() { [ "$(size_of "$work/paper")" -ge "$1" ]; }
+wait_until "the reader never got the printout" paper_holds 20000
 kill -STOP "$reader"
 stopped_at=$SECONDS
 

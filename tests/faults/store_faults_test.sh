@@ -17,10 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-for tool in tmux strace perl; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
-strace -qq -o /dev/null true 2>/dev/null || { echo "strace cannot trace here" >&2; exit 77; }
+require_tools tmux strace perl
 
 # Every call a store could make on the pool's files, in whichever form the C library takes.
 traced='openat,read,write,fsync,fdatasync,close,?rename,renameat,renameat2,?unlink,unlinkat'
@@ -200,16 +197,7 @@ keys_store() {
 # The states: "before" the game, "after" it (from a clean store), and the calls of that store.
 ref="$work/ref"
 write_pool "$ref"
-for ((g = 1; g < game; g++)); do
-  write_transfer "$ref"
-  start_run "$ref"
-  wait_for_text "$menu_prompt"
-  enter_game "$(winner_of_game "$g")"
-  wait_for_text "$another_game"
-  send N Enter
-  wait_for_text "$menu_prompt"
-  leave_from_menu
-done
+for ((g = 1; g < game; g++)); do store_game "$ref" "$(winner_of_game "$g")"; done
 copy_state "$ref" "$work/before"
 traced_run "$ref" "$work/start.trace" keys_none
 traced_run "$ref" "$work/store.trace" keys_store

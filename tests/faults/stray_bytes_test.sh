@@ -12,9 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-for tool in tmux perl; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
+require_tools tmux perl
 
 set_up stray
 pool="$work/pool"
@@ -70,10 +68,7 @@ at_confirmation() {
   fresh_pool
   start_run "$pool"
   wait_for_text "$menu_prompt"
-  send 3
-  wait_for_text "TO CONTINUE"
-  send HOYBSZC Enter
-  wait_for_text "WINNING TEAM NO.:"
+  open_game_entry
   send 1 Enter
   wait_for_text "IS THIS CORRECT?"
   send_three_times "$byte"
@@ -95,10 +90,7 @@ pasted_noise() {
     print $out' >"$work/noise"
   start_run "$pool"
   wait_for_text "$menu_prompt"
-  send 3
-  wait_for_text "TO CONTINUE"
-  send HOYBSZC Enter
-  wait_for_text "WINNING TEAM NO.:"
+  open_game_entry
   tmux -L "$socket" load-buffer -b noise "$work/noise"
   tmux -L "$socket" paste-buffer -b noise -d -t "$session"
   sleep 1

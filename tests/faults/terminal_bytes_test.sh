@@ -16,9 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-for tool in tmux perl; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
+require_tools tmux perl
 
 set_up faults
 pool="$work/pool"
@@ -60,10 +58,7 @@ tmux -L "$socket" pipe-pane -o -t "$session" "cat >>'$work/out.bin'"
 touch "$run/go"
 wait_for_text "$menu_prompt"
 
-send 3
-wait_for_text "TO CONTINUE"
-send HOYBSZC Enter
-wait_for_text "WINNING TEAM NO.:"
+open_game_entry
 sleep 0.3
 game_list=$(pane_text)
 # The return key of the results update rings the bell: the one bell allowed, between these two

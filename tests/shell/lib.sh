@@ -20,6 +20,19 @@ fail() {
 
 note() { echo "$*"; }
 
+# Skips the script (exit 77) unless every tool named is installed, and strace, when named, can
+# trace here.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
+  done
+  if [[ " $* " == *" strace "* ]] && ! strace -qq -o /dev/null true 2>/dev/null; then
+    echo "strace cannot trace here" >&2
+    exit 77
+  fi
+}
+
 # A fresh folder, a private tmux server and, on exit, both cleaned away; the exit fails when a
 # process started here outlives the script. $1: a name for the server's socket.
 set_up() {
@@ -39,6 +52,18 @@ EOF
 
 # Whether a process is still there (a zombie waiting to be reaped has ended).
 alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
+gone() { ! alive "$1"; }
+
+# Waits until the command given after the message succeeds; fails with the message once
+# wait_limit seconds are over.
+wait_until() {
+  local message=$1 deadline=$((SECONDS + wait_limit))
+  shift
+  until "$@"; do
+    [ $SECONDS -le $deadline ] || fail "$message"
+    sleep 0.02
+  done
+}
 
 # Closing the terminals (the server going away hangs up every pane) must end every program;
 # whatever outlives them is killed and fails the script.
@@ -174,11 +199,7 @@ start_run() {
 
 # The program's process id in the current run (the wrapper shell's own pid, taken over by exec).
 program_pid() {
-  local deadline=$((SECONDS + wait_limit))
-  while [ ! -s "$run/pid" ]; do
-    [ $SECONDS -le $deadline ] || fail "the program never started"
-    sleep 0.02
-  done
+  wait_until "the program never started" test -s "$run/pid"
   cat "$run/pid"
 }
 
@@ -191,18 +212,21 @@ pane_text() { tmux -L "$socket" capture-pane -p -t "$session"; }
 # Rows 1 to r of the pane with the escape sequences of their colours and character sets (tmux
 # sends only the changes, so a row's colours may have been set on a row above it).
 pane_rows_with_colours() { tmux -L "$socket" capture-pane -p -e -t "$session" | sed -n "1,${1}p"; }
-pane_row() { pane_text | sed -n "${1}p"; }
+
+# Fails unless the pane shows the picture $1: its rows as text without their trailing blanks, and
+# none of the blank rows below the last written one.
+expect_pane_picture() {
+  local shown
+  shown=$(pane_text)
+  [ "$shown" = "$1" ] ||
+    fail "the pane is not the picture: $(diff <(printf '%s\n' "$1") <(printf '%s\n' "$shown") || true)"
+}
 pane_format() { tmux -L "$socket" display -p -t "$session" "$1"; }
 send() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 
-# Waits until the pane shows the text (a fixed string).
-wait_for_text() {
-  local deadline=$((SECONDS + wait_limit))
-  while ! pane_text | grep -qF -- "$1"; do
-    [ $SECONDS -le $deadline ] || fail "the pane never showed: $1"
-    sleep 0.02
-  done
-}
+# Whether the pane shows the text (a fixed string), and waiting until it does.
+pane_shows() { pane_text | grep -qF -- "$1"; }
+wait_for_text() { wait_until "the pane never showed: $1" pane_shows "$1"; }
 
 # Waits until the pane shows one of the texts, or the program has ended ("(ended)" among them);
 # prints the first one found.
@@ -225,26 +249,13 @@ wait_for_either() {
 }
 
 # Waits until the program has ended and the wrapper shell has noted its exit status.
-wait_for_end() {
-  local deadline=$((SECONDS + wait_limit))
-  while [ ! -e "$run/status" ]; do
-    [ $SECONDS -le $deadline ] || fail "the program did not end"
-    sleep 0.02
-  done
-}
+wait_for_end() { wait_until "the program did not end" test -e "$run/status"; }
 
 run_status() { cat "$run/status"; }
 
 expect_status() { [ "$(run_status)" = "$1" ] || fail "exit status $(run_status), expected $1"; }
 
-# Waits until the process is gone.
-wait_for_exit_of() {
-  local deadline=$((SECONDS + wait_limit))
-  while alive "$1"; do
-    [ $SECONDS -le $deadline ] || fail "process $1 did not end"
-    sleep 0.02
-  done
-}
+wait_for_exit_of() { wait_until "process $1 did not end" gone "$1"; }
 
 # Whether the terminal is back as the program found it: same settings, normal screen.
 expect_terminal_restored() {
@@ -259,6 +270,34 @@ expect_menu_after_start() {
   local shown
   shown=$(wait_for_either "$menu_prompt" "$recovery_prompt") || exit 1
   [ "$shown" = "$menu_prompt" ] || fail "the next start did not load the pool"
+}
+
+# From the menu to the winning team question of the results update.
+open_game_entry() {
+  send 3
+  wait_for_text "TO CONTINUE"
+  send HOYBSZC Enter
+  wait_for_text "WINNING TEAM NO.:"
+}
+
+# From the menu into a printout of the spreadsheet in $1 copies, up to its first copy.
+print_spreadsheet() {
+  send 2
+  wait_for_text "COPIES TO PRINT:"
+  send "$1" Enter
+  wait_for_text "NOW PRINTING COPY NO."
+}
+
+# A clean run of the program in the folder $1 that stores the result "team $2 won" and leaves.
+store_game() {
+  write_transfer "$1"
+  start_run "$1"
+  wait_for_text "$menu_prompt"
+  enter_game "$2"
+  wait_for_text "UPDATE RESULTS OF ANOTHER GAME?"
+  send N Enter
+  wait_for_text "$menu_prompt"
+  leave_from_menu
 }
 
 # Stores the result "team $1 won" from the menu, up to the confirmation; stops early where a
@@ -301,12 +340,6 @@ store_leftovers() { find "$1" -maxdepth 1 \( -name '*.new' -o -name STORE.JNL \)
 # The SGR parameters used in a captured row, one per line.
 sgr_parameters() {
   { grep -oE $'\e\\[[0-9;]*m' <<<"$1" || true; } | tr -d $'\e[m' | tr ';' '\n' | sort -un
-}
-
-repeat() {
-  local i out=""
-  for ((i = 0; i < $2; i++)); do out+=$1; done
-  printf '%s' "$out"
 }
 
 # Runs one fault case in a subshell, so that a failing case is counted and the others still run.

@@ -10,7 +10,7 @@ samples=$(realpath "$here/../../sample/csv")
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
+require_tools tmux
 
 # Runs the front end with these arguments, from the scratch folder, as the program of a new run.
 start_front_end() {

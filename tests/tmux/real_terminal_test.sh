@@ -15,10 +15,10 @@ if [ "$case_name" != no_terminal ] && ! command -v tmux >/dev/null; then
   exit 77
 fi
 
-frame_top=$(printf '%27s' '')"╔$(repeat '═' 23)╗"
-title_line=$(printf '%27s' '')"║ POOL OPERATION MODULE ║"
-box_top=$(printf '%20s' '')"┌$(repeat '─' 37)┐"
-first_choice=$(printf '%20s' '')"│    1) LIST CURRENT STANDINGS        │"
+# The main menu on the pane as on the headless screen; outside a UTF-8 locale through the
+# terminal's own line set, whose letters l, q, k, x, m, j stand for the corners and lines.
+menu_picture=$(cat "$here/../support/pictures/main_menu.txt")
+plain_menu_picture=$(LC_ALL=C.UTF-8 sed 'y/╔═╗║╚╝┌─┐│└┘/lqkxmjlqkxmj/' <<<"$menu_picture")
 
 # The menu's frames and texts arrive as the box-drawing characters, and its colours as yellow on
 # blue (colours 14, 1), in the palette's order rather than the terminal's.
@@ -26,11 +26,7 @@ case_menu_glyphs_and_colours() {
   write_pool "$work/pool"
   start_run "$work/pool"
   wait_for_text "$menu_prompt"
-  [ "$(pane_row 3)" = "$frame_top" ] || fail "row 3: $(pane_row 3)"
-  [ "$(pane_row 4)" = "$title_line" ] || fail "row 4: $(pane_row 4)"
-  [ "$(pane_row 6)" = "$box_top" ] || fail "row 6: $(pane_row 6)"
-  [ "$(pane_row 8)" = "$first_choice" ] || fail "row 8: $(pane_row 8)"
-  [ "$(pane_row 24)" = "$(printf '%18s' '')$menu_prompt" ] || fail "row 24: $(pane_row 24)"
+  expect_pane_picture "$menu_picture"
 
   local colours
   colours=$(sgr_parameters "$(pane_rows_with_colours 4)")
@@ -150,7 +146,7 @@ case_small_terminal_notice() {
   pane_text | grep -qF "$menu_prompt" && fail "the menu was drawn on a small terminal"
   tmux -L "$socket" resize-window -t "$session" -x 90 -y 28
   wait_for_text "$menu_prompt"
-  [ "$(pane_row 3)" = "$frame_top" ] || fail "row 3 after the resize: $(pane_row 3)"
+  expect_pane_picture "$menu_picture"
   pane_text | grep -qF "Make the terminal" && fail "the notice stayed"
   local first
   first=$(tmux -L "$socket" capture-pane -p -e -N -t "$session" | sed -n 1p)
@@ -164,13 +160,11 @@ case_plain_locale_fallback() {
   write_pool "$work/pool"
   RUN_LOCALE=C start_run "$work/pool"
   wait_for_text "$menu_prompt"
-  [ "$(pane_row 3)" = "$(printf '%27s' '')l$(repeat q 23)k" ] || fail "row 3: $(pane_row 3)"
-  [ "$(pane_row 6)" = "$(printf '%20s' '')l$(repeat q 37)k" ] || fail "row 6: $(pane_row 6)"
-  [ "$(pane_row 8)" = "$(printf '%20s' '')x    1) LIST CURRENT STANDINGS        x" ] ||
-    fail "row 8: $(pane_row 8)"
-  # tmux marks the line set with shift-out (14) and shift-in (15).
-  pane_rows_with_colours 6 | grep -qF $'\x0el'"$(repeat q 37)k"$'\x0f' ||
-    fail "the lines are not in the line set"
+  expect_pane_picture "$plain_menu_picture"
+  # tmux marks the line set with shift-out (14) and shift-in (15): the box's top row is in it.
+  local box_top
+  box_top=$(sed -n '6s/^ *//p' <<<"$plain_menu_picture")
+  pane_rows_with_colours 6 | grep -qF $'\x0e'"$box_top"$'\x0f' || fail "the lines are not in the line set"
   if pane_text | LC_ALL=C grep -q $'[\x80-\xff]'; then fail "raw bytes reached the terminal"; fi
 }
 
