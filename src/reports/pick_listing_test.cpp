@@ -19,6 +19,7 @@ const std::string kCrLf = "\r\n";
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
+using testing::Picture;
 using testing::RowOf;
 
 class PickListingTest : public ProgramFixture {
@@ -85,17 +86,32 @@ TEST_F(PickListingTest, FortyFiveParticipantsFillOneScreenThatReturnRedraws) {
   TypeLine("");
   TypeLine("");
   EXPECT_THROW(RunPickListing(program), ScriptExhausted);
-  EXPECT_EQ(ScreenLine(1), Blanks(67) + "The Scorvane");
-  EXPECT_EQ(ScreenLine(3), RowOf({{32, "INDIVIDUAL PICK LISTING"}}));
-  EXPECT_EQ(ScreenLine(5), RowOf({{22, "Enter the Individual's number here:"}, {60, "\xFE\xFE"}}));
-  EXPECT_EQ(ScreenLine(6), RowOf({{26, "[Press RETURN for more names]"}}));
-  EXPECT_EQ(ScreenLine(7), "");
-  EXPECT_EQ(ScreenLine(8), "");
-  EXPECT_EQ(ScreenLine(9), RowOf({Entry(1, 1), Entry(28, 16), Entry(55, 31)}));
-  EXPECT_EQ(ScreenLine(17), RowOf({Entry(1, 9), Entry(28, 24), Entry(55, 39)}));
-  EXPECT_EQ(ScreenLine(18), RowOf({Entry(1, 10), Entry(28, 25), Entry(55, 40)}));
-  EXPECT_EQ(ScreenLine(23), RowOf({Entry(1, 15), Entry(28, 30), Entry(55, 45)}));
-  EXPECT_EQ(ScreenLine(24), RowOf({{18, "To Return to Menu:  Press FUNCT. 5, THEN ENTER"}}));
+  EXPECT_EQ(ScreenPicture(), Picture(R"(
+                                                                   The Scorvane
+
+                               INDIVIDUAL PICK LISTING
+
+                     Enter the Individual's number here:   ■■
+                         [Press RETURN for more names]
+
+
+ 1  PLAYER 1                16 PLAYER 16               31 PLAYER 31
+ 2  PLAYER 2                17 PLAYER 17               32 PLAYER 32
+ 3  PLAYER 3                18 PLAYER 18               33 PLAYER 33
+ 4  PLAYER 4                19 PLAYER 19               34 PLAYER 34
+ 5  PLAYER 5                20 PLAYER 20               35 PLAYER 35
+ 6  PLAYER 6                21 PLAYER 21               36 PLAYER 36
+ 7  PLAYER 7                22 PLAYER 22               37 PLAYER 37
+ 8  PLAYER 8                23 PLAYER 23               38 PLAYER 38
+ 9  PLAYER 9                24 PLAYER 24               39 PLAYER 39
+ 10 PLAYER 10               25 PLAYER 25               40 PLAYER 40
+ 11 PLAYER 11               26 PLAYER 26               41 PLAYER 41
+ 12 PLAYER 12               27 PLAYER 27               42 PLAYER 42
+ 13 PLAYER 13               28 PLAYER 28               43 PLAYER 43
+ 14 PLAYER 14               29 PLAYER 29               44 PLAYER 44
+ 15 PLAYER 15               30 PLAYER 30               45 PLAYER 45
+                 To Return to Menu:  Press FUNCT. 5, THEN ENTER
+)"));
 }
 
 TEST_F(PickListingTest, ReturnPagesBetweenTwoScreensBeyondFortyFive) {
