@@ -48,12 +48,14 @@ void AddCreateSubcommand(Subcommands& subcommands) {
       subcommands.Add("create", "Creates a pool from two spreadsheet files",
                       [request, &environment] { return Create(*request, environment); });
   create.footer(
-      "The two files are spreadsheets saved as CSV (UTF-8):\n"
+      "The two files are spreadsheets saved as CSV (UTF-8; separated by commas, semicolons or\n"
+      "tabs, as the header row shows):\n"
       "  TEAMS.csv  a header row, then per team: name, short name; two consecutive teams make\n"
       "             one game\n"
       "  PICKS.csv  a header row, then per participant: name, then per game the team picked\n"
       "             (number, name or short name) and the confidence value\n"
-      "Writes NAME.DAT, NAME.CUR and TRANSFER into the folder; nothing when anything is wrong.");
+      "Team names have at most 15 characters, participant names at most 21. Writes NAME.DAT,\n"
+      "NAME.CUR and TRANSFER into the folder; nothing when anything is wrong.");
   setup::SetupCommandLine& line = request->line;
   setup::SetupOptions& options = line.options;
   create.add_option("TEAMS.csv", line.teamsPath, "the teams file")->required();

@@ -6,13 +6,16 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark
+             ? bytes.substr(kByteOrderMark.size())
+             : bytes;
+}
+
 class CsvParser {
  public:
-  explicit CsvParser(std::string_view bytes) : bytes_(bytes) {
-    if (bytes_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-      pos_ = kByteOrderMark.size();
-    }
-  }
+  explicit CsvParser(std::string_view bytes)
+      : bytes_(WithoutByteOrderMark(bytes)), separator_(FindSeparator(bytes)) {}
 
   std::vector<CsvRow> Rows() {
     std::vector<CsvRow> rows;
@@ -22,7 +25,7 @@ class CsvParser {
       bool rowEnded = false;
       while (!rowEnded) {
         row.cells.push_back(Field(row.number, static_cast<int>(row.cells.size()) + 1));
-        rowEnded = !SkipComma();
+        rowEnded = !SkipSeparator();
       }
       SkipLineEnd();
       rows.push_back(std::move(row));
@@ -35,8 +38,8 @@ class CsvParser {
     return pos_ >= bytes_.size() || bytes_[pos_] == '\n' || bytes_[pos_] == '\r';
   }
 
-  bool SkipComma() {
-    if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
+  bool SkipSeparator() {
+    if (pos_ < bytes_.size() && bytes_[pos_] == separator_) {
       ++pos_;
       return true;
     }
@@ -51,7 +54,7 @@ class CsvParser {
   std::string Field(int row, int column) {
     if (pos_ < bytes_.size() && bytes_[pos_] == '"') return QuotedField(row, column);
     size_t start = pos_;
-    while (!AtLineEnd() && bytes_[pos_] != ',') ++pos_;
+    while (!AtLineEnd() && bytes_[pos_] != separator_) ++pos_;
     return std::string(bytes_.substr(start, pos_ - start));
   }
 
@@ -74,7 +77,7 @@ class CsvParser {
       }
       break;
     }
-    if (!AtLineEnd() && bytes_[pos_] != ',') {
+    if (!AtLineEnd() && bytes_[pos_] != separator_) {
       throw CsvSyntaxError(row, column,
                            "a quoted field must end with its closing quote; \"\" stands for a "
                            "quote inside it");
@@ -83,10 +86,28 @@ class CsvParser {
   }
 
   std::string_view bytes_;
+  char separator_;
   size_t pos_ = 0;
 };
 
 }  // namespace
+
+char FindSeparator(std::string_view bytes) {
+  std::string_view header = WithoutByteOrderMark(bytes);
+  int commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : header) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\r' || c == '\n') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons > tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
 
 std::vector<CsvRow> ReadCsv(std::string_view bytes) { return CsvParser(bytes).Rows(); }
 

@@ -8,9 +8,11 @@
 namespace scorvane::setup {
 
 // Reads the comma-separated files a spreadsheet program saves:
-//   - fields separated by commas, records by line ends (CR LF, LF or CR);
-//   - a field that begins with a double quote runs to the closing quote and may hold commas, line
-//     ends and doubled quotes ("" stands for one quote);
+//   - fields separated by commas, records by line ends (CR LF, LF or CR); a file whose header row
+//     holds more semicolons or tabs than commas is read with that separator instead, as many
+//     spreadsheet programs outside the US save CSV with semicolons;
+//   - a field that begins with a double quote runs to the closing quote and may hold separators,
+//     line ends and doubled quotes ("" stands for one quote);
 //   - a UTF-8 byte order mark at the start is skipped; the bytes are otherwise left as they are.
 // Example: Harbor Gulls,"Gulls, The",HARB  gives the three fields Harbor Gulls / Gulls, The / HARB.
 // Rows are numbered from 1 as the spreadsheet numbers them, so a header row is row 1.
@@ -32,7 +34,11 @@ class CsvSyntaxError : public std::runtime_error {
   int column_;
 };
 
-// All rows of the file, blank ones included, so that row numbers match the spreadsheet's. A line
+// The separator of the file: ',', ';' or '\t', whichever the header row (the first row, outside
+// quotes) holds most of; ',' when it holds none or as many of two.
+char FindSeparator(std::string_view bytes);
+
+// All rows of the file (with the separator FindSeparator finds), blank ones included, so that row numbers match the spreadsheet's. A line
 // end at the very end of the file does not start another row.
 std::vector<CsvRow> ReadCsv(std::string_view bytes);
 

@@ -32,10 +32,36 @@ TEST(CsvReaderTest, ReadsWhatSpreadsheetsWrite) {
       {"byte order mark", "\xEF\xBB\xBFTeam,Short\n", {{"Team", "Short"}}},
       {"blanks kept", " a , b \n", {{" a ", " b "}}},
       {"UTF-8 untouched", "Caf\xC3\xA9\n", {{"Caf\xC3\xA9"}}},
+      {"semicolons, a comma in a name",
+       "Team;Short\r\nGulls, The;GULL\r\n",
+       {{"Team", "Short"}, {"Gulls, The", "GULL"}}},
+      {"semicolons after a byte order mark",
+       "\xEF\xBB\xBFName;G1;P1\nAnn;\"A;B\";1\n",
+       {{"Name", "G1", "P1"}, {"Ann", "A;B", "1"}}},
+      {"tabs", "Team\tShort\nA, B\tAB\n", {{"Team", "Short"}, {"A, B", "AB"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CellsOf(ReadCsv(c.bytes)), c.expected) << c.name;
   }
+}
+
+// The header row decides; separators inside its quotes and in later rows do not count.
+TEST(CsvReaderTest, TheSeparatorComesFromTheHeaderRow) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    char separator;
+  } cases[] = {
+      {"commas", "Team,Short\n", ','},
+      {"semicolons", "Team;Short;Note\n", ';'},
+      {"tabs", "Team\tShort\n", '\t'},
+      {"one column", "Team\nA;B;C\n", ','},
+      {"quoted semicolons", "\"a;b;c\",Short\n", ','},
+      {"a comma beside more semicolons", "Team, name;Short;Note\n", ';'},
+      {"as many commas as semicolons", "a,b;c\n", ','},
+      {"empty file", "", ','},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindSeparator(c.bytes), c.separator) << c.name;
 }
 
 TEST(CsvReaderTest, RowsAreNumberedAsInTheSpreadsheet) {

@@ -78,6 +78,40 @@ size_t Length(const std::string& utf8) {
   }));
 }
 
+std::string Lowered(const std::string& text) {
+  std::string lowered = text;
+  for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return lowered;
+}
+
+// How many characters must be inserted, removed or replaced to turn one text into the other,
+// letters compared without case (bytes, which is close enough for a suggestion).
+size_t EditDistance(const std::string& from, const std::string& to) {
+  std::vector<size_t> previous(to.size() + 1), current(to.size() + 1);
+  for (size_t j = 0; j <= to.size(); ++j) previous[j] = j;
+  for (size_t i = 1; i <= from.size(); ++i) {
+    current[0] = i;
+    for (size_t j = 1; j <= to.size(); ++j) {
+      bool same = std::tolower(static_cast<unsigned char>(from[i - 1])) ==
+                  std::tolower(static_cast<unsigned char>(to[j - 1]));
+      current[j] =
+          std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+    }
+    std::swap(previous, current);
+  }
+  return previous[to.size()];
+}
+
+// "2", "2 and 5", "2, 5 and 7".
+std::string Listed(const std::vector<int>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += i + 1 == values.size() ? " and " : ", ";
+    text += std::to_string(values[i]);
+  }
+  return text;
+}
+
 class Planner {
  public:
   explicit Planner(const SetupInput& input) : input_(input) {}
@@ -221,9 +255,25 @@ class Planner {
         }
       }
       if (Length(team.name) > kShownTeamName) {
-        Warning(file, row.number, 1,
-                "the team name is longer than the " + std::to_string(kShownTeamName) +
-                    " characters the module's list of games has room for");
+        Problem(file, row.number, 1,
+                "the team name has " + std::to_string(Length(team.name)) + " characters; at most " +
+                    std::to_string(kShownTeamName) +
+                    " fit the module's screens and reports (a longer one runs into \"WINNING "
+                    "TEAM NO.:\" in the results entry and into \"Defeated\" in the results list "
+                    "and the pick report)");
+      }
+      for (const Team& earlier : teams_) {
+        if (!team.name.empty() && SameName(team.name, earlier.name)) {
+          Problem(file, row.number, 1,
+                  "the team name \"" + team.name + "\" is also the name of the team in row " +
+                      std::to_string(earlier.row) + "; each team needs a name of its own");
+        }
+        if (!team.shortName.empty() && SameName(team.shortName, earlier.shortName)) {
+          Problem(file, row.number, 2,
+                  "the short name \"" + team.shortName +
+                      "\" is also the short name of the team in row " +
+                      std::to_string(earlier.row) + "; each team needs a short name of its own");
+        }
       }
       if (Length(team.shortName) > kShownShortName) {
         Warning(file, row.number, 2,
@@ -273,7 +323,22 @@ class Planner {
     }
     if (isA) return first;
     if (isB) return first + 1;
-    Problem(file, row, column, "\"" + cell + "\" is not a team of " + gameText);
+    for (size_t t = 0; t < teams_.size(); ++t) {
+      const Team& other = teams_[t];
+      if (SameName(cell, other.name) || SameName(cell, other.shortName)) {
+        std::string named = SameName(cell, other.name) ? "" : " (" + other.name + ")";
+        Problem(file, row, column,
+                "\"" + cell + "\" is team " + std::to_string(t + 1) + named + ", of game " +
+                    std::to_string(t / 2 + 1) + ", not a team of " + gameText);
+        return 0;
+      }
+    }
+    // A misspelt team: the closer of the two, when one is closer.
+    size_t toA = std::min(EditDistance(cell, a.name), EditDistance(cell, a.shortName));
+    size_t toB = std::min(EditDistance(cell, b.name), EditDistance(cell, b.shortName));
+    std::string suggestion;
+    if (toA != toB) suggestion = "; did you mean " + (toA < toB ? a.name : b.name) + "?";
+    Problem(file, row, column, "\"" + cell + "\" is not a team of " + gameText + suggestion);
     return 0;
   }
 
@@ -291,6 +356,7 @@ class Planner {
       return;
     }
     hasTiebreaker_ = !rows.empty() && SameName(Cell(rows[0], lastColumn + 1), "Tiebreaker");
+    std::map<std::string, int> rowOfParticipant;  // by the name in lower case
     for (size_t i = 1; i < rows.size(); ++i) {
       const CsvRow& row = rows[i];
       if (IsBlankRow(row)) continue;
@@ -305,12 +371,23 @@ class Planner {
       if (name.empty()) Problem(file, row.number, 1, "the participant has no name");
       participant.nameBytes = CellText(file, row.number, 1, name);
       if (Length(name) > kShownParticipantName) {
-        Warning(file, row.number, 1,
-                "the name is longer than the " + std::to_string(kShownParticipantName) +
-                    " characters before the picks in the spreadsheet print, whose row then "
-                    "breaks");
+        Problem(file, row.number, 1,
+                "the name has " + std::to_string(Length(name)) + " characters; at most " +
+                    std::to_string(kShownParticipantName) +
+                    " fit before the picks in the spreadsheet print (a longer one pushes its row "
+                    "onto another sheet)");
+      }
+      if (!name.empty()) {
+        auto [earlier, isNew] = rowOfParticipant.emplace(Lowered(name), row.number);
+        if (!isNew) {
+          Warning(file, row.number, 1,
+                  "\"" + name + "\" is also the name of the participant in row " +
+                      std::to_string(earlier->second) +
+                      "; the standings and reports will not tell the two apart");
+        }
       }
       std::map<int, int> columnOfConfidence;
+      std::vector<size_t> doubledProblems;  // indices in plan_.problems
       for (int game = 1; game <= games; ++game) {
         int teamColumn = 2 * game;
         int confidenceColumn = teamColumn + 1;
@@ -329,6 +406,7 @@ class Planner {
           confidence = *number;
           auto [earlier, isNew] = columnOfConfidence.emplace(confidence, confidenceColumn);
           if (!isNew) {
+            doubledProblems.push_back(plan_.problems.size());
             Problem(file, row.number, confidenceColumn,
                     "the confidence value " + value + " is used twice (also in column " +
                         ColumnLetters(earlier->second) + "); each of 1 to " +
@@ -336,6 +414,18 @@ class Planner {
           }
         }
         participant.picks.emplace_back(team, confidence);
+      }
+      if (!doubledProblems.empty()) {
+        // A value used twice leaves another unused: the message says which.
+        std::vector<int> unused;
+        for (int value = 1; value <= games; ++value) {
+          if (columnOfConfidence.count(value) == 0) unused.push_back(value);
+        }
+        if (!unused.empty()) {
+          std::string note =
+              "; " + Listed(unused) + (unused.size() == 1 ? " is not used" : " are not used");
+          for (size_t index : doubledProblems) plan_.problems[index].message += note;
+        }
       }
       if (hasTiebreaker_) {
         std::string value = Cell(row, lastColumn + 1);

@@ -133,7 +133,22 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
        "picks.csv, row 2, column B: team 3 is not in " + gameText1},
       {"team name of another game",
        [&](SetupInput& in) { in.picksCsv = header + "Ann,Redrock Miners,2,4,1\n"; },
-       "picks.csv, row 2, column B: \"Redrock Miners\" is not a team of " + gameText1},
+       "picks.csv, row 2, column B: \"Redrock Miners\" is team 4, of game 2, not a team of " +
+           gameText1},
+      {"short name of another game",
+       [&](SetupInput& in) { in.picksCsv = header + "Ann,com,2,4,1\n"; },
+       "picks.csv, row 2, column B: \"com\" is team 3 (Caf\xC3\xA9 Comets), of game 2, not a team "
+       "of " +
+           gameText1},
+      {"misspelt team", [&](SetupInput& in) { in.picksCsv = header + "Ann,Lakesde Oters,2,4,1\n"; },
+       "picks.csv, row 2, column B: \"Lakesde Oters\" is not a team of " + gameText1 +
+           "; did you mean Lakeside Otters?"},
+      {"misspelt short name", [&](SetupInput& in) { in.picksCsv = header + "Ann,GUL,2,4,1\n"; },
+       "picks.csv, row 2, column B: \"GUL\" is not a team of " + gameText1 +
+           "; did you mean Harbor Gulls?"},
+      {"nothing like either team",
+       [&](SetupInput& in) { in.picksCsv = header + "Ann,XXXX,2,4,1\n"; },
+       "picks.csv, row 2, column B: \"XXXX\" is not a team of " + gameText1},
       {"confidence missing", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,,4,1\n"; },
        "picks.csv, row 2, column C: no confidence value" + game1},
       {"confidence beyond game count",
@@ -145,7 +160,28 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
            " is not a whole number from 1 to 2"},
       {"confidence used twice", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,2\n"; },
        "picks.csv, row 2, column E: the confidence value 2 is used twice (also in column C); each "
-       "of 1 to 2 is used once"},
+       "of 1 to 2 is used once; 1 is not used"},
+      {"team name of 16 characters",
+       [](SetupInput& in) {
+         in.teamsCsv.replace(in.teamsCsv.find("Harbor Gulls"), 12, "Harbor City Gull");
+       },
+       "teams.csv, row 2, column A: the team name has 16 characters; at most 15 fit the module's "
+       "screens and reports (a longer one runs into \"WINNING TEAM NO.:\" in the results entry "
+       "and into \"Defeated\" in the results list and the pick report)"},
+      {"participant name of 22 characters",
+       [&](SetupInput& in) { in.picksCsv = header + "Maximilian Oberhausers,1,2,4,1\n"; },
+       "picks.csv, row 2, column A: the name has 22 characters; at most 21 fit before the picks "
+       "in the spreadsheet print (a longer one pushes its row onto another sheet)"},
+      {"two teams of one name",
+       [](SetupInput& in) {
+         in.teamsCsv.replace(in.teamsCsv.find("Redrock Miners"), 14, "harbor gulls");
+       },
+       "teams.csv, row 5, column A: the team name \"harbor gulls\" is also the name of the team "
+       "in row 2; each team needs a name of its own"},
+      {"two teams of one short name",
+       [](SetupInput& in) { in.teamsCsv.replace(in.teamsCsv.find("MINE"), 4, "OTTR"); },
+       "teams.csv, row 5, column B: the short name \"OTTR\" is also the short name of the team in "
+       "row 3; each team needs a short name of its own"},
       {"too many columns", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,1,,9\n"; },
        "picks.csv, row 2, column G: more columns than the 2 games need (the name, then a team and "
        "a confidence value per game, and optionally a last column \"Tiebreaker\")"},
@@ -221,21 +257,69 @@ TEST(PoolSetupTest, ReportsEveryProblemOfAFileAtOnce) {
   EXPECT_EQ(places, (std::vector<std::string>{"2:2", "2:5", "3:4", "3:5"}));
 }
 
-TEST(PoolSetupTest, WarnsOfTextsTheModuleCannotShowWhole) {
+// Names at their limits pass; what only looks odd is a warning, and the pool is still written.
+TEST(PoolSetupTest, WarnsOfWhatOnlyLooksWrong) {
   SetupInput input = TinyPool();
-  input.teamsCsv.replace(input.teamsCsv.find("Harbor Gulls,GULL"), 17,
-                         "Harbor City Sea Gulls,GULLS");
+  input.teamsCsv.replace(input.teamsCsv.find("Harbor Gulls,GULL"), 17, "Harbor City Gul,GULLS");
   input.picksCsv.replace(input.picksCsv.find("Ann Tremaine,GULL"), 17, "Ann Tremaine,1");
-  input.picksCsv += "Maximilian Oberhauser-Lind,1,1,3,2\r\n";
+  input.picksCsv += "Maximilian Oberhauser,1,1,3,2\r\n";
+  input.picksCsv += "ann tremaine,2,1,3,2\r\n";
   SetupPlan plan = PlanPool(input);
-  EXPECT_TRUE(plan.problems.empty());
-  std::vector<std::string> places;
-  for (const SetupProblem& warning : plan.warnings) {
-    places.push_back(warning.where + ":" + std::to_string(warning.row) + ":" +
-                     std::to_string(warning.column));
-  }
-  EXPECT_EQ(places, (std::vector<std::string>{"teams.csv:2:1", "teams.csv:2:2", "picks.csv:4:1"}));
+  EXPECT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
+  std::string warnings;
+  for (const SetupProblem& warning : plan.warnings) warnings += warning.Text() + "\n";
+  EXPECT_EQ(warnings,
+            "teams.csv, row 2, column B: the spreadsheet heads the team's column with the first "
+            "4 characters of its short name only\n"
+            "picks.csv, row 5, column A: \"ann tremaine\" is also the name of the participant in "
+            "row 2; the standings and reports will not tell the two apart\n");
   EXPECT_FALSE(plan.files.dat.empty());
+}
+
+// The same pool saved by different spreadsheet programs gives the same files.
+TEST(PoolSetupTest, ReadsTheDialectsOfSpreadsheetPrograms) {
+  SetupPlan expected = PlanPool(TinyPool());
+  ASSERT_TRUE(expected.problems.empty());
+  auto dialect = [](std::string csv, char separator, bool byteOrderMark, bool crlf) {
+    std::string converted = byteOrderMark ? "\xEF\xBB\xBF" : "";
+    bool quoted = false;
+    for (size_t i = 0; i < csv.size(); ++i) {
+      char ch = csv[i];
+      if (ch == '"') quoted = !quoted;
+      if (!quoted && ch == ',') ch = separator;
+      if (!crlf && ch == '\r') continue;
+      converted += ch;
+    }
+    return converted;
+  };
+  struct Case {
+    const char* name;
+    char separator;
+    bool byteOrderMark, crlf;
+  } cases[] = {
+      {"semicolons, byte order mark, CR LF", ';', true, true},
+      {"semicolons, LF", ';', false, false},
+      {"tabs, byte order mark", '\t', true, true},
+      {"commas, byte order mark, LF", ',', true, false},
+  };
+  for (const Case& c : cases) {
+    SetupInput input = TinyPool();
+    input.teamsCsv = dialect(kTeams, c.separator, c.byteOrderMark, c.crlf);
+    input.picksCsv = dialect(kPicks, c.separator, c.byteOrderMark, c.crlf);
+    SetupPlan plan = PlanPool(input);
+    ASSERT_TRUE(plan.problems.empty()) << c.name << ": " << plan.problems[0].Text();
+    EXPECT_EQ(plan.files.dat, expected.files.dat) << c.name;
+    EXPECT_EQ(plan.files.current, expected.files.current) << c.name;
+  }
+
+  // The comma inside "Okafor, Bea" stays a comma in a semicolon export; unquoted, it is text too.
+  SetupInput input = TinyPool();
+  input.picksCsv =
+      "Participant;Game 1;Points 1;Game 2;Points 2\r\nAnn Tremaine;GULL;2;4;1\r\n"
+      "Okafor, Bea;lakeside otters;1;Caf\xC3\xA9 Comets;2\r\n";
+  SetupPlan plan = PlanPool(input);
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
+  EXPECT_EQ(plan.files.dat, expected.files.dat);
 }
 
 class WritePoolTest : public ::testing::Test {
