@@ -62,7 +62,7 @@ TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
   EXPECT_EQ(
       out.str(),
       "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either "
-      "team.\n"
+      "team; every outcome counts as equally likely.\n"
       "\n"
       "Participant  Points  1st alone     1st shared    2nd alone     2nd shared    3rd alone "
       "    3rd shared    Best  Worst\n"
@@ -84,6 +84,48 @@ TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
       "    needs:           Harbor Gulls to beat Lakeside Otters (game 1); Brayton Bisons to "
       "beat Ashford Owls (game 3)\n"
       "    does not matter: every game matters\n");
+}
+
+// Far enough ahead, a participant finishes first whatever the games left give.
+TEST_F(ChancesCommandTest, SaysWhoHasClinchedFirst) {
+  files.Put("OFFICE.STA", "2,9,0,12\r\n3,0,1,5\r\n1,0,2,4\r\n");
+  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
+  std::string text = out.str();
+  EXPECT_EQ(text.substr(text.find("Still able to finish first:")),
+            "Still able to finish first:\n"
+            "  Bea\n"
+            "    clinched:        first in every outcome\n");
+
+  // Cal draws level with Bea when the second teams win both: first in every outcome, once shared.
+  files.Put("OFFICE.STA", "2,4,0,7\r\n3,0,1,5\r\n1,0,2,4\r\n");
+  out.str("");
+  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
+  text = out.str();
+  EXPECT_NE(text.find("  Bea\n    clinched:        first in every outcome, in some of them "
+                      "sharing the place\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  Cal\n    needs:           Lakeside Otters to beat Harbor Gulls (game 1); "
+                      "Brayton Bisons to beat Ashford Owls (game 3)\n"),
+            std::string::npos)
+      << text;
+}
+
+// With every game played there is one outcome: the final places, not what anybody needs.
+TEST_F(ChancesCommandTest, WithNoGameLeftTellsTheFinalPlaces) {
+  pool.gamesPlayed = 3;
+  pool.WriteTo(files);
+  files.Put("OFFICE.RES", "4,3,4\r\n1,2,4\r\n5,6,4\r\n");
+  files.Put("OFFICE.STA", "1,4,2,4\r\n2,4,2,4\r\n3,0,6,0\r\n");
+  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(),
+            "OFFICE POOL: every one of the 3 games has its result; the places are final.\n"
+            "\n"
+            "Place  Participant  Points\n"
+            "  1st  Ann               4  shared\n"
+            "  1st  Bea               4  shared\n"
+            "  3rd  Cal               0\n");
 }
 
 TEST_F(ChancesCommandTest, WritesCsvForASpreadsheet) {

@@ -89,6 +89,50 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
+// "1st", "2nd", "3rd", "4th", ..., "11th", "12th", "13th", ..., "21st".
+std::string Ordinal(int place) {
+  const char* suffix = "th";
+  if (place % 100 < 11 || place % 100 > 13) {
+    switch (place % 10) {
+      case 1:
+        suffix = "st";
+        break;
+      case 2:
+        suffix = "nd";
+        break;
+      case 3:
+        suffix = "rd";
+        break;
+    }
+  }
+  return std::to_string(place) + suffix;
+}
+
+// With no game left the one outcome is the final standings: who finished where.
+void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
+                      size_t games) {
+  out << Utf8(pool.pool.poolTitle) << ": every one of the " << games
+      << " games has its result; the places are final.\n\n";
+  std::vector<size_t> rows(result.participants.size());
+  std::iota(rows.begin(), rows.end(), size_t{0});
+  std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
+    return result.participants[a].bestPlace < result.participants[b].bestPlace;
+  });
+  size_t nameWidth = std::string("Participant").size();
+  for (size_t p = 0; p < rows.size(); ++p) nameWidth = std::max(nameWidth, Width(Name(pool, p)));
+  out << "Place  " << Padded("Participant", nameWidth, false) << "  Points\n";
+  for (size_t p : rows) {
+    int place = result.participants[p].bestPlace;
+    bool shared = std::count_if(result.participants.begin(), result.participants.end(),
+                                [&](const ParticipantChances& other) {
+                                  return other.bestPlace == place;
+                                }) > 1;
+    out << Padded(Ordinal(place), 5, true) << "  " << Padded(Name(pool, p), nameWidth, false)
+        << "  " << Padded(std::to_string(pool.input.pointsScored[p]), 6, true)
+        << (shared ? "  shared" : "") << '\n';
+  }
+}
+
 }  // namespace
 
 std::string Utf8(std::string_view cp437) {
@@ -100,11 +144,16 @@ std::string Utf8(std::string_view cp437) {
 void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result) {
   const PoolData& data = pool.pool;
   size_t games = static_cast<size_t>(GameCount(data.teamCount));
+  if (pool.openGames.empty()) {
+    WriteFinalPlaces(out, pool, result, games);
+    return;
+  }
   out << Utf8(data.poolTitle) << ": " << pool.openGames.size() << " of " << games
       << " games without a result; " << result.outcomes
       << (result.outcomes == 1 ? " outcome" : " outcomes")
-      << (result.withTies ? ", each game won by either team or tied.\n\n"
-                          : ", each game won by either team.\n\n");
+      << (result.withTies ? ", each game won by either team or tied"
+                          : ", each game won by either team")
+      << "; every outcome counts as equally likely.\n\n";
 
   std::vector<size_t> rows(result.participants.size());
   std::iota(rows.begin(), rows.end(), size_t{0});
@@ -148,6 +197,13 @@ void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const Chances
   for (size_t p : rows) {
     const ParticipantChances& chances = result.participants[p];
     if (chances.eliminated()) continue;
+    if (chances.first() == result.outcomes) {
+      out << "  " << Name(pool, p) << '\n'
+          << "    clinched:        first in every outcome"
+          << (chances.alone[0] == result.outcomes ? "" : ", in some of them sharing the place")
+          << '\n';
+      continue;
+    }
     std::string needs = NeedsText(pool, chances);
     std::string notMattering = NotMatteringText(pool, chances);
     out << "  " << Name(pool, p) << '\n'
