@@ -55,7 +55,9 @@ int CharacterWidth(const PrintModes& modes) {
   return modes.doubleWidth ? 2 * width : width;
 }
 
-EscpInterpreter::EscpInterpreter() { StartPrintout(); }
+EscpInterpreter::EscpInterpreter(std::size_t maxPagesPerPrintout) : maxPages_(maxPagesPerPrintout) {
+  StartPrintout();
+}
 
 void EscpInterpreter::Feed(std::string_view bytes) {
   for (char c : bytes) {
@@ -300,7 +302,13 @@ void EscpInterpreter::EndPrintout() {
 
 // A page is on paper once something is printed on it or the paper has moved past it.
 void EscpInterpreter::EndPage(bool paperMovedPast) {
-  if (paperMovedPast || !page_.runs.empty()) printout_.pages.push_back(std::move(page_));
+  if (paperMovedPast || !page_.runs.empty()) {
+    if (printout_.pages.size() < maxPages_) {
+      printout_.pages.push_back(std::move(page_));
+    } else {
+      ++printout_.pagesLeftOut;
+    }
+  }
   page_ = PrintedPage{};
   line_ = 0;
   openRun_ = -1;

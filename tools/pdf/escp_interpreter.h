@@ -45,7 +45,12 @@ struct PrintedPage {
 // Everything the printer put on paper between one reset and the next.
 struct Printout {
   std::vector<PrintedPage> pages;
+  std::size_t pagesLeftOut = 0;  // the pages past the interpreter's limit, not kept
 };
+
+// The most pages one printout keeps: far more than any report, few enough that a runaway input
+// (form feeds without end) cannot make a file without bound.
+inline constexpr std::size_t kMaxPagesPerPrintout = 1000;
 
 struct InterpreterWarning {
   std::size_t offset = 0;  // of the offending byte, counted from the first byte fed
@@ -59,7 +64,7 @@ struct InterpreterWarning {
 // no input makes it fail.
 class EscpInterpreter {
  public:
-  EscpInterpreter();
+  explicit EscpInterpreter(std::size_t maxPagesPerPrintout = kMaxPagesPerPrintout);
 
   void Feed(std::string_view bytes);
   // The input has ended: the printout under way is complete.
@@ -86,6 +91,8 @@ class EscpInterpreter {
   void EndPage(bool paperMovedPast);
   void Warn(std::string message);
   void WarnAt(std::size_t offset, std::string message);
+
+  std::size_t maxPages_;
 
   // Paper and head.
   Printout printout_;

@@ -95,6 +95,9 @@ TEST_F(PdfCommandTest, RefusesWhatItCannotDo) {
       {"missing spool file", {.input = Path("NOFILE")}, "No such file"},
       {"output folder missing", {.prefix = Path("no/such/dir/out"), .input = spool}, "out-1.pdf"},
       {"following standard input", {.input = "-", .follow = true}, "following needs"},
+      // A plain file would be read again from its start, without end.
+      {"following a plain file", {.input = spool, .follow = true}, "is not a FIFO"},
+      {"following a folder", {.input = dir_.string(), .follow = true}, "is not a FIFO"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.options), 1) << c.name;
@@ -103,6 +106,86 @@ TEST_F(PdfCommandTest, RefusesWhatItCannotDo) {
   }
   EXPECT_EQ(Run({.prefix = Path("empty"), .input = WriteSpool(kReset + "\r\n" + kReset)}), 0);
   EXPECT_NE(err.str().find("no printout"), std::string::npos) << err.str();
+}
+
+// Inputs that would make files without bound are cut at the limits, said so once, and end with
+// status 1; what comes before the limit is written.
+TEST_F(PdfCommandTest, RunawayInputsStopAtTheLimits) {
+  std::string resets;
+  for (int i = 0; i < 30; ++i) resets += kReset + "x";
+  struct Case {
+    const char* name;
+    std::string spool;
+    std::size_t maxPages;
+    int maxPrintouts;
+    int files;      // PDF files written
+    int lastPages;  // pages of the last of them
+    const char* message;
+  };
+  const Case cases[] = {
+      {"form feeds without end", kReset + std::string(50, '\f'), 10, 5, 1, 10,
+       "40 pages more than the 10"},
+      {"resets without end", resets, 10, 5, 5, 1, "5 PDF files written, the most for one run"},
+      {"within both limits", kReset + "A\f" + kReset + std::string(10, '\f'), 10, 2, 2, 10,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string prefix = Path(std::string("limits-") + std::to_string(&c - cases));
+    int status = Run({.prefix = prefix,
+                      .input = WriteSpool(c.spool),
+                      .maxPagesPerPrintout = c.maxPages,
+                      .maxPrintouts = c.maxPrintouts});
+    EXPECT_EQ(status, c.message == nullptr ? 0 : 1) << err.str();
+    EXPECT_TRUE(fs::exists(prefix + "-" + std::to_string(c.files) + ".pdf"));
+    EXPECT_FALSE(fs::exists(prefix + "-" + std::to_string(c.files + 1) + ".pdf"));
+    EXPECT_EQ(Pages(prefix + "-" + std::to_string(c.files) + ".pdf"), c.lastPages);
+    if (c.message != nullptr) {
+      std::string said = err.str();
+      EXPECT_NE(said.find(c.message), std::string::npos) << said;
+      EXPECT_EQ(said.find(c.message), said.rfind(c.message)) << "said more than once: " << said;
+    }
+  }
+}
+
+TEST_F(PdfCommandTest, TheDefaultLimitsKeepAThousandPagesAndFiles) {
+  std::string resets;
+  for (int i = 0; i < 1002; ++i) resets += kReset + "x";
+  EXPECT_EQ(Run({.prefix = Path("resets"), .input = WriteSpool(resets)}), 1);
+  EXPECT_TRUE(fs::exists(Path("resets-1000.pdf")));
+  EXPECT_FALSE(fs::exists(Path("resets-1001.pdf")));
+  EXPECT_EQ(Run({.prefix = Path("feeds"), .input = WriteSpool(kReset + std::string(1200, '\f'))}),
+            1);
+  EXPECT_EQ(Pages(Path("feeds-1.pdf")), 1000);
+}
+
+// One warning per bad byte would bury the few that matter: each is shown a few times, at most
+// fifty in all, and the rest are counted on one line.
+TEST_F(PdfCommandTest, RepeatedWarningsAreCounted) {
+  auto linesWith = [](const std::string& text, const std::string& part) {
+    int count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      count += line.find(part) != std::string::npos;
+    return count;
+  };
+  EXPECT_EQ(Run({.prefix = Path("ones"), .input = WriteSpool(kReset + std::string(10000, '\1'))}),
+            0);
+  EXPECT_EQ(linesWith(err.str(), "control code 1 is not understood"), 3) << err.str();
+  EXPECT_EQ(linesWith(err.str(), "9997 more warnings like those above not shown"), 1) << err.str();
+
+  // Twenty control codes the printer does not understand, a hundred times each.
+  std::string mixed = kReset;
+  for (int round = 0; round < 100; ++round) {
+    for (char code :
+         {'\1',   '\2',   '\3',   '\4',   '\5',   '\6',   '\x0b', '\x10', '\x11', '\x13',
+          '\x15', '\x16', '\x17', '\x18', '\x19', '\x1a', '\x1c', '\x1d', '\x1e', '\x1f'}) {
+      mixed += code;
+    }
+  }
+  EXPECT_EQ(Run({.prefix = Path("mixed"), .input = WriteSpool(mixed)}), 0);
+  EXPECT_EQ(linesWith(err.str(), "is not understood"), 50) << err.str();
+  EXPECT_EQ(linesWith(err.str(), "1950 more warnings like those above not shown"), 1) << err.str();
 }
 
 // With -f the command waits on a FIFO for the module's next report: each time the module closes

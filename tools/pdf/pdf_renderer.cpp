@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <memory>
@@ -183,6 +184,11 @@ void WritePrintoutPdf(const Printout& printout, const std::string& path) {
   cr.reset();
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()));
+}
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace scorvane

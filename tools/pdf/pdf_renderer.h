@@ -22,4 +22,8 @@ struct PdfWriteError : std::runtime_error {
 // PdfWriteError when the file cannot be written.
 void WritePrintoutPdf(const Printout& printout, const std::string& path);
 
+// Frees the font caches that drawing fills and keeps for the life of the process. Only while no
+// printout is being written; a later one fills them again.
+void ReleaseFontCaches();
+
 }  // namespace scorvane

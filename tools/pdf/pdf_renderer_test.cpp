@@ -1,7 +1,5 @@
 #include "pdf/pdf_renderer.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -307,14 +305,11 @@ TEST_F(PdfRendererTest, CodePage437CharactersPrintAsTheirGlyphs) {
 
 // cairo and fontconfig keep their font caches for the life of the process; freeing them at the
 // end leaves the sanitizer build's leak check with this program's own allocations.
-struct ReleaseFontCaches : ::testing::Environment {
-  void TearDown() override {
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
+struct FontCachesFreedAtEnd : ::testing::Environment {
+  void TearDown() override { ReleaseFontCaches(); }
 };
-[[maybe_unused]] const auto* const kReleaseFontCaches =
-    ::testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
+[[maybe_unused]] const auto* const kFontCachesFreedAtEnd =
+    ::testing::AddGlobalTestEnvironment(new FontCachesFreedAtEnd);
 
 }  // namespace
 }  // namespace scorvane
