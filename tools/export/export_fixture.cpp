@@ -1,25 +1,30 @@
-// Writes a small pool with three results stored and one game left into a folder, for the tests
-// that check the exported files with other programs (a CSV reader, a browser). Its names are
-// hostile on purpose: markup, spreadsheet formulas, code page 437 letters. With --finished the
-// last game is stored too, and two participants end equal on points.
+// Pools on disk for what checks the exported files with other programs (a CSV reader, a
+// browser) and for measuring the command; results stored by the module's own store.
 //   scorvane_export_fixture [--finished] FOLDER
+//     the pool HOSTILE: three results stored, one game left; names hostile on purpose (markup,
+//     spreadsheet formulas, code page 437 letters). --finished stores the last game too, after
+//     which two participants are equal on points.
+//   scorvane_export_fixture --largest FOLDER
+//     the pool LARGEST: 90 participants, 36 teams, 12 results stored, 6 games left.
+//   scorvane_export_fixture --store NAME RESULT... FOLDER
+//     stores results into the pool NAME of the folder: a team number for a win, or T and the team
+//     entered for a tie (T7).
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "export/stored_pool.h"
 #include "pool/posix_file_system.h"
 #include "support/pool_builder.h"
 #include "tiebreak/tiebreak_file.h"
 
-int main(int argc, char** argv) {
-  using namespace scorvane;
-  bool finished = argc == 3 && std::string(argv[1]) == "--finished";
-  if (argc != (finished ? 3 : 2) || chdir(argv[argc - 1]) != 0) {
-    std::fprintf(stderr, "usage: scorvane_export_fixture [--finished] FOLDER (an existing one)\n");
-    return 2;
-  }
+namespace {
+
+using namespace scorvane;
+
+void WriteHostile(FileSystem& folder, bool finished) {
   testing::PoolBuilder pool;
   pool.name = "HOSTILE";
   pool.title = "HOSTILE <b>POOL</b> & CO";
@@ -38,13 +43,55 @@ int main(int argc, char** argv) {
                 {{1, 3}, {3, 4}, {6, 1}, {8, 2}}};
   MemoryFileSystem built;
   pool.WriteTo(built);
-  exporting::testing::StoreGames(built, pool.name, {{1}, {4, true}, {5}});
-  if (finished) exporting::testing::StoreGames(built, pool.name, {{8}});
-  tiebreak::StoreTiebreaker(built, pool.name, {{40, 41, 42, 43, 44}, std::nullopt});
-
-  PosixFileSystem folder;
   for (const auto& [name, bytes] : built.files()) {
-    if (name != "TRANSFER") folder.WriteFileDurably(name, bytes, 0);
+    if (name != kTransferFile) folder.WriteFileDurably(name, bytes, 0);
+  }
+  exporting::testing::StoreGames(folder, pool.name, {{1}, {4, true}, {5}});
+  if (finished) exporting::testing::StoreGames(folder, pool.name, {{8}});
+  tiebreak::StoreTiebreaker(folder, pool.name, {{40, 41, 42, 43, 44}, std::nullopt});
+}
+
+void WriteLargest(FileSystem& folder) {
+  testing::PoolBuilder pool;
+  pool.name = "LARGEST";
+  pool.teams = 36;
+  pool.participants = 90;
+  MemoryFileSystem built;
+  pool.WriteTo(built);
+  for (const auto& [name, bytes] : built.files()) {
+    if (name != kTransferFile) folder.WriteFileDurably(name, bytes, 0);
+  }
+  exporting::testing::StoreGames(folder, pool.name, exporting::testing::TwelveOfEighteenGames());
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: scorvane_export_fixture [--finished] FOLDER\n"
+               "       scorvane_export_fixture --largest FOLDER\n"
+               "       scorvane_export_fixture --store NAME RESULT... FOLDER\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty() || chdir(arguments.back().c_str()) != 0) return Usage();
+  arguments.pop_back();
+  PosixFileSystem folder;
+  if (arguments.empty() || arguments == std::vector<std::string>{"--finished"}) {
+    WriteHostile(folder, !arguments.empty());
+  } else if (arguments == std::vector<std::string>{"--largest"}) {
+    WriteLargest(folder);
+  } else if (arguments.size() >= 3 && arguments[0] == "--store") {
+    std::vector<exporting::testing::GameResult> games;
+    for (size_t i = 2; i < arguments.size(); ++i) {
+      bool tie = arguments[i][0] == 'T';
+      games.push_back({std::stoi(arguments[i].substr(tie ? 1 : 0)), tie});
+    }
+    exporting::testing::StoreGames(folder, arguments[1], games);
+  } else {
+    return Usage();
   }
   return 0;
 }

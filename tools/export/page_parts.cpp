@@ -48,15 +48,15 @@ td.name { font-weight: 600; }
 .results li { margin: .15rem 0; }
 figure { margin: 1rem 0; }
 figcaption { font-weight: 600; margin-bottom: .25rem; }
-svg { width: 100%; height: auto; max-width: 44rem; display: block; }
+svg { width: 100%; height: auto; max-width: 36rem; display: block; }
 svg text { font: 13px system-ui, sans-serif; fill: var(--ink); }
 footer { color: var(--muted); font-size: .8rem; margin-top: 2rem; }
 @media (max-width: 40rem) {
   main { padding: .6rem; } body { font-size: 15px; } th, td { padding: .25rem .3rem; }
   .standings { font-size: .9rem; } .standings th { max-width: 4.2rem; font-size: .72rem; }
-  .standings td.name { white-space: normal; overflow-wrap: anywhere; min-width: 5rem; }
+  .standings td.name { white-space: normal; overflow-wrap: break-word; }
   .grid td.name { max-width: 8rem; overflow: hidden; text-overflow: ellipsis; }
-  .standings .mark { display: block; margin-top: .15rem; text-align: center; }
+  .standings .mark { font-size: .7rem; padding: 0 .25rem; }
 }
 @media print {
   @page { margin: 12mm; }

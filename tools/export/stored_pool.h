@@ -46,4 +46,12 @@ inline void StoreGames(FileSystem& files, const std::string& poolName,
   }
 }
 
+// Results of games 1 to 12 of the largest pool (90 participants, 36 teams), which leave 6 games
+// to play: the first team wins, the second in every third game.
+inline std::vector<GameResult> TwelveOfEighteenGames() {
+  std::vector<GameResult> games;
+  for (int game = 1; game <= 12; ++game) games.push_back({game % 3 == 0 ? 2 * game : 2 * game - 1});
+  return games;
+}
+
 }  // namespace scorvane::exporting::testing
