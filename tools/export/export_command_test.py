@@ -156,6 +156,22 @@ class ExportTest(unittest.TestCase):
         self.assertEqual(sorted(listing(self.pool)), sorted(list(before) + [
             "HOSTILE.html", "HOSTILE-standings.csv", "HOSTILE-picks.csv", "HOSTILE-results.csv"]))
 
+    def test_links_at_the_files_names_are_replaced_not_written_through(self):
+        out = os.path.join(self.root, "out")
+        os.makedirs(out)
+        victim = os.path.join(self.root, "victim")
+        with open(victim, "w") as file:
+            file.write("keep")
+        os.symlink(victim, os.path.join(out, "HOSTILE.html"))
+        os.symlink(os.path.join(self.root, "created"), os.path.join(out, "HOSTILE-picks.csv.new"))
+        self.run_command("export", "--dir", self.pool, "--out", out)
+        with open(victim) as file:
+            self.assertEqual(file.read(), "keep")
+        self.assertFalse(os.path.lexists(os.path.join(self.root, "created")))
+        self.assertFalse(os.path.islink(os.path.join(out, "HOSTILE.html")))
+        self.assertEqual(sorted(os.listdir(out)), ["HOSTILE-picks.csv", "HOSTILE-results.csv",
+                                                   "HOSTILE-standings.csv", "HOSTILE.html"])
+
     def test_page_as_chromium_builds_it(self):
         self.run_command("export", "--dir", self.pool)
         dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "HOSTILE.html")))

@@ -1,5 +1,6 @@
 #include "export/export_files.h"
 
+#include "base/error.h"
 #include "export/week_files.h"
 
 namespace scorvane::exporting {
@@ -25,7 +26,12 @@ std::vector<ExportFile> SeasonExport(const Season& season) {
 void WriteExport(FileSystem& folder, const std::vector<ExportFile>& files) {
   for (const ExportFile& file : files) {
     const std::string copy = file.name + kNewCopy;
-    if (folder.Exists(copy)) folder.Remove(copy, kLocationWrite);
+    // Whatever stands at the copy's name goes first, a link that leads nowhere included.
+    try {
+      folder.Remove(copy, kLocationWrite);
+    } catch (const NumberedError& failure) {
+      if (failure.number() != error::kFileNotFound) throw;
+    }
     folder.WriteFileDurably(copy, file.bytes, kLocationWrite);
     folder.Rename(copy, file.name, kLocationRename);
   }
