@@ -35,6 +35,8 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   Subcommands subcommands(app, environment);
   AddCreateSubcommand(subcommands);
   AddOpenSubcommand(subcommands);
+  AddResultsSubcommand(subcommands);
+  AddCheckSubcommand(subcommands);
   AddChancesSubcommand(subcommands);
   AddPdfSubcommand(subcommands);
   AddExportSubcommand(subcommands);

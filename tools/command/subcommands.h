@@ -8,6 +8,8 @@ namespace scorvane::command {
 // of the help text.
 void AddCreateSubcommand(Subcommands& subcommands);
 void AddOpenSubcommand(Subcommands& subcommands);
+void AddResultsSubcommand(Subcommands& subcommands);
+void AddCheckSubcommand(Subcommands& subcommands);
 void AddChancesSubcommand(Subcommands& subcommands);
 void AddPdfSubcommand(Subcommands& subcommands);
 void AddExportSubcommand(Subcommands& subcommands);

@@ -1,0 +1,45 @@
+#include <memory>
+
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+#include "pool/posix_file_system.h"
+#include "weekops/pool_check.h"
+
+namespace scorvane::command {
+
+namespace {
+
+int Check(const PoolLocation& location, CommandEnvironment& environment) {
+  std::string name = FindPool(location);
+  InFolder folder(location.folder);
+  PosixFileSystem files;
+  std::vector<weekops::Disagreement> found = weekops::CheckPool(files, name);
+  for (const weekops::Disagreement& disagreement : found) {
+    environment.out << weekops::DisagreementLine(disagreement) << '\n';
+  }
+  if (found.empty()) {
+    environment.out << name << ": the files agree\n";
+    return 0;
+  }
+  environment.err << "scorvane-pool: " << name << ": the files disagree\n";
+  return kStatusFailed;
+}
+
+}  // namespace
+
+void AddCheckSubcommand(Subcommands& subcommands) {
+  auto location = std::make_shared<PoolLocation>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& check =
+      subcommands.Add("check", "Tells whether the pool's files agree with each other",
+                      [location, &environment] { return Check(*location, environment); });
+  check.footer(
+      "The count of games played in .CUR against the records of .RES; each record a game of\n"
+      "the pool and no game twice; .STA record by record against the totals and the order that\n"
+      "the stored results give, applied in their order. Each disagreement is listed with its\n"
+      "file and record; the status is 1 when there is any. Reads the pool's files; writes\n"
+      "nothing.");
+  AddPoolLocation(check, *location);
+}
+
+}  // namespace scorvane::command

@@ -1,0 +1,36 @@
+#include <memory>
+
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+#include "pool/posix_file_system.h"
+#include "weekops/week_pool.h"
+
+namespace scorvane::command {
+
+namespace {
+
+int Results(const PoolLocation& location, CommandEnvironment& environment) {
+  std::string name = FindPool(location);
+  InFolder folder(location.folder);
+  PosixFileSystem files;
+  std::unique_ptr<PoolData> pool = weekops::LoadWeekPool(files, name);
+  if (pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
+  for (const std::string& line : weekops::StoredResultLines(*pool)) environment.out << line << '\n';
+  return 0;
+}
+
+}  // namespace
+
+void AddResultsSubcommand(Subcommands& subcommands) {
+  auto location = std::make_shared<PoolLocation>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& results =
+      subcommands.Add("results", "Lists the stored results, one line a game",
+                      [location, &environment] { return Results(*location, environment); });
+  results.footer(
+      "In the order they were stored: the game's number, the winner and the loser, or the two\n"
+      "teams of a tie. Reads the pool's files; writes nothing.");
+  AddPoolLocation(results, *location);
+}
+
+}  // namespace scorvane::command
