@@ -21,7 +21,8 @@ int Check(const PoolLocation& location, CommandEnvironment& environment) {
     environment.out << name << ": the files agree\n";
     return 0;
   }
-  environment.err << "scorvane-pool: " << name << ": the files disagree\n";
+  environment.err << "scorvane-pool: " << name << ": the files disagree"
+                  << " (scorvane-pool rebuild rewrites .STA and .CUR from .RES)\n";
   return kStatusFailed;
 }
 

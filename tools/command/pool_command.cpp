@@ -36,7 +36,10 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   AddCreateSubcommand(subcommands);
   AddOpenSubcommand(subcommands);
   AddResultsSubcommand(subcommands);
+  AddCorrectSubcommand(subcommands);
+  AddUndoSubcommand(subcommands);
   AddCheckSubcommand(subcommands);
+  AddRebuildSubcommand(subcommands);
   AddChancesSubcommand(subcommands);
   AddPdfSubcommand(subcommands);
   AddExportSubcommand(subcommands);

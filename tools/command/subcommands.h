@@ -9,7 +9,10 @@ namespace scorvane::command {
 void AddCreateSubcommand(Subcommands& subcommands);
 void AddOpenSubcommand(Subcommands& subcommands);
 void AddResultsSubcommand(Subcommands& subcommands);
+void AddCorrectSubcommand(Subcommands& subcommands);
+void AddUndoSubcommand(Subcommands& subcommands);
 void AddCheckSubcommand(Subcommands& subcommands);
+void AddRebuildSubcommand(Subcommands& subcommands);
 void AddChancesSubcommand(Subcommands& subcommands);
 void AddPdfSubcommand(Subcommands& subcommands);
 void AddExportSubcommand(Subcommands& subcommands);

@@ -14,6 +14,7 @@ namespace scorvane::command {
 namespace {
 
 namespace fs = std::filesystem;
+using weekops::testing::Entered;
 using weekops::testing::Files;
 using weekops::testing::StoredByModule;
 
@@ -73,7 +74,71 @@ TEST_F(WeekSubcommandsTest, ResultsListsTheStoredResults) {
   EXPECT_EQ(out.str(), "game 3: TEAM 6 defeated TEAM 5\ngame 2: TEAM 3 tied with TEAM 4\n");
 }
 
-TEST_F(WeekSubcommandsTest, CheckFindsAHandEdit) {
+TEST_F(WeekSubcommandsTest, CorrectRewritesThePoolAndTellsWhatChanged) {
+  Lay(StoredByModule(SmallPool(), {{1}, {3, true}}));
+  EXPECT_EQ(Run({"correct", "--dir", "run", "OFFICE", "1", "TEAM 2"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "game 1: was TEAM 1 defeated TEAM 2, now TEAM 2 defeated TEAM 1\n"
+            "places changed:\n"
+            "  PLAYER 4: 4 -> 1\n"
+            "  PLAYER 2: 3 -> 2\n"
+            "  PLAYER 1: 1 -> 3\n"
+            "  PLAYER 3: 2 -> 4\n");
+  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{2}, {3, true}}));
+
+  // Without the name the folder's one pool is meant, also with the folder given last.
+  EXPECT_EQ(Run({"correct", "2", "4", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{2}, {4}}));
+}
+
+TEST_F(WeekSubcommandsTest, UndoRemovesTheLastResult) {
+  // After team 6's win in game 3 the standings are PLAYER 2, 1, 4, 3; before it 1, 3, 2, 4.
+  Lay(StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
+  EXPECT_EQ(Run({"undo", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "game 3: removed TEAM 6 defeated TEAM 5\n"
+            "places changed:\n"
+            "  PLAYER 1: 2 -> 1\n"
+            "  PLAYER 3: 4 -> 2\n"
+            "  PLAYER 2: 1 -> 3\n"
+            "  PLAYER 4: 3 -> 4\n");
+  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}}));
+}
+
+TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;  // the start of what stderr shows
+  };
+  const Case cases[] = {
+      {"a game without a result",
+       {"correct", "--dir", "run", "3", "5"},
+       1,
+       "scorvane-pool: OFFICE: game 3 (5 TEAM 5, 6 TEAM 6) has no stored result"},
+      {"a team of another game",
+       {"correct", "--dir", "run", "1", "T3"},
+       1,
+       "scorvane-pool: OFFICE: \"T3\" is neither team of game 1"},
+      {"no result given", {"correct", "--dir", "run", "1"}, 2, "give GAME and RESULT"},
+      {"a game that is no number",
+       {"correct", "--dir", "run", "one", "tie"},
+       2,
+       "GAME: a game number, not one"},
+      {"a pool not there", {"undo", "--dir", "run", "HOME"}, 1, "scorvane-pool: no pool HOME"},
+  };
+  const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
+  Lay(stored);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.arguments), c.status);
+    EXPECT_EQ(err.str().rfind(c.message, 0), 0u) << err.str();
+    EXPECT_EQ(Folder(), stored);
+  }
+}
+
+TEST_F(WeekSubcommandsTest, CheckFindsAHandEditAndRebuildMendsIt) {
   Lay(StoredByModule(SmallPool(), {{1}, {3, true}}));
   EXPECT_EQ(Run({"check", "--dir", "run"}), 0);
   EXPECT_EQ(out.str(), "OFFICE: the files agree\n");
@@ -84,6 +149,11 @@ TEST_F(WeekSubcommandsTest, CheckFindsAHandEdit) {
   EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
             "OFFICE.RES: holds 3 records; .CUR counts 2 games played");
   EXPECT_NE(err.str().find("the files disagree"), std::string::npos);
+
+  EXPECT_EQ(Run({"rebuild", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "OFFICE: .STA and .CUR rewritten from .RES, 3 games played\n");
+  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 0);
 }
 
 }  // namespace

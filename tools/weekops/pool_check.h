@@ -34,6 +34,7 @@ std::vector<Disagreement> ResultRecordProblems(const PoolData& pool,
 std::string DisagreementLine(const Disagreement& disagreement);
 
 // Reads the pool's files and lists where they disagree, nothing when they agree:
+//   - no replacement of the files may be left cut short (the store's marker);
 //   - .CUR and .DAT must load as the module loads them (nothing else is checked when not);
 //   - .CUR's gamesPlayed must be at most the pool's game count and equal the number of .RES
 //     records (no .RES at all when no game is stored), each record three integers;

@@ -24,12 +24,8 @@ std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games)
     ApplyGameResult(pool, *standings, game, tie);
     SortStandings(*standings, pool.participantCount);
   }
-  if (games > 0) {
-    for (int position = 1; position <= pool.participantCount; ++position) {
-      standings->standingsOrder[static_cast<size_t>(position)] =
-          static_cast<std::int16_t>(ParticipantAtPosition(*standings, position));
-    }
-  }
+  // Keys built from the pool's own participants always name one of them.
+  if (games > 0) SetStandingsOrderFromKeys(*standings, pool.participantCount);
   return standings;
 }
 

@@ -1,0 +1,69 @@
+#include <memory>
+
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+#include "pool/posix_file_system.h"
+#include "weekops/result_change.h"
+#include "weekops/week_pool.h"
+
+namespace scorvane::command {
+
+namespace {
+
+struct CorrectRequest {
+  PoolLocation location;
+  std::string game;
+  std::string result;
+};
+
+// With two words only, they are the game and the result, and the pool is the folder's one.
+void TakeWords(CorrectRequest& request) {
+  if (request.result.empty() && !request.game.empty()) {
+    request.result = std::move(request.game);
+    request.game = std::move(request.location.name);
+    request.location.name.clear();
+  }
+  if (request.result.empty()) throw CLI::ValidationError("give GAME and RESULT");
+  if (request.game.empty() || request.game.size() > 2 ||
+      request.game.find_first_not_of("0123456789") != std::string::npos) {
+    throw CLI::ValidationError("GAME: a game number, not " + request.game);
+  }
+}
+
+int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
+  std::string name = FindPool(request.location);
+  InFolder folder(request.location.folder);
+  PosixFileSystem files;
+  try {
+    weekops::ResultChange change =
+        weekops::CorrectResult(files, name, std::stoi(request.game), request.result);
+    for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
+  } catch (const weekops::Refusal& refusal) {
+    throw CommandFailure(name + ": " + refusal.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddCorrectSubcommand(Subcommands& subcommands) {
+  auto request = std::make_shared<CorrectRequest>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& correct =
+      subcommands.Add("correct", "Replaces the stored result of one game",
+                      [request, &environment] { return Correct(*request, environment); });
+  correct.footer(
+      "scorvane-pool correct [--dir FOLDER] [NAME] GAME RESULT\n"
+      "\n"
+      "Game GAME is the game of teams 2*GAME-1 and 2*GAME. RESULT is the winner (the team's\n"
+      "number, name or short name) or tie. .RES, .STA and .CUR become what the module would\n"
+      "have stored had the results been entered so, in their order; one step that a crash\n"
+      "cannot cut in half, while no other program has the pool open. Tells the old and the new\n"
+      "result and every participant whose place changed.");
+  AddPoolLocation(correct, request->location);
+  correct.add_option("GAME", request->game, "the game's number");
+  correct.add_option("RESULT", request->result, "the winning team, or tie");
+  correct.callback([request] { TakeWords(*request); });
+}
+
+}  // namespace scorvane::command

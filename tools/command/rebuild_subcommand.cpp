@@ -1,0 +1,49 @@
+#include <memory>
+
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+#include "pool/posix_file_system.h"
+#include "weekops/result_change.h"
+#include "weekops/week_pool.h"
+
+namespace scorvane::command {
+
+namespace {
+
+int Rebuild(const PoolLocation& location, CommandEnvironment& environment) {
+  std::string name = FindPool(location);
+  InFolder folder(location.folder);
+  PosixFileSystem files;
+  try {
+    weekops::Rebuilt rebuilt = weekops::RebuildStandings(files, name);
+    std::string games = std::to_string(rebuilt.gamesPlayed) +
+                        (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
+    if (rebuilt.changed) {
+      environment.out << name << ": .STA and .CUR rewritten from .RES, " << games << '\n';
+    } else {
+      environment.out << name << ": .STA and .CUR already agree with .RES, " << games
+                      << "; nothing written\n";
+    }
+  } catch (const weekops::Refusal& refusal) {
+    throw CommandFailure(name + ": " + refusal.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddRebuildSubcommand(Subcommands& subcommands) {
+  auto location = std::make_shared<PoolLocation>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& rebuild =
+      subcommands.Add("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
+                      [location, &environment] { return Rebuild(*location, environment); });
+  rebuild.footer(
+      "The count of games played becomes the number of .RES records, and the standings those\n"
+      "that the stored results give, applied in their order, as the module would have stored\n"
+      "them. .RES itself is not changed; it must hold games of the pool, each once. One step\n"
+      "that a crash cannot cut in half, while no other program has the pool open.");
+  AddPoolLocation(rebuild, *location);
+}
+
+}  // namespace scorvane::command

@@ -1,0 +1,268 @@
+#include "weekops/result_change.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "base/error.h"
+#include "pool/memory_file_system.h"
+#include "pool/store_transaction.h"
+#include "weekops/module_store_test_support.h"
+#include "weekops/pool_check.h"
+#include "weekops/week_pool.h"
+
+namespace scorvane::weekops {
+namespace {
+
+using scorvane::testing::PoolBuilder;
+using testing::Entered;
+using testing::Files;
+using testing::StoredByModule;
+
+// 28 teams, 20 participants, the builder's picks.
+const PoolBuilder kPool;
+
+// A correction writes the files the module writes when the corrected results are entered in
+// their order, byte for byte.
+TEST(CorrectResultTest, WritesWhatTheModuleStoresForTheCorrectedSequence) {
+  struct Case {
+    const char* name;
+    std::vector<Entered> entered;
+    int game;
+    const char* given;
+    std::vector<Entered> corrected;
+  };
+  const Case cases[] = {
+      {"the other team of a game in the middle",
+       {{8}, {1}, {28}, {13}},
+       1,
+       "2",
+       {{8}, {2}, {28}, {13}}},
+      {"a win becomes a tie", {{8}, {1}, {28}, {13}}, 14, "tie", {{8}, {1}, {27, true}, {13}}},
+      {"a tie becomes a win, by the team's name", {{6, true}, {10}}, 3, "TEAM 5", {{5}, {10}}},
+      {"by the short name in lower case", {{3}, {9}}, 2, "t4", {{4}, {9}}},
+      {"the result stored last", {{3}, {9}, {12}}, 6, "11", {{3}, {9}, {11}}},
+      {"a tie entered from the even team is stored from the odd one",
+       {{9}, {6, true}},
+       3,
+       "TIE",
+       {{9}, {5, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    testing::PutFiles(files, StoredByModule(kPool, c.entered));
+    ResultChange change = CorrectResult(files, kPool.name, c.game, c.given);
+    EXPECT_TRUE(change.changed);
+    EXPECT_EQ(files.files(), StoredByModule(kPool, c.corrected));
+  }
+}
+
+TEST(UndoLastResultTest, WritesWhatTheModuleStoresWithoutTheLastResult) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(kPool, {{8}, {1, true}, {28}}));
+  ResultChange change = UndoLastResult(files, kPool.name);
+  EXPECT_EQ(change.game, 14);
+  EXPECT_EQ(change.before, "TEAM 28 defeated TEAM 27");
+  EXPECT_EQ(files.files(), StoredByModule(kPool, {{8}, {1, true}}));
+}
+
+// Six teams and four participants: after team 1's win and the tie of game 2 the standings are
+// PLAYER 1, 3, 2, 4; with team 2 winning game 1 instead they are PLAYER 4, 2, 1, 3.
+PoolBuilder SmallPool() {
+  PoolBuilder builder;
+  builder.teams = 6;
+  builder.participants = 4;
+  return builder;
+}
+
+TEST(CorrectResultTest, TellsTheOldAndNewResultAndEveryPlaceThatMoved) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+  ResultChange change = CorrectResult(files, "OFFICE", 1, "TEAM 2");
+  EXPECT_EQ(change.game, 1);
+  EXPECT_EQ(change.before, "TEAM 1 defeated TEAM 2");
+  EXPECT_EQ(change.after, "TEAM 2 defeated TEAM 1");
+  EXPECT_EQ(change.places, (std::vector<PlaceChange>{{4, "PLAYER 4", 4, 1},
+                                                     {2, "PLAYER 2", 3, 2},
+                                                     {1, "PLAYER 1", 1, 3},
+                                                     {3, "PLAYER 3", 2, 4}}));
+}
+
+TEST(CorrectResultTest, TheSameResultAgainWritesNothing) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+  const int before = files.operations();
+  ResultChange change = CorrectResult(files, "OFFICE", 2, "tie");
+  EXPECT_FALSE(change.changed);
+  EXPECT_EQ(change.after, "TEAM 3 tied with TEAM 4");
+  for (int i = before; i < files.operations(); ++i) {
+    EXPECT_EQ(files.log()[static_cast<size_t>(i)].rfind("read ", 0), 0u)
+        << files.log()[static_cast<size_t>(i)];
+  }
+}
+
+// What cannot be corrected is refused with the files untouched.
+TEST(CorrectResultTest, RefusesWhatCannotBeCorrected) {
+  struct Case {
+    const char* name;
+    int game;
+    const char* given;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no game 0", 0, "1", "the pool has games 1 to 3, not game 0"},
+      {"no game beyond the pool", 4, "7", "the pool has games 1 to 3, not game 4"},
+      {"a game without a result", 3, "5",
+       "game 3 (5 TEAM 5, 6 TEAM 6) has no stored result; results are entered in the module"},
+      {"a team of another game", 1, "3",
+       "\"3\" is neither team of game 1 (1 TEAM 1, 2 TEAM 2) nor \"tie\""},
+      {"a name of no team", 2, "TEAM 33",
+       "\"TEAM 33\" is neither team of game 2 (3 TEAM 3, 4 TEAM 4) nor \"tie\""},
+      {"an empty result", 2, "", "\"\" is neither team of game 2 (3 TEAM 3, 4 TEAM 4) nor \"tie\""},
+  };
+  const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    testing::PutFiles(files, stored);
+    try {
+      CorrectResult(files, "OFFICE", c.game, c.given);
+      ADD_FAILURE() << "not refused";
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.message);
+    }
+    EXPECT_EQ(files.files(), stored);
+  }
+}
+
+TEST(CorrectResultTest, RefusesAPoolWhoseFilesDisagree) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+  files.Put("OFFICE.STA", "1,3,1,5\r\n3,2,3,3\r\n2,0,3,3\r\n4,0,5,2\r\n");
+  const Files spoiled = files.files();
+  for (auto operation : {+[](MemoryFileSystem& f) { CorrectResult(f, "OFFICE", 1, "2"); },
+                         +[](MemoryFileSystem& f) { UndoLastResult(f, "OFFICE"); }}) {
+    try {
+      operation(files);
+      ADD_FAILURE() << "not refused";
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(std::string(refusal.what()),
+                "the pool's files disagree; nothing was changed:\n"
+                "  OFFICE.STA record 4: reads participant 4 with 0 scored, 5 lost, 2 best "
+                "possible; the results give participant 4 with 0 scored, 4 lost, 2 best possible");
+    }
+    EXPECT_EQ(files.files(), spoiled);
+  }
+}
+
+TEST(UndoLastResultTest, RefusesWhenNoResultIsStored) {
+  MemoryFileSystem files;
+  SmallPool().WriteTo(files);
+  files.Remove("TRANSFER", 0);
+  const Files fresh = files.files();
+  EXPECT_THROW(UndoLastResult(files, "OFFICE"), Refusal);
+  EXPECT_EQ(files.files(), fresh);
+}
+
+// A correction that fails at any of its file operations leaves, once the next start has
+// recovered, the pool wholly as before or wholly as after it.
+TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
+  const Files before = StoredByModule(kPool, {{8}, {1}, {28}});
+  const Files after = StoredByModule(kPool, {{8}, {2}, {28}});
+  const std::vector<std::string> poolFiles = {"OFFICE.RES", "OFFICE.STA", "OFFICE.CUR"};
+  int leftBefore = 0, leftAfter = 0;
+  for (int n = 1;; ++n) {
+    MemoryFileSystem files;
+    testing::PutFiles(files, before);
+    files.FailOperation(n, EIO);
+    try {
+      CorrectResult(files, kPool.name, 1, "2");
+      break;  // the n-th operation is past the last one
+    } catch (const NumberedError&) {
+    }
+    RecoverInterruptedStore(files, poolFiles);
+    Files left = files.files();
+    leftBefore += left == before;
+    leftAfter += left == after;
+    EXPECT_TRUE(left == before || left == after) << "failing operation " << n;
+  }
+  // Failures before the marker undo the correction, failures after it are completed.
+  EXPECT_GT(leftBefore, 0);
+  EXPECT_GT(leftAfter, 0);
+}
+
+// A correction cut short once its marker was written is completed before the next write reads
+// the pool, as the module's start completes it.
+TEST(UndoLastResultTest, CompletesACorrectionCutShortFirst) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(kPool, {{8}, {1}, {28}}));
+  files.FailOperation(MemoryFileSystem::Op::kRename, 1, EIO);
+  EXPECT_THROW(CorrectResult(files, kPool.name, 1, "2"), NumberedError);
+  ASSERT_TRUE(files.Exists(kStoreMarker));
+
+  UndoLastResult(files, kPool.name);
+  EXPECT_EQ(files.files(), StoredByModule(kPool, {{8}, {2}}));
+}
+
+TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* bytes;
+    std::vector<Entered> expected;
+  };
+  const Case cases[] = {
+      {"a winner edited by hand", "OFFICE.RES", "2,1,4\r\n3,4,7\r\n", {{2}, {3, true}}},
+      {"a record appended by hand",
+       "OFFICE.RES",
+       "1,2,4\r\n3,4,7\r\n6,5,4\r\n",
+       {{1}, {3, true}, {6}}},
+      {"a record removed by hand", "OFFICE.RES", "1,2,4\r\n", {{1}}},
+      {"standings spoilt", "OFFICE.STA", "4,0,4,2\r\n", {{1}, {3, true}}},
+      {"a count spoilt",
+       "OFFICE.CUR",
+       "4,6,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n",
+       {{1}, {3, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+    files.Put(c.file, c.bytes);
+    Rebuilt rebuilt = RebuildStandings(files, "OFFICE");
+    EXPECT_TRUE(rebuilt.changed);
+    EXPECT_EQ(rebuilt.gamesPlayed, static_cast<int>(c.expected.size()));
+    EXPECT_EQ(files.files(), StoredByModule(SmallPool(), c.expected));
+    EXPECT_EQ(CheckPool(files, "OFFICE"), std::vector<Disagreement>{});
+  }
+}
+
+TEST(RebuildStandingsTest, RefusesResultsThatAreNoGamesOfThePool) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+  files.Put("OFFICE.RES", "1,2,4\r\n2,1,4\r\n");
+  const Files spoiled = files.files();
+  try {
+    RebuildStandings(files, "OFFICE");
+    ADD_FAILURE() << "not refused";
+  } catch (const Refusal& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "the stored results cannot be replayed; nothing was changed:\n"
+              "  OFFICE.RES record 2: game 1 already has its result in record 1");
+  }
+  EXPECT_EQ(files.files(), spoiled);
+}
+
+TEST(RebuildStandingsTest, APoolThatAgreesIsLeftAsItIs) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+  const Files stored = files.files();
+  Rebuilt rebuilt = RebuildStandings(files, "OFFICE");
+  EXPECT_FALSE(rebuilt.changed);
+  EXPECT_EQ(rebuilt.gamesPlayed, 2);
+  EXPECT_EQ(files.files(), stored);
+}
+
+}  // namespace
+}  // namespace scorvane::weekops
