@@ -1,9 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace scorvane {
+
+// An exclusive lock on a file, held for as long as this object lives. The system drops it when
+// the program ends, however it ends, so a crash or a kill never leaves it behind.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
 
 // The files of the current directory, as the pool needs them. Behind it is either the real file
 // system (POSIX) or an in-memory one whose operations can be made to fail, for tests. Every
@@ -25,6 +33,10 @@ class FileSystem {
   virtual void Remove(const std::string& name, int location) = 0;
   // Makes the directory's entries (creations, renames, removals) durable.
   virtual void SyncDirectory(int location) = 0;
+  // Takes the exclusive lock of the file without waiting, creating the file (empty) when it is
+  // missing; nothing is ever written to it. Returns nullptr when another holder has the lock.
+  // Locks of two calls exclude each other even within one program.
+  virtual std::unique_ptr<FileLock> TryLock(const std::string& name, int location) = 0;
 };
 
 }  // namespace scorvane

@@ -1,6 +1,8 @@
 #include "pool/memory_file_system.h"
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 #include "base/error.h"
 
@@ -19,9 +21,22 @@ const char* OpName(MemoryFileSystem::Op kind) {
       return "remove";
     case MemoryFileSystem::Op::kSyncDirectory:
       return "sync";
+    case MemoryFileSystem::Op::kLock:
+      return "lock";
   }
   return "?";
 }
+class MemoryFileLock : public FileLock {
+ public:
+  MemoryFileLock(std::set<std::string>& held, std::string name)
+      : held_(held), name_(std::move(name)) {}
+  ~MemoryFileLock() override { held_.erase(name_); }
+
+ private:
+  std::set<std::string>& held_;
+  std::string name_;
+};
+
 }  // namespace
 
 std::string MemoryFileSystem::Get(const std::string& name) const {
@@ -92,6 +107,14 @@ void MemoryFileSystem::Remove(const std::string& name, int location) {
 void MemoryFileSystem::SyncDirectory(int location) {
   int fault = Begin(Op::kSyncDirectory, "");
   if (fault != 0) RaiseError(DiskErrorFromErrno(fault), location);
+}
+
+std::unique_ptr<FileLock> MemoryFileSystem::TryLock(const std::string& name, int location) {
+  int fault = Begin(Op::kLock, name);
+  if (fault != 0) RaiseError(DiskErrorFromErrno(fault), location, name);
+  files_.try_emplace(name);
+  if (!heldLocks_.insert(name).second) return nullptr;
+  return std::make_unique<MemoryFileLock>(heldLocks_, name);
 }
 
 }  // namespace scorvane

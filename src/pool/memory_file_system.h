@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,18 @@ namespace scorvane {
 // a partly written file, a failed rename or remove changes nothing.
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Op { kRead, kWrite, kRename, kRemove, kSyncDirectory };
+  enum class Op { kRead, kWrite, kRename, kRemove, kSyncDirectory, kLock };
 
   void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
   // The file's bytes; empty when missing (use Exists to tell the two apart).
   std::string Get(const std::string& name) const;
   const std::map<std::string, std::string>& files() const { return files_; }
+
+  // Another program holds the lock of the file (until ReleaseLockElsewhere): TryLock says so.
+  void HoldLockElsewhere(const std::string& name) { heldLocks_.insert(name); }
+  void ReleaseLockElsewhere(const std::string& name) { heldLocks_.erase(name); }
+  // Whether a lock of the file is held, by this program or another.
+  bool LockHeld(const std::string& name) const { return heldLocks_.count(name) != 0; }
 
   // The n-th operation (1 for the next) counted over all kinds fails with errnoValue.
   void FailOperation(int n, int errnoValue);
@@ -34,12 +41,16 @@ class MemoryFileSystem : public FileSystem {
   void Rename(const std::string& from, const std::string& to, int location) override;
   void Remove(const std::string& name, int location) override;
   void SyncDirectory(int location) override;
+  // Creates the file empty when missing, as the real one does. The lock is this object's until
+  // the returned one goes, which must happen before this object does.
+  std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override;
 
  private:
   // Logs the operation and returns the errno it is to fail with, or 0.
   int Begin(Op kind, const std::string& what);
 
   std::map<std::string, std::string> files_;
+  std::set<std::string> heldLocks_;
   std::vector<std::string> log_;
   int failAny_ = 0;
   int failAnyErrno_ = 0;

@@ -1,6 +1,7 @@
 #include "pool/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,12 @@ class FileDescriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  // Hands the descriptor over to the caller, who closes it.
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Returns 0, or the errno of a failed close. The descriptor is gone either way (no retry on
   // EINTR: Linux has released it already).
   int CloseChecked() {
@@ -45,6 +52,19 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+// The lock lives in the open file description: closing it (or the program's end) drops it.
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : file_(fd) {}
+
+ private:
+  FileDescriptor file_;
+};
+
+// How many times a link found in the lock file's place is removed before giving up: another
+// program that keeps planting one is not raced for ever.
+constexpr int kLockOpenAttempts = 3;
 
 }  // namespace
 
@@ -110,6 +130,40 @@ void PosixFileSystem::Rename(const std::string& from, const std::string& to, int
 
 void PosixFileSystem::Remove(const std::string& name, int location) {
   if (::unlink(name.c_str()) != 0) RaiseDiskError(errno, location, name);
+}
+
+std::unique_ptr<FileLock> PosixFileSystem::TryLock(const std::string& name, int location) {
+  // Read-only is all flock needs, and nothing can then be written through the descriptor. The
+  // file is not removed and created anew when it exists: another holder's lock lives on it.
+  // A link in its place is removed (the link only, never its target), then the file is created.
+  // O_NONBLOCK keeps a FIFO in its place from holding the open; O_CLOEXEC keeps a program
+  // started from this one from inheriting the lock.
+  for (int attempt = 1;; ++attempt) {
+    FileDescriptor file(
+        OpenRetrying(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (file.get() < 0) {
+      int openError = errno;
+      struct stat status {};
+      if (openError == ELOOP && attempt < kLockOpenAttempts &&
+          ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (::unlink(name.c_str()) != 0 && errno != ENOENT) RaiseDiskError(errno, location, name);
+        continue;
+      }
+      RaiseDiskError(openError, location, name);
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) RaiseDiskError(errno, location, name);
+    if (!S_ISREG(status.st_mode)) RaiseDiskError(EISDIR, location, name);
+    int lockResult;
+    do {
+      lockResult = ::flock(file.get(), LOCK_EX | LOCK_NB);
+    } while (lockResult != 0 && errno == EINTR);
+    if (lockResult != 0) {
+      if (errno == EWOULDBLOCK) return nullptr;
+      RaiseDiskError(errno, location, name);
+    }
+    return std::make_unique<PosixFileLock>(file.Release());
+  }
 }
 
 void PosixFileSystem::SyncDirectory(int location) {

@@ -5,7 +5,7 @@
 namespace scorvane {
 
 // The files of the current directory, through POSIX calls: open, read, write, fsync, rename,
-// unlink, and fsync of the directory. errno becomes the disk error numbers.
+// unlink, fsync of the directory, and flock for the locks. errno becomes the disk error numbers.
 class PosixFileSystem : public FileSystem {
  public:
   std::string ReadFile(const std::string& name, int location) override;
@@ -14,6 +14,7 @@ class PosixFileSystem : public FileSystem {
   void Rename(const std::string& from, const std::string& to, int location) override;
   void Remove(const std::string& name, int location) override;
   void SyncDirectory(int location) override;
+  std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override;
 };
 
 }  // namespace scorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ namespace scorvane::testing {
 struct Crash {};
 
 // The program's way to a disk in memory, on which the program can stop dead at its n-th file
-// operation (read, write, rename, remove, directory sync). A write cut by the crash leaves
+// operation (read, write, rename, remove, directory sync, lock). A write cut by the crash leaves
 // nothing, an empty file or the first half of its bytes; any other operation cut by it does not
 // happen, and every operation after it throws Crash too. The disk itself stays usable, as it is
 // for the next start.
@@ -65,6 +66,10 @@ class CrashingFileSystem : public FileSystem {
   void SyncDirectory(int location) override {
     Step();
     disk_.SyncDirectory(location);
+  }
+  std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override {
+    Step();
+    return disk_.TryLock(name, location);
   }
 
  private:
