@@ -1,11 +1,13 @@
 #include "app/run_program.h"
 
 #include <exception>
+#include <string>
 
 #include "app/start_up.h"
 #include "base/error.h"
 #include "console/recovery.h"
 #include "pool/pool_files.h"
+#include "pool/pool_lock.h"
 #include "reports/pick_listing.h"
 #include "reports/results_list.h"
 #include "reports/spreadsheet.h"
@@ -46,12 +48,17 @@ template <typename Body>
 Step Guarded(Program& program, Body body) {
   int number = 0;
   int location = 0;
+  std::string note;
   try {
     PrinterClosed closed(program.printer);
     body();
     return Step::kDone;
   } catch (const ReturnToMenu&) {
     return Step::kShowMenu;
+  } catch (const PoolInUse& failure) {
+    number = failure.number();
+    location = failure.location();
+    note = failure.message() + ".";
   } catch (const NumberedError& failure) {
     number = failure.number();
     location = failure.location();
@@ -62,7 +69,7 @@ Step Guarded(Program& program, Body body) {
     location = kLocationUnexpected;
   }
   program.console.trap().Disarm();
-  return RunRecoveryScreen(program.console, number, location) ? Step::kShowMenu : Step::kEnd;
+  return RunRecoveryScreen(program.console, number, location, note) ? Step::kShowMenu : Step::kEnd;
 }
 
 void LeaveProgram(Console& console) {
@@ -102,7 +109,9 @@ void RunOperation(Program& program, MenuChoice choice) {
 
 ProgramOutcome RunProgram(Program& program) {
   try {
-    if (Guarded(program, [&] { StartUp(program); }) == Step::kEnd) {
+    // Held to the program's end, whichever way it ends.
+    PoolLock poolLock;
+    if (Guarded(program, [&] { poolLock = StartUp(program); }) == Step::kEnd) {
       // Start-up takes the pool's name only from a whole hand-over record, and deletes the file
       // only after that.
       bool handOverMissing = program.pool.poolName.empty() && !program.files.Exists(kTransferFile);

@@ -7,9 +7,10 @@ namespace scorvane {
 
 namespace {
 constexpr int kLocationDeleteTransfer = 1201;
-}
+constexpr int kLocationLockPool = 1202;
+}  // namespace
 
-void StartUp(Program& program) {
+PoolLock StartUp(Program& program) {
   Console& console = program.console;
   PoolData& pool = program.pool;
 
@@ -23,13 +24,18 @@ void StartUp(Program& program) {
   console.Locate(9, 28);
   console.PrintLine("LOADING " + pool.poolName + " POOL DATA");
   console.Show();
+  // Before anything is deleted or changed: a second program on the pool leaves it as it found it.
+  PoolLock lock = LockPool(program.files, pool.poolName, kLocationLockPool);
   program.files.Remove(kTransferFile, kLocationDeleteTransfer);
 
-  RecoverInterruptedStore(program.files,
-                          {pool.poolName + ".CUR", pool.poolName + ".RES", pool.poolName + ".STA"});
+  // The leftovers of the module's store and of a set-up replacing the pool.
+  const std::string& name = pool.poolName;
+  RecoverInterruptedStore(
+      program.files, {name + ".CUR", name + ".RES", name + ".STA", name + ".DAT", kTransferFile});
   LoadCurrent(program.files, pool);
   LoadDat(program.files, pool);
   if (pool.gamesPlayed > 0) LoadResults(program.files, pool);
+  return lock;
 }
 
 }  // namespace scorvane

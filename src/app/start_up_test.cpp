@@ -134,5 +134,36 @@ TEST_F(StartUpFailureTest, ABadHandOverRecordGivesAReadableErrorScreenAndKeepsTh
   }
 }
 
+// Another program has the pool: the disk screen of error 70 says so, and the program ends with
+// nothing deleted or changed, not even the leftovers of a store the other program has under way.
+TEST_F(StartUpFailureTest, APoolOpenInAnotherProgramIsLeftAsItIs) {
+  pool.WriteTo(files);
+  files.Put("OFFICE.CUR.new", "the other program's store under way");
+  files.Put("STORE.JNL", "OFFICE.CUR\n/\n");
+  files.HoldLockElsewhere(kPoolLockFile);
+  const auto before = files.files();
+  Type("C");
+  EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kEndedOnError);
+  EXPECT_EQ(ScreenLine(5), std::string(27, ' ') + "\xBA DISK ERROR 70 AT 1202  \xBA");
+  EXPECT_EQ(ScreenLine(9), std::string(29, ' ') + "Disk Write Protected.");
+  EXPECT_EQ(ScreenLine(13), std::string(22, ' ') + "OFFICE is open in another program.");
+  EXPECT_EQ(files.files(), before);
+}
+
+TEST_F(StartUpTest, ThePoolStaysLockedUntilTheProgramEnds) {
+  pool.WriteTo(files);
+  // The polls of the console happen through start-up and at the menu's key wait.
+  bool lockedAtTheMenu = false;
+  for (int poll = 1; poll <= 50; ++poll) {
+    terminal.AtPoll(poll, [&](HeadlessTerminal&) {
+      lockedAtTheMenu = lockedAtTheMenu || files.LockHeld(kPoolLockFile);
+    });
+  }
+  Type("E");
+  EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kLeft);
+  EXPECT_TRUE(lockedAtTheMenu);
+  EXPECT_FALSE(files.LockHeld(kPoolLockFile));
+}
+
 }  // namespace
 }  // namespace scorvane

@@ -70,7 +70,7 @@ Messages MessagesFor(RecoveryKind kind, int number) {
 
 }  // namespace
 
-bool RunRecoveryScreen(Console& console, int number, int location) {
+bool RunRecoveryScreen(Console& console, int number, int location, std::string_view note) {
   // No return-to-menu action may run while this screen is up.
   console.trap().Disarm();
   RecoveryLayout layout = ClassifyError(number);
@@ -93,6 +93,13 @@ bool RunRecoveryScreen(Console& console, int number, int location) {
     if (messages.lines[i].text == nullptr) continue;
     console.Locate(rows[i], messages.lines[i].column);
     console.PrintLine(messages.lines[i].text);
+  }
+  constexpr int kNoteLine = 2;  // row 13
+  constexpr size_t kNoteWidth = 78;
+  if (!note.empty() && messages.lines[kNoteLine].text == nullptr) {
+    std::string_view shown = note.substr(0, kNoteWidth);
+    console.Locate(rows[kNoteLine], CentredColumn(40, static_cast<int>(shown.size())));
+    console.PrintLine(std::string(shown));
   }
 
   SingleFrame(console, 17, 24, 20, 60);

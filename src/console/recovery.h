@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
 
 namespace scorvane {
@@ -20,6 +22,8 @@ RecoveryLayout ClassifyError(int number);
 // location, says what to check and waits for a key (keys typed ahead are read as answers).
 // Returns true when the operator chose to continue (only offered after a device error), false
 // when the program is to end. Draws with the console only; it does no file or printer work.
-bool RunRecoveryScreen(Console& console, int number, int location);
+// A note (what the failing step knows about the cause) stands centred on row 13 when the kind
+// leaves that row empty.
+bool RunRecoveryScreen(Console& console, int number, int location, std::string_view note = {});
 
 }  // namespace scorvane

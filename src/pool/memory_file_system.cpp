@@ -112,7 +112,6 @@ void MemoryFileSystem::SyncDirectory(int location) {
 std::unique_ptr<FileLock> MemoryFileSystem::TryLock(const std::string& name, int location) {
   int fault = Begin(Op::kLock, name);
   if (fault != 0) RaiseError(DiskErrorFromErrno(fault), location, name);
-  files_.try_emplace(name);
   if (!heldLocks_.insert(name).second) return nullptr;
   return std::make_unique<MemoryFileLock>(heldLocks_, name);
 }

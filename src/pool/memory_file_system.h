@@ -41,8 +41,8 @@ class MemoryFileSystem : public FileSystem {
   void Rename(const std::string& from, const std::string& to, int location) override;
   void Remove(const std::string& name, int location) override;
   void SyncDirectory(int location) override;
-  // Creates the file empty when missing, as the real one does. The lock is this object's until
-  // the returned one goes, which must happen before this object does.
+  // Locks are kept apart from the files: unlike the real lock, it adds no file, so tests of what a
+  // program leaves need not mention it. The returned lock must go before this object does.
   std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override;
 
  private:

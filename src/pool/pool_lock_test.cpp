@@ -46,7 +46,6 @@ TEST(PoolLockTest, TheLockLastsAsLongAsItsHolder) {
     EXPECT_TRUE(files.LockHeld(kPoolLockFile));
   }
   EXPECT_FALSE(files.LockHeld(kPoolLockFile));
-  EXPECT_TRUE(files.Exists(kPoolLockFile));  // left behind, harmlessly
 }
 
 // Each test runs in a fresh temporary directory, which becomes the current directory.
