@@ -15,6 +15,7 @@ constexpr int kLocationRecoverRename = 1051;
 constexpr int kLocationRecoverSync = 1052;
 constexpr int kLocationRecoverRemoveMarker = 1053;
 constexpr int kLocationRecoverRemoveCopy = 1054;
+constexpr int kLocationRecoverRemoveGone = 1055;
 
 // The marker's last line. No file name can be "/", so a marker cut short by a crash never ends
 // with it: only a marker that ends with this line counts.
@@ -22,8 +23,12 @@ constexpr std::string_view kMarkerEnd = "/\n";
 
 std::string CopyName(const std::string& name) { return name + kCopySuffix; }
 
+// A marker line for a file that goes: "/" then its name. No plain name begins with "/".
+constexpr char kGoesPrefix = '/';
+
 struct MarkerContents {
-  std::vector<std::string> names;  // the plain names among its whole lines
+  std::vector<std::string> names;  // the plain names of files replaced, among its whole lines
+  std::vector<std::string> gone;   // the plain names of files that go
   bool complete = false;           // ends with the end line and names only plain files
 };
 
@@ -40,6 +45,8 @@ MarkerContents ParseMarker(std::string_view bytes) {
     }
     if (IsPlainFileName(line)) {
       marker.names.push_back(line);
+    } else if (line.size() > 1 && line[0] == kGoesPrefix && IsPlainFileName(line.substr(1))) {
+      marker.gone.push_back(line.substr(1));
     } else {
       allPlain = false;
     }
@@ -47,10 +54,15 @@ MarkerContents ParseMarker(std::string_view bytes) {
   return marker;
 }
 
+void RemoveIfThere(FileSystem& files, const std::string& name, int location) {
+  if (files.Exists(name)) files.Remove(name, location);
+}
+
 // Cleaning up after a failure: every error here is ignored, since the original one is what the
 // operator must see, and copies left behind without a marker are removed at the next start.
 void RemoveCopiesQuietly(FileSystem& files, const std::vector<FileReplacement>& set, int location) {
   for (const FileReplacement& file : set) {
+    if (file.goes) continue;
     try {
       if (files.Exists(CopyName(file.name))) files.Remove(CopyName(file.name), location);
     } catch (const NumberedError&) {
@@ -84,12 +96,14 @@ void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, in
     }
   }
   std::string marker;
-  for (const FileReplacement& file : set) marker += file.name + "\n";
+  for (const FileReplacement& file : set) {
+    marker += (file.goes ? std::string(1, kGoesPrefix) : std::string()) + file.name + "\n";
+  }
   marker += kMarkerEnd;
 
   try {
     for (const FileReplacement& file : set) {
-      files.WriteFileDurably(CopyName(file.name), file.bytes, location);
+      if (!file.goes) files.WriteFileDurably(CopyName(file.name), file.bytes, location);
     }
     // The copies' names must be durable before a marker can point at them.
     files.SyncDirectory(location);
@@ -107,7 +121,12 @@ void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, in
   }
 
   // Done from here on: a failure is left to RecoverInterruptedStore at the next start.
-  for (const FileReplacement& file : set) files.Rename(CopyName(file.name), file.name, location);
+  for (const FileReplacement& file : set) {
+    if (!file.goes) files.Rename(CopyName(file.name), file.name, location);
+  }
+  for (const FileReplacement& file : set) {
+    if (file.goes) RemoveIfThere(files, file.name, location);
+  }
   files.SyncDirectory(location);
   files.Remove(kStoreMarker, location);
   files.SyncDirectory(location);
@@ -120,13 +139,24 @@ void RecoverInterruptedStore(FileSystem& files, const std::vector<std::string>& 
   }
 
   if (files.Exists(kStoreMarker)) {
-    MarkerContents marker = ParseMarker(files.ReadFile(kStoreMarker, kLocationRecoverReadMarker));
+    std::string markerBytes;
+    try {
+      markerBytes = files.ReadFile(kStoreMarker, kLocationRecoverReadMarker);
+    } catch (const NumberedError& failure) {
+      // There, yet not found: a link to nothing, which no replacement writes. It counts as a
+      // marker cut short, and goes.
+      if (failure.number() != error::kFileNotFound) throw;
+    }
+    MarkerContents marker = ParseMarker(markerBytes);
     if (marker.complete) {
       // A copy already missing was renamed before the interruption.
       for (const std::string& name : marker.names) {
         if (files.Exists(CopyName(name))) {
           files.Rename(CopyName(name), name, kLocationRecoverRename);
         }
+      }
+      for (const std::string& name : marker.gone) {
+        RemoveIfThere(files, name, kLocationRecoverRemoveGone);
       }
       files.SyncDirectory(kLocationRecoverSync);
       files.Remove(kStoreMarker, kLocationRecoverRemoveMarker);

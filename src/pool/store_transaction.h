@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pool/file_system.h"
@@ -8,25 +9,34 @@
 namespace scorvane {
 
 // Replacing a set of files as one step, so that a crash, a kill, a power loss or a full disk at
-// any moment leaves either all of them as before or all of them as after:
+// any moment leaves either all of them as before or all of them as after. A file of the set may
+// also go instead of being replaced.
 //   1. each new content is written beside its file as NAME.new and flushed, and the directory
 //      flushed;
-//   2. the marker file STORE.JNL, naming the files one per line and ending with a line holding
-//      only "/", is written and flushed, and the directory flushed: from here the replacement
-//      counts as done;
-//   3. each NAME.new is renamed over NAME; the directory is flushed; the marker is removed and the
-//      directory flushed again.
+//   2. the marker file STORE.JNL, naming the files one per line (a file that goes as "/" and its
+//      name) and ending with a line holding only "/", is written and flushed, and the directory
+//      flushed: from here the replacement counts as done;
+//   3. each NAME.new is renamed over NAME, then each file that goes is removed; the directory is
+//      flushed; the marker is removed and the directory flushed again.
 // A failure before step 2 removes the copies and leaves the old files untouched. At start-up,
 // RecoverInterruptedStore completes a replacement whose marker is whole, and removes copies that
 // no whole marker covers. A marker without its end line was cut short while being written.
-//   STORE.JNL   OFFICE.RES
-//               OFFICE.STA
-//               OFFICE.CUR
-//               /
+// Storing a game, and setting up a pool over an old one:
+//   STORE.JNL   OFFICE.RES          STORE.JNL   OFFICE.DAT
+//               OFFICE.STA                      OFFICE.CUR
+//               OFFICE.CUR                      TRANSFER
+//               /                               /OFFICE.RES
+//                                               /OFFICE.STA
+//                                               /
 struct FileReplacement {
   std::string name;
   std::string bytes;
+  // The file goes in this step instead (nothing happens when it is not there); bytes are unused.
+  bool goes = false;
 };
+
+// The entry of a replacement for a file that goes.
+inline FileReplacement FileRemoval(std::string name) { return {std::move(name), {}, true}; }
 
 inline constexpr const char* kStoreMarker = "STORE.JNL";
 inline constexpr const char* kCopySuffix = ".new";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -35,10 +36,54 @@ const std::vector<FileReplacement> kStore = {
     {"OFFICE.STA", "1,9,4,101\r\n2,0,4,101\r\n"},
     {"OFFICE.CUR", "20,28,3,\"OFFICE\",0,\"T\",\"D\",\"\"\r\n"}};
 
-FileSet Replaced(FileSet files) {
-  for (const FileReplacement& file : kStore) files[file.name] = file.bytes;
+// Setting up a new pool over the old one: new files, and the old results go.
+const std::vector<FileReplacement> kOverwrite = {
+    {"OFFICE.DAT", "new teams and picks"},
+    {"OFFICE.CUR", "12,16,0,\"OFFICE\",0,\"NEW\",\"D\",\"\"\r\n"},
+    {"TRANSFER", "\"OFFICE\",14,1,1\r\n"},
+    FileRemoval("OFFICE.RES"),
+    FileRemoval("OFFICE.STA")};
+const std::vector<std::string> kSetupFiles = {"OFFICE.DAT", "OFFICE.CUR", "TRANSFER", "OFFICE.RES",
+                                              "OFFICE.STA"};
+
+FileSet Replaced(FileSet files, const std::vector<FileReplacement>& set = kStore) {
+  for (const FileReplacement& file : set) {
+    if (file.goes) {
+      files.erase(file.name);
+    } else {
+      files[file.name] = file.bytes;
+    }
+  }
   return files;
 }
+
+// A kind of replacement, with the pools it may find and the leftovers its next start looks for.
+struct ReplacementCase {
+  const char* name;
+  std::vector<FileReplacement> set;
+  std::vector<FileSet> before;
+  std::vector<std::string> poolFiles;
+  // The operation that writes the marker, and the directory flush after it.
+  int MarkerWrite() const {
+    return static_cast<int>(std::count_if(set.begin(), set.end(),
+                                          [](const FileReplacement& f) { return !f.goes; })) +
+           2;
+  }
+  int CommitSync() const { return MarkerWrite() + 1; }
+};
+
+FileSet WithTransfer(FileSet files) {
+  files["TRANSFER"] = "\"OFFICE\",14,1,1\r\n";
+  return files;
+}
+
+const std::vector<ReplacementCase> kReplacements = {
+    {"storing a game", kStore, {kAfterGames, kBeforeFirstGame}, kPoolFiles},
+    {"setting up over a pool",
+     kOverwrite,
+     {kAfterGames, WithTransfer(kBeforeFirstGame)},
+     kSetupFiles},
+};
 
 MemoryFileSystem WithFiles(const FileSet& set) {
   MemoryFileSystem files;
@@ -63,6 +108,37 @@ TEST(StoreTransactionTest, MarkerNamesTheFilesAndEndsWithItsEndLine) {
   files.FailOperation(MemoryFileSystem::Op::kRename, 1, EIO);
   EXPECT_THROW(ReplaceFiles(files, kStore, kLocation), NumberedError);
   EXPECT_EQ(files.Get("STORE.JNL"), "OFFICE.RES\nOFFICE.STA\nOFFICE.CUR\n/\n");
+
+  files = WithFiles(kAfterGames);
+  files.FailOperation(MemoryFileSystem::Op::kRename, 1, EIO);
+  EXPECT_THROW(ReplaceFiles(files, kOverwrite, kLocation), NumberedError);
+  EXPECT_EQ(files.Get("STORE.JNL"),
+            "OFFICE.DAT\nOFFICE.CUR\nTRANSFER\n/OFFICE.RES\n/OFFICE.STA\n/\n");
+}
+
+TEST(StoreTransactionTest, FilesThatGoAreRemovedAfterTheRenames) {
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  ReplaceFiles(files, kOverwrite, kLocation);
+  EXPECT_EQ(files.files(), Replaced(kAfterGames, kOverwrite));
+  EXPECT_EQ(files.log(),
+            (std::vector<std::string>{
+                "write OFFICE.DAT.new", "write OFFICE.CUR.new", "write TRANSFER.new", "sync ",
+                "write STORE.JNL", "sync ", "rename OFFICE.DAT.new OFFICE.DAT",
+                "rename OFFICE.CUR.new OFFICE.CUR", "rename TRANSFER.new TRANSFER",
+                "remove OFFICE.RES", "remove OFFICE.STA", "sync ", "remove STORE.JNL", "sync "}));
+
+  // A file that goes and is not there is no error.
+  MemoryFileSystem fresh = WithFiles(kBeforeFirstGame);
+  ReplaceFiles(fresh, kOverwrite, kLocation);
+  EXPECT_EQ(fresh.files(), Replaced(kBeforeFirstGame, kOverwrite));
+}
+
+TEST(StoreTransactionTest, AMarkerCutShortRemovesNothingItNames) {
+  MemoryFileSystem files = WithFiles(kAfterGames);
+  files.Put("OFFICE.DAT.new", "new teams and picks");
+  files.Put("STORE.JNL", "OFFICE.DAT\n/OFFICE.RES\n/OFFICE.STA\n");
+  RecoverInterruptedStore(files, kSetupFiles);
+  EXPECT_EQ(files.files(), kAfterGames);
 }
 
 TEST(StoreTransactionTest, RefusesNamesOutsideTheCurrentDirectory) {
@@ -83,29 +159,33 @@ TEST(StoreTransactionTest, RefusesNamesOutsideTheCurrentDirectory) {
 // files at once; after it, the next start completes the replacement. Either way nothing but the
 // pool's files is left once the next start has recovered.
 TEST(StoreTransactionTest, AFailedOperationLeavesAllOldOrAllNew) {
-  const int kCommitSync = 6;  // the directory flush after the marker
-  for (const FileSet& before : {kAfterGames, kBeforeFirstGame}) {
-    MemoryFileSystem dryRun = WithFiles(before);
-    ReplaceFiles(dryRun, kStore, kLocation);
-    for (int n = 1; n <= dryRun.operations(); ++n) {
-      for (int errnoValue : {ENOSPC, EIO, EROFS, EACCES, ENXIO}) {
-        SCOPED_TRACE("operation " + dryRun.log()[static_cast<size_t>(n - 1)] + ", errno " +
-                     std::to_string(errnoValue) + ", " + std::to_string(before.size()) + " files");
-        MemoryFileSystem files = WithFiles(before);
-        files.FailOperation(n, errnoValue);
-        try {
-          ReplaceFiles(files, kStore, kLocation);
-          ADD_FAILURE() << "no error";
-        } catch (const NumberedError& e) {
-          EXPECT_EQ(e.number(), DiskErrorFromErrno(errnoValue));
-          EXPECT_EQ(e.location(), kLocation);
-        }
-        if (n <= kCommitSync) {
-          EXPECT_EQ(files.files(), before);
-        }
+  for (const ReplacementCase& replacement : kReplacements) {
+    for (const FileSet& before : replacement.before) {
+      MemoryFileSystem dryRun = WithFiles(before);
+      ReplaceFiles(dryRun, replacement.set, kLocation);
+      for (int n = 1; n <= dryRun.operations(); ++n) {
+        for (int errnoValue : {ENOSPC, EIO, EROFS, EACCES, ENXIO}) {
+          SCOPED_TRACE(std::string(replacement.name) + ", operation " +
+                       dryRun.log()[static_cast<size_t>(n - 1)] + ", errno " +
+                       std::to_string(errnoValue) + ", " + std::to_string(before.size()) +
+                       " files");
+          MemoryFileSystem files = WithFiles(before);
+          files.FailOperation(n, errnoValue);
+          try {
+            ReplaceFiles(files, replacement.set, kLocation);
+            ADD_FAILURE() << "no error";
+          } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number(), DiskErrorFromErrno(errnoValue));
+            EXPECT_EQ(e.location(), kLocation);
+          }
+          const bool old = n <= replacement.CommitSync();
+          if (old) {
+            EXPECT_EQ(files.files(), before);
+          }
 
-        RecoverInterruptedStore(files, kPoolFiles);
-        EXPECT_EQ(files.files(), n <= kCommitSync ? before : Replaced(before));
+          RecoverInterruptedStore(files, replacement.poolFiles);
+          EXPECT_EQ(files.files(), old ? before : Replaced(before, replacement.set));
+        }
       }
     }
   }
@@ -116,34 +196,36 @@ TEST(StoreTransactionTest, AFailedOperationLeavesAllOldOrAllNew) {
 // dead at each of its operations, to be recovered by the start after. The files end all old when
 // the marker was not whole on the disk, all new when it was.
 TEST(StoreTransactionTest, ACrashAtAnyMomentLeavesAllOldOrAllNew) {
-  const int kMarkerWrite = 5;
   using CutWrite = CrashingFileSystem::CutWrite;
-  for (const FileSet& before : {kAfterGames, kBeforeFirstGame}) {
-    for (CutWrite cut : {CutWrite::kNothing, CutWrite::kEmpty, CutWrite::kHalf}) {
-      for (int crashAt = 1;; ++crashAt) {
-        MemoryFileSystem disk = WithFiles(before);
-        CrashingFileSystem crashing(disk, crashAt, cut);
-        try {
-          ReplaceFiles(crashing, kStore, kLocation);
-        } catch (const Crash&) {
-        }
-        if (!crashing.crashed()) break;  // every operation has had its crash
-        const FileSet expected = crashAt <= kMarkerWrite ? before : Replaced(before);
-        const MemoryFileSystem afterCrash = disk;
-
-        for (int recoveryCrashAt = 1;; ++recoveryCrashAt) {
-          SCOPED_TRACE("crash at " + std::to_string(crashAt) + ", recovery crash at " +
-                       std::to_string(recoveryCrashAt) + ", cut " +
-                       std::to_string(static_cast<int>(cut)));
-          MemoryFileSystem restarted = afterCrash;
-          CrashingFileSystem recovering(restarted, recoveryCrashAt, cut);
+  for (const ReplacementCase& replacement : kReplacements) {
+    for (const FileSet& before : replacement.before) {
+      for (CutWrite cut : {CutWrite::kNothing, CutWrite::kEmpty, CutWrite::kHalf}) {
+        for (int crashAt = 1;; ++crashAt) {
+          MemoryFileSystem disk = WithFiles(before);
+          CrashingFileSystem crashing(disk, crashAt, cut);
           try {
-            RecoverInterruptedStore(recovering, kPoolFiles);
+            ReplaceFiles(crashing, replacement.set, kLocation);
           } catch (const Crash&) {
           }
-          RecoverInterruptedStore(restarted, kPoolFiles);
-          EXPECT_EQ(restarted.files(), expected);
-          if (!recovering.crashed()) break;
+          if (!crashing.crashed()) break;  // every operation has had its crash
+          const FileSet expected =
+              crashAt <= replacement.MarkerWrite() ? before : Replaced(before, replacement.set);
+          const MemoryFileSystem afterCrash = disk;
+
+          for (int recoveryCrashAt = 1;; ++recoveryCrashAt) {
+            SCOPED_TRACE(std::string(replacement.name) + ", crash at " + std::to_string(crashAt) +
+                         ", recovery crash at " + std::to_string(recoveryCrashAt) + ", cut " +
+                         std::to_string(static_cast<int>(cut)));
+            MemoryFileSystem restarted = afterCrash;
+            CrashingFileSystem recovering(restarted, recoveryCrashAt, cut);
+            try {
+              RecoverInterruptedStore(recovering, replacement.poolFiles);
+            } catch (const Crash&) {
+            }
+            RecoverInterruptedStore(restarted, replacement.poolFiles);
+            EXPECT_EQ(restarted.files(), expected);
+            if (!recovering.crashed()) break;
+          }
         }
       }
     }
@@ -154,30 +236,33 @@ TEST(StoreTransactionTest, ACrashAtAnyMomentLeavesAllOldOrAllNew) {
 // marker decides: a failed marker flush may leave it whole on the disk, so that one case may end
 // either way, but never with some files new and others old.
 TEST(StoreTransactionTest, ACrashWhileCleaningUpAfterAFailureLeavesAllOldOrAllNew) {
-  const int kMarkerWrite = 5;
-  const int kCommitSync = 6;
-  for (const FileSet& before : {kAfterGames, kBeforeFirstGame}) {
-    for (int failAt = 1; failAt <= 12; ++failAt) {
-      for (int crashAt = failAt + 1;; ++crashAt) {
-        SCOPED_TRACE("failure at " + std::to_string(failAt) + ", crash at " +
-                     std::to_string(crashAt));
-        MemoryFileSystem disk = WithFiles(before);
-        disk.FailOperation(failAt, EIO);
-        CrashingFileSystem crashing(disk, crashAt, CrashingFileSystem::CutWrite::kHalf);
-        try {
-          ReplaceFiles(crashing, kStore, kLocation);
-        } catch (const Crash&) {
-        } catch (const NumberedError&) {
+  for (const ReplacementCase& replacement : kReplacements) {
+    for (const FileSet& before : replacement.before) {
+      const FileSet after = Replaced(before, replacement.set);
+      MemoryFileSystem dryRun = WithFiles(before);
+      ReplaceFiles(dryRun, replacement.set, kLocation);
+      for (int failAt = 1; failAt <= dryRun.operations(); ++failAt) {
+        for (int crashAt = failAt + 1;; ++crashAt) {
+          SCOPED_TRACE(std::string(replacement.name) + ", failure at " + std::to_string(failAt) +
+                       ", crash at " + std::to_string(crashAt));
+          MemoryFileSystem disk = WithFiles(before);
+          disk.FailOperation(failAt, EIO);
+          CrashingFileSystem crashing(disk, crashAt, CrashingFileSystem::CutWrite::kHalf);
+          try {
+            ReplaceFiles(crashing, replacement.set, kLocation);
+          } catch (const Crash&) {
+          } catch (const NumberedError&) {
+          }
+          RecoverInterruptedStore(disk, replacement.poolFiles);
+          if (failAt <= replacement.MarkerWrite()) {
+            EXPECT_EQ(disk.files(), before);
+          } else if (failAt > replacement.CommitSync()) {
+            EXPECT_EQ(disk.files(), after);
+          } else {
+            EXPECT_TRUE(disk.files() == before || disk.files() == after);
+          }
+          if (!crashing.crashed()) break;
         }
-        RecoverInterruptedStore(disk, kPoolFiles);
-        if (failAt <= kMarkerWrite) {
-          EXPECT_EQ(disk.files(), before);
-        } else if (failAt > kCommitSync) {
-          EXPECT_EQ(disk.files(), Replaced(before));
-        } else {
-          EXPECT_TRUE(disk.files() == before || disk.files() == Replaced(before));
-        }
-        if (!crashing.crashed()) break;
       }
     }
   }

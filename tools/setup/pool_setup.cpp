@@ -10,6 +10,7 @@
 #include "base/number_forms.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
+#include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
 #include "setup/csv_reader.h"
 #include "setup/pool_text.h"
@@ -20,10 +21,7 @@ namespace scorvane::setup {
 namespace {
 
 constexpr int kLocationWritePool = 7101;
-constexpr int kLocationRemoveResults = 7102;
-constexpr int kLocationRemoveStandings = 7103;
-constexpr int kLocationWriteTransfer = 7104;
-constexpr int kLocationRemoveTransfer = 7105;
+constexpr int kLocationLockPool = 7106;
 
 // What the module's screens and reports have room for.
 constexpr size_t kShownTeamName = 15;         // the game list of the results entry
@@ -503,37 +501,37 @@ SetupPlan PlanPool(const SetupInput& input) { return Planner(input).Run(); }
 
 std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, bool overwrite) {
   const std::string& name = set.poolName;
-  std::vector<SetupProblem> problems;
-  if (files.Exists(kStoreMarker)) {
-    problems.push_back({kStoreMarker, 0, 0,
-                        "a store of results was interrupted in this folder; start the module "
-                        "here once to complete it before setting up a pool"});
+  PoolLock lock;
+  try {
+    lock = LockPool(files, name, kLocationLockPool);
+  } catch (const PoolInUse& inUse) {
+    return {{kPoolLockFile, 0, 0, inUse.message() + "; nothing was written"}};
   }
+  // What a store or a set-up cut short left is finished or undone first, so that the checks see
+  // the pool as it is and the replacement starts from a folder without a marker.
+  const std::vector<std::string> poolFiles = {name + ".DAT", name + ".CUR", name + ".RES",
+                                              name + ".STA", kTransferFile};
+  RecoverInterruptedStore(files, poolFiles);
   if (!overwrite) {
-    for (const std::string& file :
-         {name + ".CUR", name + ".DAT", name + ".RES", name + ".STA", std::string(kTransferFile)}) {
+    std::vector<SetupProblem> problems;
+    for (const std::string& file : poolFiles) {
       if (files.Exists(file)) {
         problems.push_back({file, 0, 0,
                             "already exists; nothing was written (--overwrite replaces the pool "
                             "and drops its results)"});
       }
     }
+    if (!problems.empty()) return problems;
   }
-  if (!problems.empty()) return problems;
-
-  ReplaceFiles(files, {{name + ".DAT", set.dat}, {name + ".CUR", set.current}}, kLocationWritePool);
-  if (files.Exists(name + ".RES")) files.Remove(name + ".RES", kLocationRemoveResults);
-  if (files.Exists(name + ".STA")) files.Remove(name + ".STA", kLocationRemoveStandings);
-  try {
-    files.WriteFileDurably(kTransferFile, set.transfer, kLocationWriteTransfer);
-  } catch (const NumberedError&) {
-    // A partly written hand-over must not send the module to the pool.
-    try {
-      if (files.Exists(kTransferFile)) files.Remove(kTransferFile, kLocationRemoveTransfer);
-    } catch (const NumberedError&) {
-    }
-    throw;
-  }
+  // One step: after a crash at any moment the folder holds wholly the old pool or the new one,
+  // whose hand-over never comes without its files and which carries no old result.
+  ReplaceFiles(files,
+               {{name + ".DAT", set.dat},
+                {name + ".CUR", set.current},
+                {kTransferFile, set.transfer},
+                FileRemoval(name + ".RES"),
+                FileRemoval(name + ".STA")},
+               kLocationWritePool);
   return {};
 }
 

@@ -86,12 +86,13 @@ struct SetupPlan {
 // Validates everything and, when nothing is wrong, builds the files' bytes. Writes nothing.
 SetupPlan PlanPool(const SetupInput& input);
 
-// Writes the pool into the folder. Refuses (returns the problems, writes nothing) when a file of
-// this pool or a TRANSFER is already there and overwrite is not given, and always when a store of
-// the module was interrupted there (its marker is still present). When overwriting, the old pool's
-// results and standings files are removed, since the new pool has no game played. TRANSFER is
-// written last, so that the module never starts from a half-written pool. A failing disk throws
-// NumberedError.
+// Writes the pool into the folder, holding the pool's lock. Refuses (returns the problems, writes
+// nothing) when another program has the pool open, or when a file of this pool or a TRANSFER is
+// already there and overwrite is not given. A store or a set-up that was cut short in the folder
+// is completed or undone first. The new .DAT, .CUR and TRANSFER, and when overwriting the removal
+// of the old pool's results and standings (the new pool has no game played), are one step: after
+// a crash at any moment the folder holds wholly the old pool or wholly the new one. A failing disk
+// throws NumberedError.
 std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, bool overwrite);
 
 }  // namespace scorvane::setup

@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "pool/memory_file_system.h"
+#include "pool/pool_lock.h"
 #include "reports/spreadsheet.h"
 #include "support/program_fixture.h"
 
@@ -356,10 +357,29 @@ TEST_F(WritePoolTest, APendingHandOverIsNotReplacedUnlessAsked) {
   EXPECT_EQ(files.files().size(), 1u);
 }
 
-TEST_F(WritePoolTest, AnInterruptedStoreIsLeftForTheModuleToComplete) {
-  files.Put("STORE.JNL", "TINY.CUR\r\n");
-  EXPECT_EQ(WritePool(files, Tiny(), true).size(), 1u);
-  EXPECT_EQ(files.files().size(), 1u);
+// A store of the module that was cut short after its marker counts as done: it is completed
+// before the checks, which then find the pool it stored.
+TEST_F(WritePoolTest, AnInterruptedStoreIsCompletedFirst) {
+  files.Put("TINY.CUR", "old");
+  files.Put("TINY.CUR.new", "stored");
+  files.Put("TINY.RES.new", "1,2,4\r\n");
+  files.Put("STORE.JNL", "TINY.RES\nTINY.CUR\n/\n");
+  std::vector<SetupProblem> refused = WritePool(files, Tiny(), false);
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0].where, "TINY.CUR");
+  EXPECT_EQ(refused[1].where, "TINY.RES");
+  EXPECT_EQ(files.files(), (std::map<std::string, std::string>{{"TINY.CUR", "stored"},
+                                                               {"TINY.RES", "1,2,4\r\n"}}));
+}
+
+TEST_F(WritePoolTest, APoolOpenInAnotherProgramIsLeftAlone) {
+  files.Put("TINY.CUR", "old");
+  files.HoldLockElsewhere(kPoolLockFile);
+  std::vector<SetupProblem> refused = WritePool(files, Tiny(), true);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].Text(), "POOL.LCK: TINY is open in another program; nothing was written");
+  EXPECT_EQ(files.files(), (std::map<std::string, std::string>{{"TINY.CUR", "old"}}));
+  EXPECT_EQ(files.operations(), 1);  // the lock's attempt only
 }
 
 TEST_F(WritePoolTest, AFailingDiskLeavesNoHandOver) {
