@@ -23,11 +23,13 @@ class FileSystem {
 
   // The whole file; error 53 when it does not exist.
   virtual std::string ReadFile(const std::string& name, int location) = 0;
+  // Whether anything stands at the name; a link counts, whatever it points to.
   virtual bool Exists(const std::string& name) = 0;
-  // Creates or empties the file, writes all the bytes and flushes them to the disk before it
-  // returns; the file is closed afterwards.
+  // Removes what stands at the name (a link goes, never what it points to), creates the file new,
+  // writes all the bytes and flushes them to the disk before it returns; the file is closed
+  // afterwards. Nothing is ever written through a link.
   virtual void WriteFileDurably(const std::string& name, std::string_view bytes, int location) = 0;
-  // Replaces `to` by `from` in one step.
+  // Replaces `to` by `from` in one step; a link at `to` is replaced, its target left alone.
   virtual void Rename(const std::string& from, const std::string& to, int location) = 0;
   // Error 53 when the file does not exist.
   virtual void Remove(const std::string& name, int location) = 0;

@@ -94,13 +94,19 @@ std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
 }
 
 bool PosixFileSystem::Exists(const std::string& name) {
+  // The entry itself: a link counts, even one whose target is missing, so that clean-up finds it.
   struct stat status {};
-  return ::stat(name.c_str(), &status) == 0;
+  return ::lstat(name.c_str(), &status) == 0;
 }
 
 void PosixFileSystem::WriteFileDurably(const std::string& name, std::string_view bytes,
                                        int location) {
-  FileDescriptor file(OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // Never written through a link: what stands at the name goes first (unlink takes a link away,
+  // never its target), and the file is created new, so that a link planted in between makes the
+  // create fail instead of being followed.
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) RaiseDiskError(errno, location, name);
+  FileDescriptor file(
+      OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.get() < 0) RaiseDiskError(errno, location, name);
 
   size_t written = 0;

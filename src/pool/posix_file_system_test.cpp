@@ -1,14 +1,19 @@
 #include "pool/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
+#include "pool/store_transaction.h"
 
 namespace scorvane {
 namespace {
@@ -90,10 +95,93 @@ TEST_F(PosixFileSystemTest, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(ErrorOf([&] { files_.ReadFile("OFFICE.CUR", kLocation); }), error::kAccessRefused);
 }
 
+// A file that may grow no further fails as a full disk does: the program's file size limit stands
+// in for the disk here (a write beyond it fails with EFBIG once SIGXFSZ is ignored).
 TEST_F(PosixFileSystemTest, FullDiskIsErrorDiskFull) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  EXPECT_EQ(ErrorOf([&] { files_.WriteFileDurably("/dev/full", "8,7,4\r\n", kLocation); }),
-            error::kDiskFull);
+  struct rlimit previous {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  struct rlimit small = previous;
+  small.rlim_cur = 4;
+  auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int number = ErrorOf([&] { files_.WriteFileDurably("OFFICE.RES", "8,7,4\r\n", kLocation); });
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(number, error::kDiskFull);
+}
+
+// Links planted in the folder, each to a file outside it ("kept") or to nothing ("missing"): no
+// write goes through them, and clean-up finds the dangling ones.
+class PlantedLinkTest : public PosixFileSystemTest {
+ protected:
+  void SetUp() override {
+    PosixFileSystemTest::SetUp();
+    outside_ = directory_ / "outside";
+    std::filesystem::create_directory(outside_);
+    std::filesystem::create_directory("pool");
+    std::filesystem::current_path("pool");
+  }
+  void Plant(const std::string& name, const std::string& target) {
+    std::ofstream(outside_ / "kept") << "outside the pool";
+    std::filesystem::remove(outside_ / "missing");
+    std::filesystem::remove(name);
+    std::filesystem::create_symlink(outside_ / target, name);
+  }
+  // The target of every link planted so far is as it was.
+  void ExpectOutsideUntouched() {
+    std::ifstream kept(outside_ / "kept");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "outside the pool");
+    EXPECT_FALSE(std::filesystem::exists(outside_ / "missing"));
+  }
+  std::string Bytes(const std::string& name) { return files_.ReadFile(name, kLocation); }
+
+  std::filesystem::path outside_;
+};
+
+TEST_F(PlantedLinkTest, AReplacementNeverWritesThroughALink) {
+  const std::vector<FileReplacement> set = {{"OFFICE.DAT", "new dat"},
+                                            {"OFFICE.CUR", "new cur"},
+                                            {"TRANSFER", "new transfer"},
+                                            {"OFFICE.RES", "new res"},
+                                            FileRemoval("OFFICE.STA")};
+  // The copies, the marker, and TRANSFER itself: a link standing as a file of the set is
+  // replaced by the new file, its target left alone.
+  for (const char* name : {"OFFICE.DAT.new", "OFFICE.CUR.new", "TRANSFER.new", "OFFICE.RES.new",
+                           "STORE.JNL", "TRANSFER", "OFFICE.STA"}) {
+    for (const char* target : {"kept", "missing"}) {
+      SCOPED_TRACE(std::string(name) + " to " + target);
+      files_.WriteFileDurably("OFFICE.STA", "old sta", kLocation);
+      Plant(name, target);
+      ReplaceFiles(files_, set, kLocation);
+      ExpectOutsideUntouched();
+      for (const char* file : {"OFFICE.DAT", "OFFICE.CUR", "TRANSFER", "OFFICE.RES"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+            << file;
+      }
+      EXPECT_EQ(Bytes("TRANSFER"), "new transfer");
+      EXPECT_EQ(Bytes("OFFICE.RES"), "new res");
+      EXPECT_FALSE(files_.Exists("OFFICE.STA"));
+      EXPECT_FALSE(files_.Exists(name) && std::filesystem::is_symlink(name));
+    }
+  }
+}
+
+TEST_F(PlantedLinkTest, CleanUpRemovesLinksInPlaceOfCopiesAndMarker) {
+  const std::vector<std::string> poolFiles = {"OFFICE.CUR", "OFFICE.RES", "OFFICE.STA"};
+  files_.WriteFileDurably("OFFICE.CUR", "cur", kLocation);
+  for (const char* name : {"OFFICE.CUR.new", "OFFICE.RES.new", "OFFICE.STA.new", "STORE.JNL"}) {
+    for (const char* target : {"kept", "missing"}) {
+      SCOPED_TRACE(std::string(name) + " to " + target);
+      Plant(name, target);
+      RecoverInterruptedStore(files_, poolFiles);
+      EXPECT_FALSE(std::filesystem::is_symlink(name));
+      ExpectOutsideUntouched();
+      EXPECT_EQ(Bytes("OFFICE.CUR"), "cur");
+      EXPECT_FALSE(files_.Exists("OFFICE.RES"));
+    }
+  }
 }
 
 }  // namespace

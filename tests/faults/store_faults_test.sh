@@ -4,6 +4,8 @@
 #   kills GAME     the program is killed (SIGKILL) as it enters each call
 #   recovery       the start that completes an interrupted store fails, or is killed, at each of
 #                  its own calls
+#   links GAME     a symbolic link stands at a name the store creates (a copy, the marker, or
+#                  the lock file before the start), dangling or to a file outside the folder
 # GAME is 1 (the first result: .RES and .STA do not exist yet) or 2 (every file is replaced).
 # After each fault the next start must find the pool wholly as before the game or wholly as after
 # it, byte for byte, with no copy or marker left.
@@ -147,6 +149,36 @@ expect_killed() {
   end_run
 }
 
+# One store with a link planted at the name $1, pointing to $outside/$2: "kept" (a file outside the
+# folder) or "missing". The lock file's link is there before the start, the others appear at the
+# menu, as planted while the program runs. The store goes through without writing through the
+# link: the link is gone, its target keeps its bytes or stays missing.
+link_case() {
+  local name=$1 target=$2 shown left
+  dir="$work/case"
+  copy_state "$work/before" "$dir"
+  rm -rf "$outside"
+  mkdir -p "$outside"
+  echo "outside the pool" >"$outside/kept"
+  [ "$name" != POOL.LCK ] || ln -sf "$outside/$target" "$dir/$name"
+  write_transfer "$dir"
+  start_run "$dir"
+  wait_for_text "$menu_prompt"
+  [ "$name" = POOL.LCK ] || ln -sf "$outside/$target" "$dir/$name"
+  enter_game "$(winner_of_game "$game")"
+  shown=$(wait_for_either "$another_game" "$menu_prompt" "$recovery_prompt") || exit 1
+  [ "$shown" != "$recovery_prompt" ] || fail "the store failed"
+  [ "$shown" = "$menu_prompt" ] || send N Enter
+  wait_for_text "$menu_prompt"
+  leave_from_menu
+  [ "$(cat "$outside/kept")" = "outside the pool" ] || fail "the file outside was written"
+  [ ! -e "$outside/missing" ] || fail "the dangling link's target was created"
+  [ ! -L "$dir/$name" ] || fail "the link is still there"
+  left=$(store_leftovers "$dir") || exit 1
+  [ -z "$left" ] || fail "left after the store: $left"
+  same_state "$dir" "$work/after" || fail "the pool is not as after the game"
+}
+
 # One store under a fault, then the next start. $5: the state the pool must be found in.
 store_case() {
   local call=$1 name=$2 occurrence=$3 how=$4 expected=$5
@@ -204,8 +236,10 @@ traced_run "$ref" "$work/store.trace" keys_store
 copy_state "$ref" "$work/after"
 ! cmp -s "$work/before/OFFICE.CUR" "$work/after/OFFICE.CUR" || fail "the clean store changed nothing"
 
-perl "$here/file_ops.pl" "$ref" <"$work/start.trace" >"$work/start.ops"
-perl "$here/file_ops.pl" "$ref" <"$work/store.trace" >"$work/store.ops"
+# The lock file is closed as the program ends, whatever it did: its close is left out.
+program_ops() { perl "$here/file_ops.pl" "$ref" | grep -v $'^close\tPOOL\.LCK\t'; }
+program_ops <"$work/start.trace" >"$work/start.ops"
+program_ops <"$work/store.trace" >"$work/store.ops"
 start_count=$(wc -l <"$work/start.ops")
 head -n "$start_count" "$work/store.ops" | cmp -s - "$work/start.ops" ||
   fail "the store's run does not begin as a plain start does"
@@ -265,6 +299,14 @@ case $mode in
         counted recovery_case "$call" "$name" "$occurrence" "$how"
       done
     done 3<"$work/recover.ops"
+    ;;
+  links)
+    outside="$work/outside"
+    for name in OFFICE.RES.new OFFICE.STA.new OFFICE.CUR.new STORE.JNL POOL.LCK; do
+      for target in kept missing; do
+        counted link_case "$name" "$target"
+      done
+    done
     ;;
   *)
     fail "unknown mode $mode"
