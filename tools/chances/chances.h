@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,36 @@ struct InputProblem {
 };
 InputProblem CheckChancesInput(const ChancesInput& input);
 
+// How likely each result of a game without a result is; the three add up to 1.
+struct GameOdds {
+  double firstTeamWins = 0.5;
+  double secondTeamWins = 0.5;
+  double tie = 0;
+};
+
+// The loops over the outcomes come in kernels that give the same results: plain C++ for any
+// machine, and one for x86-64 processors with AVX2.
+enum class ChancesKernel : std::uint8_t { kBest, kPortable, kAvx2 };
+// Whether the kernel runs on this machine; kBest and kPortable always do.
+bool KernelAvailable(ChancesKernel kernel);
+
+struct ChancesOptions {
+  bool withTies = false;
+  ChancesKernel kernel = ChancesKernel::kBest;
+  // Threads to run on; 0 or less: as many as the cores this process may use (DefaultJobs).
+  int jobs = 0;
+  // Per game without a result (in the order of ChancesInput), the odds of its results; without
+  // them every outcome is equally likely. With ties, a game's tie odds count; without, the first
+  // team's odds do and the second team has the rest.
+  std::vector<GameOdds> odds;
+  // Called now and then with the share of the work done (0 to 1), from one thread at a time,
+  // maybe not the caller's.
+  std::function<void(double done)> progress;
+};
+
+// The cores the process may run on (its CPU affinity), at least 1.
+int DefaultJobs();
+
 enum class Needed : std::uint8_t { kNothing, kFirstTeamWins, kSecondTeamWins, kTie };
 
 // Counts over all outcomes. A participant's place is 1 + the number of participants with more
@@ -46,6 +77,10 @@ struct ParticipantChances {
   // place with others.
   std::array<std::uint64_t, 3> alone{};
   std::array<std::uint64_t, 3> shared{};
+  // The same as chances: the share of the outcomes, or with odds the sum of the outcomes'
+  // probabilities (each the product of its games' odds).
+  std::array<double, 3> aloneChance{};
+  std::array<double, 3> sharedChance{};
   int bestPlace = 0;
   int worstPlace = 0;
   // Per game without a result, for a participant who can still finish first: the one result
@@ -55,23 +90,27 @@ struct ParticipantChances {
   std::array<bool, kMaxGames> matters{};
 
   std::uint64_t first() const { return alone[0] + shared[0]; }
+  double firstChance() const { return aloneChance[0] + sharedChance[0]; }
   bool eliminated() const { return first() == 0; }
 };
 
 struct ChancesResult {
   bool withTies = false;
+  bool weighted = false;       // chances from game odds rather than shares of the outcomes
   std::uint64_t outcomes = 0;  // 2 or 3 to the power of the games without a result
   std::vector<ParticipantChances> participants;
 };
 
 // Runs over every outcome of the games without a result: each won by either team, or with ties
-// also tied. The input must pass CheckChancesInput.
+// also tied. The input must pass CheckChancesInput, and odds, when given, must name every game
+// with results from 0 to 1. The results are the same whatever the kernel and the thread count.
 //
 // Without ties the outcomes are visited in Gray-code order, so each step flips one game and
-// changes every total by one addition. With ties the outcomes are a tree, cut for a participant
-// where enough others are sure to stay ahead that the branch can neither place them in the first
-// three nor better their best place. Ties never make anyone's worst place worse than losses do,
-// so the worst places come from the outcomes without ties.
+// changes every total by one addition; each outcome's first three places come from the highest
+// totals alone. With ties the outcomes are a tree, cut for a participant where enough others are
+// sure to stay ahead that the branch can neither place them in the first three nor better their
+// best place. Ties never make anyone's worst place worse than losses do, so the worst places come
+// from the outcomes without ties.
 class ChancesEngine {
  public:
   ChancesEngine();
@@ -79,6 +118,7 @@ class ChancesEngine {
   ChancesEngine(const ChancesEngine&) = delete;
   ChancesEngine& operator=(const ChancesEngine&) = delete;
 
+  ChancesResult Compute(const ChancesInput& input, const ChancesOptions& options);
   ChancesResult Compute(const ChancesInput& input, bool withTies);
 
  private:
@@ -86,6 +126,7 @@ class ChancesEngine {
   std::unique_ptr<State> state_;
 };
 
+ChancesResult ComputeChances(const ChancesInput& input, const ChancesOptions& options);
 ChancesResult ComputeChances(const ChancesInput& input, bool withTies);
 
 }  // namespace scorvane::chances

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace scorvane::chances {
@@ -140,18 +141,31 @@ TEST(ChancesTest, RefusesWhatTheAnalysisCannotTake) {
   EXPECT_EQ(CheckChancesInput(kLeaderAndChaser).what, "");
 }
 
-// Every outcome counted directly: totals from scratch, places by comparing every pair, and
-// whether a game matters by changing it in every outcome.
-ChancesResult BruteForce(const ChancesInput& in, bool withTies) {
+// Every outcome counted directly: totals from scratch, places by comparing every pair, chances
+// by multiplying out the odds of every outcome, and whether a game matters by changing it in
+// every outcome.
+ChancesResult BruteForce(const ChancesInput& in, bool withTies,
+                         const std::vector<GameOdds>& odds = {}) {
   int n = in.participantCount, k = in.gameCount, results = withTies ? 3 : 2;
   std::uint64_t outcomes = 1;
   for (int g = 0; g < k; ++g) outcomes *= static_cast<std::uint64_t>(results);
+  std::vector<std::uint8_t> digits(outcomes * static_cast<std::uint64_t>(k));
+  for (std::uint64_t x = 0; x < outcomes; ++x) {
+    std::uint64_t rest = x;
+    for (int g = 0; g < k; ++g) {
+      digits[x * static_cast<std::uint64_t>(k) + static_cast<std::uint64_t>(g)] =
+          static_cast<std::uint8_t>(rest % static_cast<std::uint64_t>(results));
+      rest /= static_cast<std::uint64_t>(results);
+    }
+  }
   auto digit = [&](std::uint64_t x, int g) {
-    for (int i = 0; i < g; ++i) x /= static_cast<std::uint64_t>(results);
-    return static_cast<int>(x % static_cast<std::uint64_t>(results));
+    return static_cast<int>(
+        digits[x * static_cast<std::uint64_t>(k) + static_cast<std::uint64_t>(g)]);
   };
   ChancesResult result;
   result.outcomes = outcomes;
+  result.withTies = withTies;
+  result.weighted = !odds.empty();
   result.participants.resize(static_cast<size_t>(n));
   for (auto& p : result.participants) {
     p.bestPlace = n + 1;
@@ -160,6 +174,14 @@ ChancesResult BruteForce(const ChancesInput& in, bool withTies) {
   std::vector<std::vector<bool>> first(static_cast<size_t>(n), std::vector<bool>(outcomes));
   std::vector<std::array<std::array<bool, 3>, kMaxGames>> seen(static_cast<size_t>(n));
   for (std::uint64_t x = 0; x < outcomes; ++x) {
+    double probability = odds.empty() ? 1.0 / static_cast<double>(outcomes) : 1.0;
+    for (int g = 0; g < k && !odds.empty(); ++g) {
+      const GameOdds& game = odds[static_cast<size_t>(g)];
+      int d = digit(x, g);
+      probability *= d == 0   ? game.firstTeamWins
+                     : d == 1 ? (withTies ? game.secondTeamWins : 1 - game.firstTeamWins)
+                              : game.tie;
+    }
     std::vector<int> total(static_cast<size_t>(n));
     for (int p = 0; p < n; ++p) {
       total[p] = in.pointsScored[p];
@@ -177,7 +199,10 @@ ChancesResult BruteForce(const ChancesInput& in, bool withTies) {
       ParticipantChances& chances = result.participants[p];
       chances.bestPlace = std::min(chances.bestPlace, ahead + 1);
       chances.worstPlace = std::max(chances.worstPlace, ahead + 1);
-      if (ahead < 3) ++(level == 0 ? chances.alone : chances.shared)[ahead];
+      if (ahead < 3) {
+        ++(level == 0 ? chances.alone : chances.shared)[ahead];
+        (level == 0 ? chances.aloneChance : chances.sharedChance)[ahead] += probability;
+      }
       if (ahead == 0) {
         first[p][x] = true;
         for (int g = 0; g < k; ++g) seen[p][g][digit(x, g)] = true;
@@ -208,6 +233,7 @@ ChancesResult BruteForce(const ChancesInput& in, bool withTies) {
 void ExpectSame(const ChancesResult& expected, const ChancesResult& actual,
                 const std::string& what) {
   ASSERT_EQ(expected.outcomes, actual.outcomes) << what;
+  ASSERT_EQ(expected.weighted, actual.weighted) << what;
   ASSERT_EQ(expected.participants.size(), actual.participants.size()) << what;
   for (size_t p = 0; p < expected.participants.size(); ++p) {
     const ParticipantChances& e = expected.participants[p];
@@ -215,6 +241,11 @@ void ExpectSame(const ChancesResult& expected, const ChancesResult& actual,
     std::string who = what + ", participant " + std::to_string(p);
     EXPECT_EQ(e.alone, a.alone) << who;
     EXPECT_EQ(e.shared, a.shared) << who;
+    for (size_t place = 0; place < 3; ++place) {
+      EXPECT_NEAR(e.aloneChance[place], a.aloneChance[place], 1e-12) << who << ", place " << place;
+      EXPECT_NEAR(e.sharedChance[place], a.sharedChance[place], 1e-12)
+          << who << ", place " << place;
+    }
     EXPECT_EQ(e.bestPlace, a.bestPlace) << who;
     EXPECT_EQ(e.worstPlace, a.worstPlace) << who;
     EXPECT_EQ(e.needs, a.needs) << who;
@@ -222,6 +253,32 @@ void ExpectSame(const ChancesResult& expected, const ChancesResult& actual,
   }
 }
 
+// The same figures to the last bit, chances included.
+void ExpectIdentical(const ChancesResult& expected, const ChancesResult& actual,
+                     const std::string& what) {
+  ASSERT_EQ(expected.participants.size(), actual.participants.size()) << what;
+  for (size_t p = 0; p < expected.participants.size(); ++p) {
+    const ParticipantChances& e = expected.participants[p];
+    const ParticipantChances& a = actual.participants[p];
+    EXPECT_TRUE(e.alone == a.alone && e.shared == a.shared && e.aloneChance == a.aloneChance &&
+                e.sharedChance == a.sharedChance && e.bestPlace == a.bestPlace &&
+                e.worstPlace == a.worstPlace && e.needs == a.needs && e.matters == a.matters)
+        << what << ", participant " << p;
+  }
+}
+
+std::vector<ChancesKernel> KernelsOfThisMachine() {
+  std::vector<ChancesKernel> kernels = {ChancesKernel::kPortable};
+  if (KernelAvailable(ChancesKernel::kAvx2)) kernels.push_back(ChancesKernel::kAvx2);
+  return kernels;
+}
+
+std::string KernelName(ChancesKernel kernel) {
+  return kernel == ChancesKernel::kAvx2 ? "AVX2" : "portable";
+}
+
+// Random pools, small enough for the brute force, each run through every kernel of this machine
+// on one thread and on several.
 TEST(ChancesTest, AgreesWithCountingEveryOutcomeDirectly) {
   std::mt19937 random(20250907);
   auto uniform = [&](int low, int high) {
@@ -231,7 +288,10 @@ TEST(ChancesTest, AgreesWithCountingEveryOutcomeDirectly) {
   for (int round = 0; round < 300; ++round) {
     bool withTies = round % 2 == 1;
     int n = round % 10 == 0 ? uniform(60, 90) : uniform(1, 12);
-    int k = uniform(0, withTies ? 6 : 9);
+    // Now and then enough games that the work is split into chunks (more than 10 games without
+    // ties, 8 with).
+    bool many = round % 10 == 3 || round % 10 == 4;
+    int k = many ? uniform(withTies ? 8 : 11, withTies ? 9 : 13) : uniform(0, withTies ? 6 : 9);
     // Small confidence values and close points make level totals (shared places) common; a wide
     // spread of points leaves participants that the tree cuts early, and the widest one totals
     // too far apart for bytes.
@@ -248,12 +308,50 @@ TEST(ChancesTest, AgreesWithCountingEveryOutcomeDirectly) {
       }
     }
     ChancesInput input = Pool(points, picks);
+    // Every third pool with odds, some of them certain (0 or 1).
+    std::vector<GameOdds> odds;
+    if (round % 3 == 2) {
+      for (int g = 0; g < k; ++g) {
+        double first = uniform(0, 4) == 0 ? uniform(0, 1) : uniform(1, 99) / 100.0;
+        double tie = withTies ? (1 - first) * uniform(0, 50) / 100.0 : 0.0;
+        odds.push_back({first, 1 - first - tie, tie});
+      }
+    }
     std::string what = "round " + std::to_string(round) + " (" + std::to_string(n) +
                        " participants, " + std::to_string(k) + " games" +
-                       (withTies ? ", ties)" : ")");
-    ExpectSame(BruteForce(input, withTies), engine.Compute(input, withTies), what);
+                       (withTies ? ", ties" : "") + (odds.empty() ? "" : ", odds") + ")";
+    ChancesResult expected = BruteForce(input, withTies, odds);
+    for (ChancesKernel kernel : KernelsOfThisMachine()) {
+      ChancesOptions options;
+      options.withTies = withTies;
+      options.kernel = kernel;
+      options.odds = odds;
+      options.jobs = 1;
+      ChancesResult alone = engine.Compute(input, options);
+      ExpectSame(expected, alone, what + ", " + KernelName(kernel) + " kernel");
+      options.jobs = 5;
+      ExpectIdentical(alone, engine.Compute(input, options),
+                      what + ", " + KernelName(kernel) + " kernel on 5 threads");
+    }
     if (HasFailure()) break;
   }
+}
+
+TEST(ChancesTest, ProgressRisesToTheWholeWork) {
+  std::vector<std::vector<int>> picks(4, std::vector<int>(10));
+  for (int p = 0; p < 4; ++p) {
+    for (int g = 0; g < 10; ++g) picks[p][g] = (p + g) % 2 == 0 ? g % 4 + 1 : -(g % 3 + 1);
+  }
+  ChancesOptions options;
+  options.withTies = true;
+  options.jobs = 3;
+  std::vector<double> reported;
+  options.progress = [&](double done) { reported.push_back(done); };
+  ComputeChances(Pool({5, 3, 0, 4}, picks), options);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+  EXPECT_GT(reported.front(), 0.0);
+  EXPECT_DOUBLE_EQ(reported.back(), 1.0);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+// The lane kernel for x86-64 processors with AVX2: byte lanes, 32 to a vector. Include only in a
+// translation unit that compiles its functions for AVX2 (kernel_avx2.cpp).
+
+#include <immintrin.h>
+
+#include "chances/portable_lanes.h"
+
+namespace scorvane::chances::detail {
+
+struct Avx2Lanes {
+  using Lane = std::uint8_t;
+  using Values = PortableLanes<std::uint8_t>::Values;
+  static constexpr int kVectors = kLanes / 32;
+
+  static __m256i Load(const Values& values, int v) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(values.lane.data()) + v);
+  }
+  static void Store(Values& values, int v, __m256i x) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values.lane.data()) + v, x);
+  }
+  static std::uint8_t HighestOf(__m256i x) {
+    __m128i y = _mm_max_epu8(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
+    y = _mm_max_epu8(y, _mm_srli_si128(y, 8));
+    y = _mm_max_epu8(y, _mm_srli_si128(y, 4));
+    y = _mm_max_epu8(y, _mm_srli_si128(y, 2));
+    y = _mm_max_epu8(y, _mm_srli_si128(y, 1));
+    return static_cast<std::uint8_t>(_mm_cvtsi128_si32(y));
+  }
+
+  static void Add(Values& totals, const Values& change) {
+    for (int v = 0; v < kVectors; ++v) {
+      Store(totals, v, _mm256_add_epi8(Load(totals, v), Load(change, v)));
+    }
+  }
+  static void Subtract(Values& totals, const Values& change) {
+    for (int v = 0; v < kVectors; ++v) {
+      Store(totals, v, _mm256_sub_epi8(Load(totals, v), Load(change, v)));
+    }
+  }
+  static Values Sum(const Values& a, const Values& b) {
+    Values sum;
+    for (int v = 0; v < kVectors; ++v) Store(sum, v, _mm256_add_epi8(Load(a, v), Load(b, v)));
+    return sum;
+  }
+
+  static Lane Highest(const Values& totals) {
+    __m256i highest =
+        _mm256_max_epu8(_mm256_max_epu8(Load(totals, 0), Load(totals, 1)), Load(totals, 2));
+    return HighestOf(highest);
+  }
+
+  static TopLevels TopThree(const Values& totals) {
+    TopLevels top;
+    __m256i rest[kVectors] = {Load(totals, 0), Load(totals, 1), Load(totals, 2)};
+    int placed = 0;
+    for (; top.levels < 3 && placed < 3; ++top.levels) {
+      const Lane level = HighestOf(_mm256_max_epu8(_mm256_max_epu8(rest[0], rest[1]), rest[2]));
+      if (level == 0) break;
+      const __m256i pattern = _mm256_set1_epi8(static_cast<char>(level));
+      auto r = static_cast<size_t>(top.levels);
+      for (int v = 0; v < kVectors; ++v) {
+        __m256i equal = _mm256_cmpeq_epi8(rest[v], pattern);
+        auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(equal));
+        top.mask[r][static_cast<size_t>(v)] = bits;
+        top.count[r] += std::popcount(bits);
+        rest[v] = _mm256_andnot_si256(equal, rest[v]);
+      }
+      placed += top.count[r];
+    }
+    return top;
+  }
+
+  static int CountAbove(const Values& totals, Lane value) {
+    if (value == 255) return 0;
+    // A lane above `value` is one that the maximum with value + 1 leaves as it is.
+    const __m256i floor = _mm256_set1_epi8(static_cast<char>(value + 1));
+    int count = 0;
+    for (int v = 0; v < kVectors; ++v) {
+      __m256i x = Load(totals, v);
+      count += std::popcount(static_cast<std::uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(x, floor), x))));
+    }
+    return count;
+  }
+};
+
+}  // namespace scorvane::chances::detail

@@ -1,0 +1,121 @@
+#pragma once
+
+// What the outcome loops share: the analysis prepared once per run, and the counts each thread
+// adds up. The loops themselves (two_way.h, with_ties.h) are templates over a lane kernel
+// (portable_lanes.h, avx2_lanes.h), instantiated once per kernel in kernel_*.cpp.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "chances/chances.h"
+
+namespace scorvane::chances::detail {
+
+// Participants padded to a multiple of the widest vector (32 bytes); padding lanes hold 0 and
+// never change.
+inline constexpr int kLanes = 96;
+
+// A total in a lane is total - lowest + 1, so that every participant's is at least 1 and the
+// padding's 0 stays below them all.
+struct Prepared {
+  int n = 0;  // participants
+  int k = 0;  // games without a result
+  bool withTies = false;
+  bool weighted = false;
+  int lowest = 0;   // the lowest points scored so far
+  int highest = 0;  // the highest total anyone can reach
+  // Whether every lane value fits a byte; otherwise lanes are 16 bits wide.
+  bool inBytes = false;
+  std::array<int, kLanes> start{};  // lane values before any game without a result
+  std::array<std::array<int, kLanes>, kMaxGames> firstGain{};
+  std::array<std::array<int, kLanes>, kMaxGames> secondGain{};
+  // Per game: the odds of the first team winning, the second, a tie.
+  std::array<std::array<double, 3>, kMaxGames> odds{};
+
+  // Without ties the games 0 to innerGames - 1 run inside each chunk; chunk c fixes the others:
+  // game innerGames + b goes to its second team when bit b of c is set.
+  int twoWayInnerGames = 0;
+  int twoWayChunks() const { return 1 << (k - twoWayInnerGames); }
+  // With odds, the probability of the inner games' results: that of the low games (bits 0 to
+  // twoWayLowGames - 1 of the inner bits) times that of the others.
+  int twoWayLowGames = 0;
+  std::uint32_t twoWayLowMask = 0;
+  std::vector<double> twoWayLowWeight, twoWayHighWeight;
+
+  // With ties, the games in the order the tree takes them (most at stake first), and per depth
+  // the most each participant can still gain.
+  std::array<int, kMaxGames> order{};
+  std::array<std::array<int, kLanes>, kMaxGames + 1> stillToGain{};
+  // Chunk c of the tree fixes the results of its first tiesTopGames levels: the digits of c in
+  // base 3, the first level's lowest (0 first team wins, 1 second, 2 tie).
+  int tiesTopGames = 0;
+  int tiesChunks() const;
+  // Per game and result: a random factor of the fingerprint of an outcome (below), and its
+  // inverse.
+  std::array<std::array<std::uint64_t, 3>, kMaxGames> factor{};
+  std::array<std::array<std::uint64_t, 3>, kMaxGames> inverseFactor{};
+};
+
+// Probabilities are summed as whole multiples of 2^-63, so that sums are exact and do not depend
+// on the order in which threads add them.
+inline constexpr double kWeightUnit = 9223372036854775808.0;  // 2^63
+inline std::uint64_t WeightUnits(double probability) {
+  return static_cast<std::uint64_t>(probability * kWeightUnit);
+}
+
+// Fingerprints of sets of outcomes, for telling whether a game matters: an outcome's fingerprint
+// is the product of its games' factors modulo the prime 2^61 - 1, and a set's the sum of its
+// outcomes'. Two different sets give different sums except with a chance of about 18 in 2^61.
+inline constexpr std::uint64_t kFingerprintPrime = (std::uint64_t{1} << 61) - 1;
+std::uint64_t MultiplyModPrime(std::uint64_t a, std::uint64_t b);
+inline std::uint64_t AddModPrime(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t sum = a + b;
+  return sum >= kFingerprintPrime ? sum - kFingerprintPrime : sum;
+}
+
+// What one thread has seen of the outcomes it ran.
+struct Tally {
+  std::array<std::array<std::uint64_t, 3>, kLanes> alone{};
+  std::array<std::array<std::uint64_t, 3>, kLanes> shared{};
+  std::array<std::array<std::uint64_t, 3>, kLanes> aloneWeight{};  // in WeightUnits
+  std::array<std::array<std::uint64_t, 3>, kLanes> sharedWeight{};
+  // The fewest and the most participants ahead seen so far.
+  std::array<int, kLanes> fewestAhead{};
+  std::array<int, kLanes> mostAhead{};
+  // Per participant and game, over the outcomes in which they finish first: which results were
+  // seen.
+  std::array<std::uint32_t, kLanes> seenFirstWins{}, seenSecondWins{}, seenTies{};
+  // With ties, per participant, game and result (index (i * k + g) * 3 + result): the number and
+  // the summed fingerprints of the outcomes with that result in which they finish first. Divided
+  // by the game's factor for the result, equal sums for the three results mean the game does not
+  // matter to them.
+  std::vector<std::uint64_t> fingerprint;
+  std::vector<std::uint64_t> firstCount;
+
+  void Reset(const Prepared& prepared, const std::array<int, kLanes>& fewest,
+             const std::array<int, kLanes>& most);
+  void Add(const Tally& other);
+};
+
+// Without ties, per participant one bit per outcome (its game bits as the index), set where the
+// participant finishes first. Chunks own whole words, so threads never share one.
+struct FirstBits {
+  size_t wordsPerParticipant = 0;
+  std::vector<std::uint64_t> words;
+  std::uint64_t* Of(int participant) {
+    return words.data() + static_cast<size_t>(participant) * wordsPerParticipant;
+  }
+};
+
+// The loops of one kernel.
+struct KernelLoops {
+  void (*twoWayChunk)(const Prepared&, int chunk, Tally&, FirstBits&);
+  void (*tiesChunk)(const Prepared&, int chunk, Tally&);
+};
+KernelLoops PortableLoops();
+#if defined(__x86_64__)
+KernelLoops Avx2Loops();
+#endif
+
+}  // namespace scorvane::chances::detail
