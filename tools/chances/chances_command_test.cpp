@@ -159,5 +159,126 @@ TEST_F(ChancesCommandTest, AMissingFileIsReported) {
       << err.str();
 }
 
+// The first-place chances of the CSV, per participant: alone, then shared.
+std::vector<std::string> FirstPlaceColumns(const std::string& csv) {
+  std::vector<std::string> columns;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    columns.push_back(cells[1] + " " + cells[4] + " " + cells[6]);
+  }
+  return columns;
+}
+
+TEST_F(ChancesCommandTest, GameOddsWeighTheOutcomes) {
+  // Game 1's first team wins 3 times in 4, named by its number; game 3 by a team, 50/50 said
+  // outright: FF 3/8, FS 3/8, SF 1/8, SS 1/8.
+  ChancesCommandLine line{.poolName = "OFFICE", .csv = true};
+  line.oddsCsv = "Game,First team wins\r\n1,75%\r\n\r\nbrayton bisons,0.5\r\n";
+  line.oddsName = "odds.csv";
+  EXPECT_EQ(Run(line), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(FirstPlaceColumns(out.str()),
+            (std::vector<std::string>{"Ann 0.0000 37.5000", "Bea 50.0000 37.5000",
+                                      "Cal 12.5000 37.5000"}));
+
+  // A game the file leaves out counts 50/50, and the command says so; the table's heading names
+  // the file.
+  out.str("");
+  line.csv = false;
+  line.oddsCsv = "1,0.75\n";
+  EXPECT_EQ(Run(line), 0);
+  EXPECT_EQ(err.str(), "scorvane-pool: odds.csv gives no odds for game 3; it counts 50/50.\n");
+  std::istringstream table(out.str());
+  std::string heading;
+  std::getline(table, heading);
+  EXPECT_EQ(heading,
+            "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either team; "
+            "each outcome weighs the product of its games' odds from odds.csv.");
+  EXPECT_NE(out.str().find("Bea               3      2  50.0%      1  37.5%"), std::string::npos)
+      << out.str();
+}
+
+TEST_F(ChancesCommandTest, RefusesOddsThatDoNotFit) {
+  struct Case {
+    const char* name;
+    bool withTies;
+    std::string csv;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a game with a result", false, "2,0.5\n", "row 1: game 2 has a result already"},
+      {"no game of the pool", false, "game,odds\n1,0.5\nHarbor Seals,0.5\n",
+       "row 3: \"Harbor Seals\" is no game of the pool"},
+      {"a game beyond the pool's", false, "4,0.5\n", "row 1: \"4\" is no game of the pool"},
+      {"a game twice", false, "1,0.5\nLakeside Otters,0.4\n", "row 2: game 1 comes twice"},
+      {"more than certain", false, "1,120%\n",
+       "row 1: \"120%\" is not a chance from 0 to 1 (or 0% to 100%)"},
+      {"not a number", false, "1,likely\n",
+       "row 1: \"likely\" is not a chance from 0 to 1 (or 0% to 100%)"},
+      {"no chance given", false, "1\n", "row 1: no chance for game 1"},
+      {"a tie without ties", false, "1,0.5,0.1\n",
+       "row 1: a chance of a tie, but ties are not counted (--ties)"},
+      {"chances beyond 1", true, "3,0.7,40%\n", "row 1: the chances add up to more than 1"},
+      {"a bad tie", true, "3,0.5,-1\n",
+       "row 1: \"-1\" is not a chance from 0 to 1 (or 0% to 100%)"},
+  };
+  for (const Case& c : cases) {
+    out.str("");
+    err.str("");
+    ChancesCommandLine line{.poolName = "OFFICE", .withTies = c.withTies};
+    line.oddsCsv = c.csv;
+    line.oddsName = "odds.csv";
+    EXPECT_EQ(Run(line), 1) << c.name;
+    EXPECT_EQ(err.str(), "scorvane-pool: odds.csv, " + c.message + "\n") << c.name;
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
+}
+
+TEST_F(ChancesCommandTest, RefusesResultsThatAreNotOfThePool) {
+  struct Case {
+    const char* name;
+    int gamesPlayed;
+    std::string results;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"a team beyond the pool's", 1, "31,32,4\r\n",
+       "result 1 names team 31, and the pool has 6 teams"},
+      {"teams of two games", 1, "4,5,4\r\n",
+       "result 1 pairs team 4 with team 5, which do not play each other"},
+      {"a game stored twice", 2, "4,3,4\r\n3,4,7\r\n", "result 2 is game 2 again"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    pool.gamesPlayed = c.gamesPlayed;
+    pool.WriteTo(files);
+    files.Put("OFFICE.RES", c.results);
+    EXPECT_EQ(Run({.poolName = "OFFICE"}), 1) << c.name;
+    EXPECT_EQ(err.str(), "scorvane-pool: the pool's results (OFFICE.RES) are not of its games: " +
+                             c.problem + "\n")
+        << c.name;
+  }
+}
+
+TEST(ProgressLineTest, BarPercentageAndTimeLeft) {
+  struct Case {
+    double done, taken;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0.0, 0.5, "[....................]   0%"},
+      {0.5, 3, "[##########..........]  50%  about 3 s left"},
+      {0.25, 40, "[#####...............]  25%  about 2 min 0 s left"},
+      {0.999, 10, "[###################.]  99%  about 0 s left"},
+      {1.0, 12, "[####################] 100%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgressLine(c.done, c.taken), c.line) << c.done;
+}
+
 }  // namespace
 }  // namespace scorvane::chances

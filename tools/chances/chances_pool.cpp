@@ -1,5 +1,6 @@
 #include "chances/chances_pool.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "chances/chances_report.h"
@@ -17,6 +18,32 @@ bool TeamHasResult(const PoolData& pool, int team) {
   return false;
 }
 
+// What makes the stored results no results of this pool: a team beyond the pool's teams, two
+// teams that are not one game, or a game stored twice. Empty when they fit.
+std::string ResultsProblem(const PoolData& pool) {
+  std::array<bool, kMaxGames + 1> stored{};
+  for (int g = 1; g <= pool.gamesPlayed && g <= kMaxGames; ++g) {
+    const ResultEntry& entry = pool.results[static_cast<size_t>(g)];
+    std::string record = "result " + std::to_string(g);
+    for (int team : {entry.winningTeam, entry.losingTeam}) {
+      if (team < 1 || team > pool.teamCount) {
+        return record + " names team " + std::to_string(team) + ", and the pool has " +
+               std::to_string(pool.teamCount) + " teams";
+      }
+    }
+    if (Opponent(entry.winningTeam) != entry.losingTeam) {
+      return record + " pairs team " + std::to_string(entry.winningTeam) + " with team " +
+             std::to_string(entry.losingTeam) + ", which do not play each other";
+    }
+    int game = (entry.winningTeam + 1) / 2;
+    if (stored[static_cast<size_t>(game)]) {
+      return record + " is game " + std::to_string(game) + " again";
+    }
+    stored[static_cast<size_t>(game)] = true;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName) {
@@ -27,6 +54,11 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
   LoadDat(files, pool);
   if (pool.gamesPlayed > 0) {
     LoadResults(files, pool);
+    std::string problem = ResultsProblem(pool);
+    if (!problem.empty()) {
+      throw std::runtime_error("the pool's results (" + poolName +
+                               ".RES) are not of its games: " + problem);
+    }
     LoadStandingsFile(files, pool, loaded->standings, StandingsOrder::kKeep);
   }
 
@@ -43,11 +75,12 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
     size_t g = loaded->openGames.size();
     loaded->openGames.push_back(game);
     for (int p = 1; p <= pool.participantCount; ++p) {
-      const auto& picks = pool.picks[static_cast<size_t>(p)];
       input.firstTeamGain[g][static_cast<size_t>(p - 1)] =
-          ConfidenceValue(picks[static_cast<size_t>(first)]);
+          pool.pickValue[static_cast<size_t>(first)][static_cast<size_t>(p)];
       input.secondTeamGain[g][static_cast<size_t>(p - 1)] =
-          first + 1 <= kMaxTeams ? ConfidenceValue(picks[static_cast<size_t>(first + 1)]) : 0;
+          first + 1 <= kMaxTeams
+              ? pool.pickValue[static_cast<size_t>(first + 1)][static_cast<size_t>(p)]
+              : 0;
     }
   }
   input.gameCount = static_cast<int>(loaded->openGames.size());

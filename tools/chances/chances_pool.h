@@ -19,8 +19,10 @@ struct ChancesPool {
 };
 
 // Reads poolName.CUR and .DAT and, once a game has been played, .RES and .STA, through the
-// module's own loaders; writes nothing. File errors throw NumberedError. A pool that the analysis
-// cannot take (see CheckChancesInput) throws std::runtime_error naming the participant and game.
+// module's own loaders; writes nothing. File errors throw NumberedError. Stored results that are
+// not of the pool's games (a team beyond its teams, two teams of different games, a game stored
+// twice), and a pool that the analysis cannot take (see CheckChancesInput), throw
+// std::runtime_error saying what is wrong.
 std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName);
 
 }  // namespace scorvane::chances

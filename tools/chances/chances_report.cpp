@@ -14,12 +14,17 @@ namespace {
 const char* const kPlaceNames[3] = {"1st", "2nd", "3rd"};
 const char* const kCsvPlaceNames[3] = {"first", "second", "third"};
 
-std::string Percent(std::uint64_t count, std::uint64_t outcomes, const char* format) {
-  double percent =
-      outcomes == 0 ? 0.0 : 100.0 * static_cast<double>(count) / static_cast<double>(outcomes);
+std::string Percent(double chance, const char* format) {
   char text[32];
-  std::snprintf(text, sizeof text, format, percent);
+  std::snprintf(text, sizeof text, format, 100.0 * chance);
   return text;
+}
+
+// Below 0.1 % but not nothing: with equal outcomes told by the counts, so that the figure does not
+// hang on the rounding of a division.
+bool BelowATenthPercent(const ChancesResult& result, std::uint64_t count, double chance) {
+  if (!result.weighted) return count > 0 && 1000 * count < result.outcomes;
+  return chance > 0 && chance < 0.001;
 }
 
 // Characters of a UTF-8 text.
@@ -141,7 +146,8 @@ std::string Utf8(std::string_view cp437) {
   return utf8;
 }
 
-void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result) {
+void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
+                       const std::string& oddsName) {
   const PoolData& data = pool.pool;
   size_t games = static_cast<size_t>(GameCount(data.teamCount));
   if (pool.openGames.empty()) {
@@ -152,8 +158,13 @@ void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const Chances
       << " games without a result; " << result.outcomes
       << (result.outcomes == 1 ? " outcome" : " outcomes")
       << (result.withTies ? ", each game won by either team or tied"
-                          : ", each game won by either team")
-      << "; every outcome counts as equally likely.\n\n";
+                          : ", each game won by either team");
+  if (result.weighted) {
+    out << "; each outcome weighs the product of its games' odds"
+        << (oddsName.empty() ? "" : " from " + oddsName) << ".\n\n";
+  } else {
+    out << "; every outcome counts as equally likely.\n\n";
+  }
 
   std::vector<size_t> rows(result.participants.size());
   std::iota(rows.begin(), rows.end(), size_t{0});
@@ -180,10 +191,12 @@ void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const Chances
     out << Padded(Name(pool, p), nameWidth, false) << "  "
         << Padded(std::to_string(pool.input.pointsScored[p]), 6, true);
     for (size_t place = 0; place < 3; ++place) {
-      for (std::uint64_t count : {chances.alone[place], chances.shared[place]}) {
-        std::string percent = count > 0 && 1000 * count < result.outcomes
+      for (bool alone : {true, false}) {
+        std::uint64_t count = (alone ? chances.alone : chances.shared)[place];
+        double chance = (alone ? chances.aloneChance : chances.sharedChance)[place];
+        std::string percent = BelowATenthPercent(result, count, chance)
                                   ? std::string(" <0.1%")
-                                  : Percent(count, result.outcomes, "%5.1f%%");
+                                  : Percent(chance, "%5.1f%%");
         out << "  " << Padded(std::to_string(count), countWidth, true) << " " << percent;
       }
     }
@@ -224,8 +237,9 @@ void WriteChancesCsv(std::ostream& out, const ChancesPool& pool, const ChancesRe
     const ParticipantChances& chances = result.participants[p];
     out << p + 1 << ',' << CsvField(Name(pool, p)) << ',' << pool.input.pointsScored[p];
     for (size_t place = 0; place < 3; ++place) {
-      for (std::uint64_t count : {chances.alone[place], chances.shared[place]}) {
-        out << ',' << count << ',' << Percent(count, result.outcomes, "%.4f");
+      for (bool alone : {true, false}) {
+        out << ',' << (alone ? chances.alone : chances.shared)[place] << ','
+            << Percent((alone ? chances.aloneChance : chances.sharedChance)[place], "%.4f");
       }
     }
     out << ',' << chances.bestPlace << ',' << chances.worstPlace << ','

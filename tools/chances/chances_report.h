@@ -15,11 +15,13 @@ std::string Utf8(std::string_view cp437);
 // A table for the terminal: every participant with the outcomes in which they finish first,
 // second and third (alone and shared, with percentages), their best and worst place, the
 // eliminated marked; then, for each participant who can still finish first, the results they
-// need and the games that do not matter to them. Best chances first.
-void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result);
+// need and the games that do not matter to them. Best chances first. The heading says whether
+// the chances come from game odds (from the file named oddsName) or from equally likely outcomes.
+void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
+                       const std::string& oddsName = {});
 
-// The same figures as comma-separated values with a header row, one row per participant in
-// participant order, for a spreadsheet.
+// The same figures as comma-separated values (the percentages are the chances) with a header row,
+// one row per participant in participant order, for a spreadsheet.
 void WriteChancesCsv(std::ostream& out, const ChancesPool& pool, const ChancesResult& result);
 
 }  // namespace scorvane::chances

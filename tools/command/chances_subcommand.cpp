@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <memory>
 
 #include "chances/chances_command.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/posix_file_system.h"
+#include "setup/setup_command.h"
 
 namespace scorvane::command {
 
@@ -12,9 +15,17 @@ namespace {
 struct ChancesRequest {
   PoolLocation location;
   chances::ChancesCommandLine line;
+  std::string oddsPath;
 };
 
 int Chances(ChancesRequest& request, CommandEnvironment& environment) {
+  if (!request.oddsPath.empty()) {
+    std::string problem;
+    request.line.oddsCsv = setup::ReadInputFile(request.oddsPath, problem);
+    if (!request.line.oddsCsv) throw CommandFailure(problem);
+    request.line.oddsName = request.oddsPath;
+  }
+  request.line.progressBar = isatty(STDERR_FILENO) != 0;
   request.line.poolName = FindPool(request.location);
   request.line.folder = request.location.folder;
   InFolder folder(request.location.folder);
@@ -39,6 +50,17 @@ void AddChancesSubcommand(Subcommands& subcommands) {
                    "a game may also end in a tie (3 outcomes a game instead of 2)");
   chances.add_flag("--csv", request->line.csv,
                    "comma-separated values for a spreadsheet instead of the table");
+  chances
+      .add_option("--odds", request->oddsPath,
+                  "a CSV of game odds: per game without a result its number or a team, the "
+                  "chance that its first (odd-numbered) team wins and, with --ties, of a tie "
+                  "(62% or 0.62); chances then weigh each outcome")
+      ->option_text("FILE");
+  chances
+      .add_option("--jobs", request->line.jobs,
+                  "threads to run on (default: every core this process may use)")
+      ->check(CLI::PositiveNumber)
+      ->option_text("N");
 }
 
 }  // namespace scorvane::command
