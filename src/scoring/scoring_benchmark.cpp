@@ -1,8 +1,6 @@
 // Scoring one game and sorting the standings of a full pool.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
 #include "support/counting_allocation.h"
@@ -36,7 +34,7 @@ void BM_ApplyGameResultAndSort(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyGameResultAndSort);
 
-// The two halves apart: scoring alone, and sorting keys in the order scoring left them.
+// Scoring alone; the sort is the rest of the figure above.
 void BM_ApplyGameResult(benchmark::State& state) {
   PoolData pool = FullSeasonPool();
   StandingsTable standings;
@@ -53,27 +51,6 @@ void BM_ApplyGameResult(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ApplyGameResult);
-
-void BM_SortStandings(benchmark::State& state) {
-  PoolData pool = FullSeasonPool();
-  std::vector<StandingsTable> unsorted(18);
-  StandingsTable standings;
-  standings.maxTotal = MaxTotal(pool.teamCount);
-  for (int game = 1; game <= 18; ++game) {
-    ApplyGameResult(pool, standings, game, game % 5 == 0);
-    unsorted[static_cast<size_t>(game - 1)] = standings;
-  }
-  size_t game = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    standings.standingsKey = unsorted[game].standingsKey;
-    game = (game + 1) % unsorted.size();
-    state.ResumeTiming();
-    SortStandings(standings, pool.participantCount);
-    benchmark::DoNotOptimize(standings.standingsKey[1].data());
-  }
-}
-BENCHMARK(BM_SortStandings);
 
 }  // namespace
 }  // namespace scorvane

@@ -60,6 +60,7 @@ struct Avx2Lanes {
       if (level == 0) break;
       const __m256i pattern = _mm256_set1_epi8(static_cast<char>(level));
       auto r = static_cast<size_t>(top.levels);
+      top.value[r] = level;
       for (int v = 0; v < kVectors; ++v) {
         __m256i equal = _mm256_cmpeq_epi8(rest[v], pattern);
         auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(equal));

@@ -380,7 +380,9 @@ ChancesResult ChancesEngine::Compute(const ChancesInput& input, const ChancesOpt
   seed.Reset(p, fewest, most);
   FirstBits& firstBits = state_->firstBits;
   firstBits.wordsPerParticipant = p.k <= 6 ? 1 : (size_t{1} << (p.k - 6));
-  firstBits.words.assign(static_cast<size_t>(p.n) * firstBits.wordsPerParticipant, 0);
+  firstBits.words.assign(p.withTies ? 0 : static_cast<size_t>(p.n) * firstBits.wordsPerParticipant,
+                         0);
+  if (p.withTies) firstBits.words.shrink_to_fit();
 
   // Without ties every outcome is visited; with ties the same pass gives the worst places and a
   // first bound on the best ones.

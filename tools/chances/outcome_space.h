@@ -99,7 +99,8 @@ struct Tally {
 };
 
 // Without ties, per participant one bit per outcome (its game bits as the index), set where the
-// participant finishes first. Chunks own whole words, so threads never share one.
+// participant finishes first, for telling whether a game matters (with ties the fingerprints
+// tell, and there are none). Chunks own whole words, so threads never share one.
 struct FirstBits {
   size_t wordsPerParticipant = 0;
   std::vector<std::uint64_t> words;

@@ -17,11 +17,23 @@ namespace scorvane::chances::detail {
 using LaneMask = std::array<std::uint32_t, kLanes / 32>;
 
 // The highest totals of an outcome, from the highest down, until three participants are placed:
-// level r holds count[r] lanes (mask[r]) with the r-th highest value.
+// level r holds count[r] lanes (mask[r]) with the r-th highest value, value[r].
 struct TopLevels {
   int levels = 0;
   std::array<LaneMask, 3> mask{};
   std::array<int, 3> count{};
+  std::array<int, 3> value{};
+
+  // The third highest value, counting equal values apart (0 for fewer than three participants):
+  // a total below it has at least three ahead.
+  int Third() const {
+    int placed = 0;
+    for (int r = 0; r < levels; ++r) {
+      placed += count[static_cast<size_t>(r)];
+      if (placed >= 3) return value[static_cast<size_t>(r)];
+    }
+    return 0;
+  }
 };
 
 // Bits set in a word, without a processor instruction for it.
@@ -68,6 +80,7 @@ struct PortableLanes {
       const Lane level = Highest(rest);
       if (level == 0) break;
       auto r = static_cast<size_t>(top.levels);
+      top.value[r] = level;
       top.count[r] = Equal(rest, level, top.mask[r]);
       placed += top.count[r];
       // The lanes placed drop to 0, below every participant.

@@ -152,7 +152,9 @@ class TwoWayChunk {
     if (ahead != 0) return;
     tally_.seenSecondWins[i] |= outcome;
     tally_.seenFirstWins[i] |= ~outcome & allGames_;
-    firstBits_.Of(i)[outcome >> 6] |= std::uint64_t{1} << (outcome & 63u);
+    if (!firstBits_.words.empty()) {
+      firstBits_.Of(i)[outcome >> 6] |= std::uint64_t{1} << (outcome & 63u);
+    }
   }
 
   const Prepared& p_;

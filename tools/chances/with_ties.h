@@ -92,16 +92,19 @@ class TiesChunk {
   bool Prune(int depth) {
     const Values& totals = totals_[depth];
     const Values& still = stillToGain_[depth];
-    const Lane highest = Kernel::Highest(totals);
+    // Whoever can reach the third highest total so far has fewer than three sure to stay ahead;
+    // the others are counted only where their best place is worse than third.
+    const int third = Kernel::TopThree(totals).Third();
     const auto& from = relevant_[depth];
     auto& to = relevant_[depth + 1];
     int kept = 0;
     for (int r = 0; r < relevantCount_[depth]; ++r) {
       int i = from[static_cast<size_t>(r)];
       auto reach = static_cast<Lane>(totals[i] + still[i]);
-      int sureAhead = reach >= highest ? 0 : Kernel::CountAbove(totals, reach);
-      if (sureAhead < std::max(3, tally_.fewestAhead[i]))
-        to[static_cast<size_t>(kept++)] = from[static_cast<size_t>(r)];
+      bool inQuestion =
+          reach >= third ||
+          (tally_.fewestAhead[i] > 3 && Kernel::CountAbove(totals, reach) < tally_.fewestAhead[i]);
+      if (inQuestion) to[static_cast<size_t>(kept++)] = from[static_cast<size_t>(r)];
     }
     relevantCount_[depth + 1] = kept;
     return kept > 0;
