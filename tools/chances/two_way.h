@@ -28,7 +28,10 @@ class TwoWayChunk {
   using Values = typename Kernel::Values;
 
   TwoWayChunk(const Prepared& prepared, Tally& tally, FirstBits& firstBits)
-      : p_(prepared), tally_(tally), firstBits_(firstBits) {}
+      : p_(prepared),
+        tally_(tally),
+        firstWords_(firstBits.words.empty() ? nullptr : firstBits.words.data()),
+        wordsPerParticipant_(firstBits.wordsPerParticipant) {}
 
   void Run(int chunk) {
     const int inner = p_.twoWayInnerGames;
@@ -147,19 +150,21 @@ class TwoWayChunk {
     auto place = static_cast<size_t>(ahead);
     ++(alone ? tally_.alone : tally_.shared)[row][place];
     if (p_.weighted) (alone ? tally_.aloneWeight : tally_.sharedWeight)[row][place] += weight;
-    tally_.fewestAhead[i] = std::min(tally_.fewestAhead[i], ahead);
-    tally_.mostAhead[i] = std::max(tally_.mostAhead[i], ahead);
+    // The best and worst places need no update here: where a place can move them the
+    // participant is ranked in the block.
     if (ahead != 0) return;
     tally_.seenSecondWins[i] |= outcome;
     tally_.seenFirstWins[i] |= ~outcome & allGames_;
-    if (!firstBits_.words.empty()) {
-      firstBits_.Of(i)[outcome >> 6] |= std::uint64_t{1} << (outcome & 63u);
+    if (firstWords_ != nullptr) {
+      firstWords_[row * wordsPerParticipant_ + (outcome >> 6)] |= std::uint64_t{1}
+                                                                  << (outcome & 63u);
     }
   }
 
   const Prepared& p_;
   Tally& tally_;
-  FirstBits& firstBits_;
+  std::uint64_t* firstWords_;  // FirstBits::words, or nothing when they are not kept
+  size_t wordsPerParticipant_;
   int blockGames_ = 0;
   std::uint32_t allGames_ = 0;
   double chunkWeight_ = 1;
