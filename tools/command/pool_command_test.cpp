@@ -273,6 +273,18 @@ TEST_F(PoolCommandTest, ChancesReadsTheFoldersPool) {
   EXPECT_EQ(err.str(), "scorvane-pool: no pool OTHER in run (no OTHER.CUR)\n");
 }
 
+TEST_F(PoolCommandTest, ChancesTakesOddsFromTheCallersFolderAndAThreadCount) {
+  ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+  // The odds file is named from where the command runs, not from the pool's folder.
+  Write("odds.csv", "1,100%\n");
+  EXPECT_EQ(Run({"chances", "--dir", "run", "--odds", "odds.csv", "--jobs", "2"}), 0) << err.str();
+  EXPECT_NE(out.str().find("Chances from the game odds in odds.csv"), std::string::npos)
+      << out.str();
+  EXPECT_EQ(Run({"chances", "--dir", "run", "--odds", "nowhere.csv"}), kStatusFailed);
+  EXPECT_EQ(err.str().rfind("scorvane-pool: cannot read nowhere.csv", 0), 0u) << err.str();
+  EXPECT_EQ(Run({"chances", "--dir", "run", "--jobs", "0"}), kStatusUsage);
+}
+
 TEST_F(PoolCommandTest, PdfReadsTheFoldersPrinterFile) {
   Write("run/LPT1", "\x1b@STANDINGS\f");
   EXPECT_EQ(Run({"pdf", "--dir", "run", "-o", "week"}), 0) << err.str();
