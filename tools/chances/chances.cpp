@@ -193,24 +193,21 @@ void PlacesToStartFrom(const Prepared& p, std::array<int, kLanes>& fewest,
                        std::array<int, kLanes>& most) {
   fewest.fill(p.n);
   most.fill(0);
-  std::vector<int> totals(static_cast<size_t>(p.n)), sorted;
+  std::array<int, kLanes> totals, sorted;
   for (int i = 0; i < p.n; ++i) {
     for (bool right : {true, false}) {
-      for (int j = 0; j < p.n; ++j) {
-        int total = p.start[j];
-        for (int g = 0; g < p.k; ++g) {
-          bool picksFirst = p.firstGain[g][i] > 0 || p.secondGain[g][i] == 0;
-          total += picksFirst == right ? p.firstGain[g][j] : p.secondGain[g][j];
-        }
-        totals[static_cast<size_t>(j)] = total;
+      totals = p.start;
+      for (int g = 0; g < p.k; ++g) {
+        bool picksFirst = p.firstGain[g][i] > 0 || p.secondGain[g][i] == 0;
+        const auto& gain = picksFirst == right ? p.firstGain[g] : p.secondGain[g];
+        for (int lane = 0; lane < kLanes; ++lane) totals[lane] += gain[lane];
       }
-      sorted = totals;
-      std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+      std::copy(totals.begin(), totals.begin() + p.n, sorted.begin());
+      std::sort(sorted.begin(), sorted.begin() + p.n, std::greater<int>());
       for (int j = 0; j < p.n; ++j) {
-        int ahead =
-            static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(),
-                                              totals[static_cast<size_t>(j)], std::greater<int>()) -
-                             sorted.begin());
+        int ahead = static_cast<int>(
+            std::lower_bound(sorted.begin(), sorted.begin() + p.n, totals[j], std::greater<int>()) -
+            sorted.begin());
         fewest[j] = std::min(fewest[j], ahead);
         most[j] = std::max(most[j], ahead);
       }
