@@ -278,7 +278,8 @@ TEST_F(PoolCommandTest, ChancesTakesOddsFromTheCallersFolderAndAThreadCount) {
   // The odds file is named from where the command runs, not from the pool's folder.
   Write("odds.csv", "1,100%\n");
   EXPECT_EQ(Run({"chances", "--dir", "run", "--odds", "odds.csv", "--jobs", "2"}), 0) << err.str();
-  EXPECT_NE(out.str().find("Chances from the game odds in odds.csv"), std::string::npos)
+  EXPECT_NE(out.str().find("each outcome weighs the product of its games' odds from odds.csv"),
+            std::string::npos)
       << out.str();
   EXPECT_EQ(Run({"chances", "--dir", "run", "--odds", "nowhere.csv"}), kStatusFailed);
   EXPECT_EQ(err.str().rfind("scorvane-pool: cannot read nowhere.csv", 0), 0u) << err.str();
