@@ -32,9 +32,6 @@ std::string ExportFolder(const std::string& out, const std::vector<std::string>&
     }
     return AbsolutePath(".");
   }
-  if (mkdir(out.c_str(), 0755) != 0 && errno != EEXIST) {
-    throw CommandFailure("cannot make the folder " + out + ": " + std::strerror(errno));
-  }
   return AbsolutePath(out);
 }
 
@@ -68,6 +65,9 @@ std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std
 }
 
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {
+  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    throw CommandFailure("cannot make the folder " + folder + ": " + std::strerror(errno));
+  }
   InFolder in(folder);
   PosixFileSystem disk;
   exporting::WriteExport(disk, files);

@@ -13,7 +13,7 @@ namespace scorvane::command {
 
 // The folder handling that export and season share: where the files go, how a week is read.
 
-// The absolute folder to write into: the one given (made when missing), or the current one. The
+// The absolute folder to write into: the one given, or the current one. The
 // current one is refused when it holds one of the pools, since the pools' folders get nothing
 // that --out does not ask for. Throws CommandFailure.
 std::string ExportFolder(const std::string& out, const std::vector<std::string>& poolFolders);
@@ -26,7 +26,8 @@ PoolLocation WeekLocation(const std::string& pool);
 // or NumberedError.
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name);
 
-// Writes the files into the absolute folder.
+// Writes the files into the absolute folder, made first when missing (so that an export that
+// fails before this leaves no empty folder behind).
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files);
 
 // "Wrote A, B and C in FOLDER."

@@ -224,6 +224,12 @@ class ExportTest(unittest.TestCase):
             self.assertEqual([row[9] for row in standings[1:3]], marks[::-1], total)
         self.run_command("tiebreak", "--dir", week, "1000", status=1)
 
+    def test_a_pool_that_does_not_load_writes_nothing(self):
+        os.remove(os.path.join(self.pool, "HOSTILE.STA"))
+        failed = self.run_command("export", "--dir", self.pool, "--out", "out", status=1)
+        self.assertIn("HOSTILE.STA", failed.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.root, "out")))
+
     def test_season_of_a_finished_week_and_one_in_play(self):
         first = self.folder("week1", finished=True)
         self.run_command("tiebreak", "--dir", first, "39")
