@@ -2,6 +2,7 @@
 
 #include "command/pool_location.h"
 #include "command/subcommands.h"
+#include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
 #include "weekops/result_change.h"
 #include "weekops/week_pool.h"
@@ -40,6 +41,8 @@ int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
   } catch (const weekops::Refusal& refusal) {
     throw CommandFailure(name + ": " + refusal.what());
+  } catch (const PoolInUse& inUse) {
+    throw CommandFailure(inUse.message() + "; nothing was changed");
   }
   return 0;
 }

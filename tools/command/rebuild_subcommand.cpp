@@ -2,6 +2,7 @@
 
 #include "command/pool_location.h"
 #include "command/subcommands.h"
+#include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
 #include "weekops/result_change.h"
 #include "weekops/week_pool.h"
@@ -26,6 +27,8 @@ int Rebuild(const PoolLocation& location, CommandEnvironment& environment) {
     }
   } catch (const weekops::Refusal& refusal) {
     throw CommandFailure(name + ": " + refusal.what());
+  } catch (const PoolInUse& inUse) {
+    throw CommandFailure(inUse.message() + "; nothing was changed");
   }
   return 0;
 }

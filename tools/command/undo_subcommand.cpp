@@ -2,6 +2,7 @@
 
 #include "command/pool_location.h"
 #include "command/subcommands.h"
+#include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
 #include "weekops/result_change.h"
 #include "weekops/week_pool.h"
@@ -19,6 +20,8 @@ int Undo(const PoolLocation& location, CommandEnvironment& environment) {
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
   } catch (const weekops::Refusal& refusal) {
     throw CommandFailure(name + ": " + refusal.what());
+  } catch (const PoolInUse& inUse) {
+    throw CommandFailure(inUse.message() + "; nothing was changed");
   }
   return 0;
 }

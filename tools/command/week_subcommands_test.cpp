@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "command/pool_command.h"
+#include "pool/pool_lock.h"
+#include "pool/posix_file_system.h"
 #include "weekops/module_store_test_support.h"
 
 namespace scorvane::command {
@@ -45,10 +47,11 @@ class WeekSubcommandsTest : public ::testing::Test {
   static void Lay(const Files& files) {
     for (const auto& [name, bytes] : files) std::ofstream("run/" + name, std::ios::binary) << bytes;
   }
-  // The files of run/.
+  // The files of run/, but for the lock's empty file, which means nothing by itself.
   static Files Folder() {
     Files files;
     for (const fs::directory_entry& entry : fs::directory_iterator("run")) {
+      if (entry.path().filename() == kPoolLockFile) continue;
       std::ifstream file(entry.path(), std::ios::binary);
       std::ostringstream bytes;
       bytes << file.rdbuf();
@@ -136,6 +139,24 @@ TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
     EXPECT_EQ(err.str().rfind(c.message, 0), 0u) << err.str();
     EXPECT_EQ(Folder(), stored);
   }
+}
+
+// The module holds the pool's lock while it has the pool open.
+TEST_F(WeekSubcommandsTest, WritingIsRefusedWhileTheModuleHasThePoolOpen) {
+  const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
+  Lay(stored);
+  PosixFileSystem files;
+  fs::current_path("run");
+  PoolLock module = LockPool(files, "OFFICE", 0);
+  fs::current_path(root_);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"correct", "--dir", "run", "1", "2"},
+        std::vector<std::string>{"undo", "--dir", "run"}}) {
+    EXPECT_EQ(Run(arguments), 1);
+    EXPECT_EQ(err.str(),
+              "scorvane-pool: " + PoolInUseMessage("OFFICE") + "; nothing was changed\n");
+  }
+  EXPECT_EQ(Folder(), stored);
 }
 
 TEST_F(WeekSubcommandsTest, CheckFindsAHandEditAndRebuildMendsIt) {

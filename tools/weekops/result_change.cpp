@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pool/pool_files.h"
+#include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
 #include "weekops/pool_check.h"
 #include "weekops/week_pool.h"
@@ -14,6 +15,7 @@ namespace scorvane::weekops {
 namespace {
 
 constexpr int kLocationReplace = 7310;
+constexpr int kLocationLock = 7311;
 
 bool SameText(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -77,8 +79,13 @@ std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& af
 }
 
 // The files the module leaves for the pool's stored results: .RES, .STA and .CUR as it writes
-// them after storing the last of them.
+// them after storing the last of them; with no result stored, only .CUR, as set-up leaves it.
 std::vector<FileReplacement> StoredFiles(const PoolData& pool) {
+  if (pool.gamesPlayed == 0) {
+    return {FileRemoval(pool.poolName + ".RES"),
+            FileRemoval(pool.poolName + ".STA"),
+            {pool.poolName + ".CUR", CurrentRecordBytes(pool)}};
+  }
   std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
   return {{pool.poolName + ".RES", ResultsFileBytes(pool)},
           {pool.poolName + ".STA", StandingsFileBytes(pool, *standings)},
@@ -138,6 +145,7 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
 
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
                            const std::string& given) {
+  PoolLock lock = LockPool(files, poolName, kLocationLock);
   FinishInterruptedStore(files, poolName);
   std::unique_ptr<PoolData> before = LoadAgreeingPool(files, poolName);
   ResultEntry corrected = ResultForGame(*before, game, given);
@@ -166,6 +174,7 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
 }
 
 ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
+  PoolLock lock = LockPool(files, poolName, kLocationLock);
   FinishInterruptedStore(files, poolName);
   std::unique_ptr<PoolData> before = LoadAgreeingPool(files, poolName);
   if (before->gamesPlayed == 0) throw Refusal("no result is stored");
@@ -183,10 +192,13 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
 }
 
 Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
+  PoolLock lock = LockPool(files, poolName, kLocationLock);
   FinishInterruptedStore(files, poolName);
   auto pool = std::make_unique<PoolData>();
   pool->poolName = poolName;
   LoadCurrent(files, *pool);
+  // The record names the pool of its own file again, so the module reads these files.
+  pool->poolName = poolName;
   LoadDat(files, *pool);
 
   ResultRecords read = ReadResultRecords(files, pool->poolName);
@@ -205,7 +217,10 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
   std::vector<FileReplacement> rewritten;
   for (FileReplacement& file : StoredFiles(*pool)) {
     if (file.name == pool->poolName + ".RES") continue;
-    if (!files.Exists(file.name) || files.ReadFile(file.name, kLocationReplace) != file.bytes) {
+    bool same = file.goes ? !files.Exists(file.name)
+                          : files.Exists(file.name) &&
+                                files.ReadFile(file.name, kLocationReplace) == file.bytes;
+    if (!same) {
       rewritten.push_back(std::move(file));
     }
   }

@@ -44,8 +44,9 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
 // The operations below work on a pool whose files agree (see CheckPool; Refusal listing the
 // disagreements otherwise) and write its files as the module would have written them, had the
 // results been entered in their new order: .RES, .STA and .CUR, as one step that a crash cannot
-// cut in half (ReplaceFiles). With no result left, .RES and .STA go. The caller holds the pool's
-// lock.
+// cut in half (ReplaceFiles). With no result left, .RES and .STA go. Each holds the pool's lock
+// while it works (PoolInUse, a NumberedError, while another program has the pool open) and first
+// completes a replacement that a crash cut short.
 
 // Replaces the stored result of game `game` by the one `given` names (see ResultForGame),
 // keeping its place in the order of the stored results. Refusal when the game has no result.

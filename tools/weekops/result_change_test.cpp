@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "pool/memory_file_system.h"
+#include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
 #include "weekops/module_store_test_support.h"
 #include "weekops/pool_check.h"
@@ -97,8 +98,10 @@ TEST(CorrectResultTest, TheSameResultAgainWritesNothing) {
   EXPECT_FALSE(change.changed);
   EXPECT_EQ(change.after, "TEAM 3 tied with TEAM 4");
   for (int i = before; i < files.operations(); ++i) {
-    EXPECT_EQ(files.log()[static_cast<size_t>(i)].rfind("read ", 0), 0u)
-        << files.log()[static_cast<size_t>(i)];
+    const std::string& operation = files.log()[static_cast<size_t>(i)];
+    for (const char* kind : {"write ", "rename ", "remove "}) {
+      EXPECT_NE(operation.rfind(kind, 0), 0u) << operation;
+    }
   }
 }
 
@@ -152,6 +155,30 @@ TEST(CorrectResultTest, RefusesAPoolWhoseFilesDisagree) {
                 "  OFFICE.STA record 4: reads participant 4 with 0 scored, 5 lost, 2 best "
                 "possible; the results give participant 4 with 0 scored, 4 lost, 2 best possible");
     }
+    EXPECT_EQ(files.files(), spoiled);
+  }
+}
+
+// Undoing the only result leaves the pool as set-up left it: no .RES, no .STA.
+TEST(UndoLastResultTest, TheOnlyResultUndoneLeavesNoResultsOrStandings) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(kPool, {{8, true}}));
+  UndoLastResult(files, kPool.name);
+  EXPECT_EQ(files.files(), StoredByModule(kPool, {}));
+}
+
+// While the module (or another command) has the pool open, nothing is written.
+TEST(CorrectResultTest, RefusedWhileAnotherProgramHoldsThePool) {
+  const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
+  for (auto operation : {+[](MemoryFileSystem& f) { CorrectResult(f, "OFFICE", 1, "2"); },
+                         +[](MemoryFileSystem& f) { UndoLastResult(f, "OFFICE"); },
+                         +[](MemoryFileSystem& f) { RebuildStandings(f, "OFFICE"); }}) {
+    MemoryFileSystem files;
+    testing::PutFiles(files, stored);
+    files.Put("OFFICE.STA", "4,0,4,2\r\n");  // so that a rebuild would write
+    const Files spoiled = files.files();
+    PoolLock module = LockPool(files, "OFFICE", 0);
+    EXPECT_THROW(operation(files), PoolInUse);
     EXPECT_EQ(files.files(), spoiled);
   }
 }
@@ -224,12 +251,21 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
        "OFFICE.CUR",
        "4,6,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n",
        {{1}, {3, true}}},
+      {"the results file removed by hand", "OFFICE.RES", nullptr, {}},
+      {"a record naming another pool",
+       "OFFICE.CUR",
+       "4,6,2,\"OTHER\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n",
+       {{1}, {3, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFileSystem files;
     testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
-    files.Put(c.file, c.bytes);
+    if (c.bytes != nullptr) {
+      files.Put(c.file, c.bytes);
+    } else {
+      files.Remove(c.file, 0);
+    }
     Rebuilt rebuilt = RebuildStandings(files, "OFFICE");
     EXPECT_TRUE(rebuilt.changed);
     EXPECT_EQ(rebuilt.gamesPlayed, static_cast<int>(c.expected.size()));
