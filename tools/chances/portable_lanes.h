@@ -111,6 +111,7 @@ struct PortableLanes {
         if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
         std::uint64_t x = bytes ^ pattern;
         std::uint64_t zero = (~(((x & kLow7) + kLow7) | x | kLow7)) >> 7;
+        if (zero == 0) continue;  // most words hold none of a level
         auto bits = static_cast<std::uint32_t>((zero * 0x0102040810204080ull) >> 56);
         mask[static_cast<size_t>(word / 4)] |= bits << (8 * (word % 4));
         count += static_cast<int>((zero * 0x0101010101010101ull) >> 56);
