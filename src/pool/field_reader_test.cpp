@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "support/field_reads.h"
 
 namespace scorvane {
 namespace {
@@ -141,19 +142,7 @@ TEST(FieldReaderTest, AnyBytesEndInFieldsOrAnError) {
     FieldReader reader(bytes, kLocation);
     size_t reads = 0;
     try {
-      while (!reader.AtEnd() && reads <= bytes.size()) {
-        switch (reads++ % 3) {
-          case 0:
-            reader.ReadText();
-            break;
-          case 1:
-            reader.ReadInteger();
-            break;
-          default:
-            reader.ReadNumber();
-            break;
-        }
-      }
+      testing::ReadFieldsInTurn(reader, bytes.size() + 1, reads);
       EXPECT_TRUE(reader.AtEnd());
       EXPECT_THROW(reader.ReadText(), NumberedError);
     } catch (const NumberedError& e) {

@@ -15,6 +15,7 @@
 #include "pool/pool_files.h"
 #include "program/program.h"
 #include "scoring/totals.h"
+#include "support/field_reads.h"
 
 namespace {
 
@@ -36,19 +37,8 @@ std::vector<std::string_view> SplitFiles(std::string_view input) {
 void ReadFieldsAlone(std::string_view bytes) {
   scorvane::FieldReader reader(bytes, 1);
   try {
-    for (int i = 0; i < 10000 && !reader.AtEnd(); ++i) {
-      switch (i % 3) {
-        case 0:
-          reader.ReadText();
-          break;
-        case 1:
-          reader.ReadInteger();
-          break;
-        default:
-          reader.ReadNumber();
-          break;
-      }
-    }
+    size_t reads = 0;
+    scorvane::testing::ReadFieldsInTurn(reader, 10000, reads);
   } catch (const scorvane::NumberedError&) {
   }
 }

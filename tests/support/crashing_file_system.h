@@ -19,7 +19,8 @@ struct Crash {};
 // operation (read, write, rename, remove, directory sync, lock). A write cut by the crash leaves
 // nothing, an empty file or the first half of its bytes; any other operation cut by it does not
 // happen, and every operation after it throws Crash too. The disk itself stays usable, as it is
-// for the next start.
+// for the next start. It passes every operation of FileSystem on to the disk: an operation
+// added there needs its line here, or the program's way to the disk would skip it.
 class CrashingFileSystem : public FileSystem {
  public:
   enum class CutWrite { kNothing, kEmpty, kHalf };
