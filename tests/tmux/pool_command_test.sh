@@ -91,6 +91,30 @@ case_open_after_error_exit() {
   expect_status 0
 }
 
+# While the module has the pool open, a second open is refused and writes nothing; once the module
+# has ended, open works again.
+case_open_locked_pool() {
+  create_pool
+  start_front_end open --dir pool --module "$module"
+  wait_for_text "$menu_prompt"
+  local first_session=$session first_run=$run
+  start_front_end open --dir pool --module "$module"
+  wait_for_end
+  expect_status 1
+  pane_text | grep -qxF "scorvane-pool: OFFICE is open in another program; nothing was written" ||
+    fail "no message"
+  [ ! -e "$work/pool/TRANSFER" ] || fail "TRANSFER was written"
+  session=$first_session run=$first_run
+  send E
+  wait_for_end
+  expect_status 0
+  start_front_end open --dir pool --module "$module"
+  wait_for_text "$menu_prompt"
+  send E
+  wait_for_end
+  expect_status 0
+}
+
 # A pool that is not there: refused with a message, nothing written, the module not started.
 case_open_missing_pool() {
   create_pool

@@ -7,6 +7,7 @@
 #include "command/pool_command.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
+#include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
 #include "setup/pool_setup.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kLocationWriteTransfer = 7201;
 constexpr int kLocationRemoveTransfer = 7202;
+constexpr int kLocationLockPool = 7203;
 
 // What a loader's error says about the file it was reading.
 std::string WhatIsWrong(const NumberedError& failure) {
@@ -87,7 +89,13 @@ Colours PrepareOpen(FileSystem& files, const std::string& poolName) {
 
 int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
                       CommandEnvironment& environment) {
-  PrepareOpen(files, poolName);
+  try {
+    PoolLock lock = LockPool(files, poolName, kLocationLockPool);
+    PrepareOpen(files, poolName);
+  } catch (const PoolInUse& inUse) {
+    throw CommandFailure(inUse.message() + "; nothing was written");
+  }
+  // The lock is let go before the module starts, since the module takes it itself.
   environment.out.flush();
   return environment.startModule(module);
 }

@@ -18,8 +18,10 @@ inline constexpr Colours kDefaultPoolColours{14, 1, 1};
 // pool would not load; TRANSFER is then not written. The caller holds the pool's lock.
 Colours PrepareOpen(FileSystem& files, const std::string& poolName);
 
-// Prepares the pool of the current directory and starts the module on it (in place of this
-// process, in the real command). Returns the status when the module could not be started.
+// Prepares the pool of the current directory under the pool's lock and starts the module on it
+// (in place of this process, in the real command). A pool open in another program is refused
+// (CommandFailure) and nothing is written. Returns the status when the module could not be
+// started.
 int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
                       CommandEnvironment& environment);
 

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "command/pool_location.h"
+#include "pool/pool_lock.h"
+#include "pool/posix_file_system.h"
 
 namespace scorvane::command {
 namespace {
@@ -262,6 +264,27 @@ TEST_F(PoolCommandTest, OpenRefusesAPoolThatWouldNotLoad) {
   EXPECT_TRUE(started.empty());
   EXPECT_EQ(Run({"open", "--dir", "run", "NOPE"}), kStatusFailed);
   EXPECT_EQ(err.str(), "scorvane-pool: no pool NOPE in run (no NOPE.CUR)\n");
+}
+
+// While another program holds the pool (the module, a correction), open writes nothing.
+TEST_F(PoolCommandTest, OpenRefusesAPoolOpenElsewhere) {
+  ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+  fs::remove("run/TRANSFER");
+  std::unique_ptr<FileLock> held;
+  {
+    InFolder folder("run");
+    PosixFileSystem files;
+    held = files.TryLock(kPoolLockFile, 0);
+  }
+  ASSERT_TRUE(held);
+  EXPECT_EQ(Run({"open", "--dir", "run"}), kStatusFailed);
+  EXPECT_EQ(err.str(), "scorvane-pool: OFFICE is open in another program; nothing was written\n");
+  EXPECT_FALSE(fs::exists("run/TRANSFER"));
+  EXPECT_TRUE(started.empty());
+
+  held.reset();
+  EXPECT_EQ(Run({"open", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(started.size(), 1u);
 }
 
 TEST_F(PoolCommandTest, ChancesReadsTheFoldersPool) {
