@@ -13,10 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
 
-for tool in tmux strace perl; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
-strace -qq -o /dev/null true 2>/dev/null || { echo "strace cannot trace here" >&2; exit 77; }
+require_tools tmux strace perl
+# A sanitizer build's leak check cannot run under strace (it needs ptrace itself); the unit
+# tests check for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 traced='openat,read,write,fsync,fdatasync,close,?rename,renameat,renameat2,?unlink,unlinkat'
 another_game="UPDATE RESULTS OF ANOTHER GAME?"

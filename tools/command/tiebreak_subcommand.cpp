@@ -3,12 +3,15 @@
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/pool_files.h"
+#include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
 #include "tiebreak/tiebreak_file.h"
 
 namespace scorvane::command {
 
 namespace {
+
+constexpr int kLocationLockPool = 7604;
 
 struct TiebreakRequest {
   std::string folder = ".";
@@ -29,6 +32,8 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
   const std::string name = FindPool(location);
   InFolder folder(location.folder);
   PosixFileSystem files;
+  // The module writes .CUR while it runs; the guesses change only while nobody else writes.
+  PoolLock lock = LockPool(files, name, kLocationLockPool);
   PoolData pool;
   pool.poolName = name;
   LoadCurrent(files, pool);
