@@ -32,8 +32,13 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
   const std::string name = FindPool(location);
   InFolder folder(location.folder);
   PosixFileSystem files;
-  // The module writes .CUR while it runs; the guesses change only while nobody else writes.
-  PoolLock lock = LockPool(files, name, kLocationLockPool);
+  // The guesses change only while no other program writes the pool.
+  PoolLock lock;
+  try {
+    lock = LockPool(files, name, kLocationLockPool);
+  } catch (const PoolInUse& inUse) {
+    throw CommandFailure(inUse.message() + "; nothing was changed");
+  }
   PoolData pool;
   pool.poolName = name;
   LoadCurrent(files, pool);

@@ -151,10 +151,12 @@ TEST_F(WeekSubcommandsTest, WritingIsRefusedWhileTheModuleHasThePoolOpen) {
   fs::current_path(root_);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"correct", "--dir", "run", "1", "2"},
-        std::vector<std::string>{"undo", "--dir", "run"}}) {
-    EXPECT_EQ(Run(arguments), 1);
-    EXPECT_EQ(err.str(),
-              "scorvane-pool: " + PoolInUseMessage("OFFICE") + "; nothing was changed\n");
+        std::vector<std::string>{"undo", "--dir", "run"},
+        std::vector<std::string>{"rebuild", "--dir", "run"},
+        std::vector<std::string>{"tiebreak", "--dir", "run", "45"}}) {
+    EXPECT_EQ(Run(arguments), 1) << arguments[0];
+    EXPECT_EQ(err.str(), "scorvane-pool: " + PoolInUseMessage("OFFICE") + "; nothing was changed\n")
+        << arguments[0];
   }
   EXPECT_EQ(Folder(), stored);
 }

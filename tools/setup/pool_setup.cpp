@@ -509,8 +509,9 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   }
   // What a store or a set-up cut short left is finished or undone first, so that the checks see
   // the pool as it is and the replacement starts from a folder without a marker.
+  const std::string tiebreakFile = tiebreak::TiebreakFileName(name);
   const std::vector<std::string> poolFiles = {name + ".DAT", name + ".CUR", name + ".RES",
-                                              name + ".STA", kTransferFile};
+                                              name + ".STA", kTransferFile, tiebreakFile};
   RecoverInterruptedStore(files, poolFiles);
   if (!overwrite) {
     std::vector<SetupProblem> problems;
@@ -525,13 +526,15 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   }
   // One step: after a crash at any moment the folder holds wholly the old pool or the new one,
   // whose hand-over never comes without its files and which carries no old result.
-  ReplaceFiles(files,
-               {{name + ".DAT", set.dat},
-                {name + ".CUR", set.current},
-                {kTransferFile, set.transfer},
-                FileRemoval(name + ".RES"),
-                FileRemoval(name + ".STA")},
-               kLocationWritePool);
+  ReplaceFiles(
+      files,
+      {{name + ".DAT", set.dat},
+       {name + ".CUR", set.current},
+       {kTransferFile, set.transfer},
+       FileRemoval(name + ".RES"),
+       FileRemoval(name + ".STA"),
+       set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)},
+      kLocationWritePool);
   return {};
 }
 

@@ -69,6 +69,9 @@ struct PoolFileSet {
   std::string transfer;
   std::string current;
   std::string dat;
+  // The front end's NAME.TIE (tiebreak/tiebreak_file.h) when the picks carry guesses; without
+  // them a NAME.TIE left from a replaced pool goes, since its guesses belong to other picks.
+  std::optional<std::string> tiebreak;
 };
 
 struct SetupPlan {

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_lock.h"
+#include "pool/store_transaction.h"
 #include "reports/spreadsheet.h"
 #include "support/program_fixture.h"
 
@@ -399,6 +400,36 @@ TEST_F(WritePoolTest, AFailingDiskLeavesNoHandOver) {
       EXPECT_EQ(failure.number(), error::kDiskFull) << "write " << failing;
     }
     EXPECT_FALSE(disk.Exists("TRANSFER")) << "write " << failing;
+  }
+}
+
+// The guesses belong to the picks they came with: they are written, or an old pool's go, in the
+// same step as the pool's files, so a failure anywhere leaves the old pool with its own guesses.
+TEST_F(WritePoolTest, TheTiebreakerIsWrittenOrRemovedInTheSameStep) {
+  PoolFileSet withGuesses = Tiny();
+  withGuesses.tiebreak = "2,-1\r\n1,45\r\n2,38\r\n";
+  ASSERT_TRUE(WritePool(files, withGuesses, false).empty());
+  EXPECT_EQ(files.Get("TINY.TIE"), *withGuesses.tiebreak);
+  const std::map<std::string, std::string> old = files.files();
+
+  MemoryFileSystem dryRun;
+  for (const auto& [name, bytes] : old) dryRun.Put(name, bytes);
+  ASSERT_TRUE(WritePool(dryRun, Tiny(), true).empty());
+  EXPECT_FALSE(dryRun.Exists("TINY.TIE"));
+  const std::map<std::string, std::string> replaced = dryRun.files();
+
+  for (int failing = 1;; ++failing) {
+    MemoryFileSystem disk;
+    for (const auto& [name, bytes] : old) disk.Put(name, bytes);
+    disk.FailOperation(failing, EIO);
+    try {
+      WritePool(disk, Tiny(), true);
+      break;  // every operation has had its turn to fail
+    } catch (const NumberedError&) {
+    }
+    RecoverInterruptedStore(
+        disk, {"TINY.DAT", "TINY.CUR", "TINY.RES", "TINY.STA", "TRANSFER", "TINY.TIE"});
+    EXPECT_TRUE(disk.files() == old || disk.files() == replaced) << "operation " << failing;
   }
 }
 

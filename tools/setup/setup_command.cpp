@@ -17,8 +17,6 @@ namespace scorvane::setup {
 
 namespace {
 
-constexpr int kLocationRemoveTiebreaker = 7106;
-
 std::string Counted(int count, const std::string& thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
@@ -91,16 +89,12 @@ int RunSetup(const SetupCommandLine& line, const std::string& teamsCsv, const st
     return 1;
   }
   try {
+    if (!plan.tiebreakers.empty()) {
+      plan.files.tiebreak = tiebreak::TiebreakFileBytes({plan.tiebreakers, std::nullopt});
+    }
     std::vector<SetupProblem> refused = WritePool(folder, plan.files, line.overwrite);
     for (const SetupProblem& problem : refused) err << problem.Text() << '\n';
     if (!refused.empty()) return 1;
-    // The guesses belong to these picks: a tiebreaker left from a replaced pool goes.
-    const std::string tiebreakFile = tiebreak::TiebreakFileName(plan.files.poolName);
-    if (!plan.tiebreakers.empty()) {
-      tiebreak::StoreTiebreaker(folder, plan.files.poolName, {plan.tiebreakers, std::nullopt});
-    } else if (folder.Exists(tiebreakFile)) {
-      folder.Remove(tiebreakFile, kLocationRemoveTiebreaker);
-    }
   } catch (const NumberedError& failure) {
     err << "writing the pool into " << line.folder << " failed (" << failure.what() << ").\n";
     return 1;
