@@ -13,13 +13,12 @@ csv=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
+# shellcheck source=../shell/faults.sh
+. "$here/../shell/faults.sh"
 
 require_tools strace perl
-# A sanitizer build's leak check cannot run under strace (it needs ptrace itself); the unit
-# tests check for leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+without_leak_check
 
-traced='openat,read,write,fsync,fdatasync,close,?rename,renameat,renameat2,?unlink,unlinkat'
 set_up setup-faults
 
 # The old pool: three games' results and standings, its hand-over taken by the module.
@@ -37,32 +36,21 @@ set_up_pool() {
     "$csv/teams.csv" "$csv/picks.csv"
 }
 
-# Whether the pool's files in $1 are byte for byte those in $2.
-same_pool() {
-  local f
-  for f in OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA TRANSFER; do
-    if [ -e "$2/$f" ]; then
-      cmp -s "$1/$f" "$2/$f" || return 1
-    else
-      [ ! -e "$1/$f" ] || return 1
-    fi
-  done
-}
-
-copy_folder() { rm -rf "$2" && mkdir -p "$2" && cp -a "$1"/. "$2"/; }
+# Whether the pool's files in $1, its hand-over file with them, are byte for byte those in $2.
+same_pool() { same_files "$1" "$2" OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA TRANSFER; }
 
 copy_folder "$work/old" "$work/new"
 set_up_pool "$work/new" --overwrite strace -f -qq -y -o "$work/clean.trace" -e trace="$traced" \
   >/dev/null
 [ -e "$work/new/TRANSFER" ] && [ ! -e "$work/new/OFFICE.RES" ] || fail "the clean set-up failed"
 perl "$here/file_ops.pl" "$work/new" <"$work/clean.trace" >"$work/ops"
-marker_write=$(awk -F'\t' '$1 == "write" && $2 == "STORE.JNL" { print NR; exit }' "$work/ops")
+marker_write=$(marker_write_line "$work/ops")
 [ -n "$marker_write" ] || fail "the set-up wrote no marker"
 
 # Kills the set-up at call number $3 of $1 on the file $2 ("." for the folder), then sets up
 # again without --overwrite and compares. $4: the pool the folder must hold.
 kill_case() {
-  local call=$1 name=$2 occurrence=$3 expected=$4 dir="$work/case" log="$work/kill.trace" last
+  local call=$1 name=$2 occurrence=$3 expected=$4 dir="$work/case" log="$work/kill.trace"
   copy_folder "$work/old" "$dir"
   local paths=(-P "$name" -P "$dir/$name")
   [ "$name" != . ] || paths=(-P . -P "$dir")
@@ -70,10 +58,7 @@ kill_case() {
   set_up_pool "$dir" --overwrite strace -f -qq -y -o "$log" "${paths[@]}" -e trace="$call" \
     -e inject="$call:signal=SIGKILL:when=$occurrence" >/dev/null 2>&1
   set -e
-  grep -q 'killed by SIGKILL' "$log" || fail "the set-up was not killed"
-  last=$(perl "$here/file_ops.pl" "$dir" <"$log" |
-    awk -F'\t' -v c="$call" -v n="$name" '$1 == c && $2 == n { last = $3 } END { print last }')
-  [ "$last" = "$occurrence" ] || fail "killed at $call $name #${last:-none}, not #$occurrence"
+  expect_killed_at "$call" "$name" "$occurrence" "the set-up"
 
   local refusal left
   refusal=$(set_up_pool "$dir" "" 2>&1) && fail "the next set-up did not refuse: $refusal"
@@ -86,14 +71,7 @@ kill_case() {
   fail "the folder holds neither the old pool nor the new one"
 }
 
-index=0
-while IFS=$'\t' read -r call name occurrence kind <&3; do
-  index=$((index + 1))
-  [ "$call" != close ] || [ "$kind" = written ] || continue
-  expected=new
-  [ "$index" -gt "$marker_write" ] || expected=old
-  counted kill_case "$call" "$name" "$occurrence" "$expected"
-done 3<"$work/ops"
+each_kill_point kill_case "$work/ops" "$marker_write" old new
 
 note "kills: $faults set-ups killed, $survived left wholly the old pool or the new one"
 [ "$faults" -gt 0 ] || fail "no call was found to kill at"

@@ -18,11 +18,12 @@ game=${3:-2}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
+# shellcheck source=../shell/faults.sh
+. "$here/../shell/faults.sh"
 
 require_tools tmux strace perl
 
-# Every call a store could make on the pool's files, in whichever form the C library takes.
-traced='openat,read,write,fsync,fdatasync,close,?rename,renameat,renameat2,?unlink,unlinkat'
+change="the game"
 another_game="UPDATE RESULTS OF ANOTHER GAME?"
 # The winning team of each game: team 1 in game 1, team 3 in game 2.
 winner_of_game() { echo $((2 * $1 - 1)); }
@@ -55,44 +56,6 @@ errors_for() {
   esac
 }
 
-# A folder copied whole: the pool files and whatever a store left beside them.
-copy_state() {
-  rm -rf "$2"
-  mkdir -p "$2"
-  cp -a "$1"/. "$2"/
-  rm -f "$2/TRANSFER"
-}
-
-# Whether the pool's files in $1 are byte for byte those of the state in $2 (a file missing in
-# one is missing in the other).
-same_state() {
-  local f
-  for f in OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA; do
-    if [ -e "$2/$f" ]; then
-      cmp -s "$1/$f" "$2/$f" || return 1
-    else
-      [ ! -e "$1/$f" ] || return 1
-    fi
-  done
-}
-
-# The next start after a fault loads the pool, leaves no copy or marker, and finds the pool
-# wholly in the expected state.
-check_next_start() {
-  local expected=$1
-  write_transfer "$dir"
-  start_run "$dir"
-  expect_menu_after_start
-  leave_from_menu
-  local left
-  left=$(store_leftovers "$dir") || exit 1
-  [ -z "$left" ] || fail "left after the next start: $left"
-  same_state "$dir" "$work/$expected" && return
-  same_state "$dir" "$work/before" && fail "the pool is as before the game, expected $expected"
-  same_state "$dir" "$work/after" && fail "the pool is as after the game, expected $expected"
-  fail "the pool is neither as before nor as after the game: $(pool_state "$dir" | tr '\n' ' ')"
-}
-
 # Starts the program on a copy of the state $1 with call number $4 of $2 on the file $3 ("." for
 # the folder) failing with the errno $5 (from then on with a trailing +), or killed (SIGKILL).
 # The fault is confined to that file: strace matches its name as the program passes it, and its
@@ -111,11 +74,6 @@ start_with_fault() {
   [ "$name" != . ] || paths=(-P . -P "$dir")
   start_run "$dir" strace -f -qq -y -o "$log" "${paths[@]}" -e trace="$call" \
     -e inject="$call:$inject"
-}
-
-# The calls strace saw on the file, with their marks (file_ops.pl).
-calls_seen() {
-  perl "$here/file_ops.pl" "$dir" <"$log" | awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n'
 }
 
 # After an injected error: the recovery screen with its heading, aimed at the right call (the
@@ -139,13 +97,11 @@ expect_error_screen() {
 # one strace saw).
 expect_killed() {
   local call=$1 name=$2 occurrence=$3
-  local pid last
+  local pid
   pid=$(program_pid) || exit 1
   wait_for_exit_of "$pid"
   wait_for_end
-  grep -q 'killed by SIGKILL' "$log" || fail "the program was not killed"
-  last=$(calls_seen "$call" "$name" | awk -F'\t' '{ last = $3 } END { print last }') || exit 1
-  [ "$last" = "$occurrence" ] || fail "killed at $call $name #${last:-none}, not #$occurrence"
+  expect_killed_at "$call" "$name" "$occurrence" "the program"
   end_run
 }
 
@@ -192,6 +148,10 @@ store_case() {
   fi
   check_next_start "$expected"
 }
+
+# One store killed as it enters call number $3 of $1 on the file $2, then the next start. $4: the
+# state the pool must be found in.
+kill_case() { store_case "$1" "$2" "$3" SIGKILL "$4"; }
 
 # One start that completes an interrupted store under a fault, then the next start, which must
 # complete it.
@@ -247,7 +207,7 @@ head -n "$start_count" "$work/store.ops" | cmp -s - "$work/start.ops" ||
 # and the marker's bytes are where a crash stops undoing the store.
 tail -n +"$((start_count + 1))" "$work/store.ops" >"$work/ops"
 first_rename=$(awk -F'\t' '$1 ~ /^rename/ { print NR; exit }' "$work/ops")
-marker_write=$(awk -F'\t' '$1 == "write" && $2 == "STORE.JNL" { print NR; exit }' "$work/ops")
+marker_write=$(marker_write_line "$work/ops")
 # Without them every fault would have to leave the pool as it was.
 op_count=$(wc -l <"$work/ops")
 first_rename=${first_rename:-$((op_count + 1))}
@@ -266,14 +226,7 @@ case $mode in
     done 3<"$work/ops"
     ;;
   kills)
-    index=0
-    while IFS=$'\t' read -r call name occurrence kind <&3; do
-      index=$((index + 1))
-      [ "$call" != close ] || [ "$kind" = written ] || continue
-      expected=after
-      [ "$index" -gt "$marker_write" ] || expected=before
-      counted store_case "$call" "$name" "$occurrence" SIGKILL "$expected"
-    done 3<"$work/ops"
+    each_kill_point kill_case "$work/ops" "$marker_write" before after
     ;;
   recovery)
     # A store killed as it renames its first copy leaves the marker and every copy on the disk.
