@@ -321,6 +321,12 @@ std::string_view Cp437ToUtf8(std::uint8_t byte) {
   return {glyph.bytes.data(), glyph.size};
 }
 
+std::string Cp437TextToUtf8(std::string_view text) {
+  std::string utf8;
+  for (char byte : text) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(byte));
+  return utf8;
+}
+
 int UnicodeToCp437(char32_t ch) {
   // Below 128 a character is its own code (control codes included); the glyphs of the control
   // codes and the upper half are looked up.

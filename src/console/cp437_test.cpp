@@ -48,6 +48,22 @@ TEST(Cp437, GlyphsOfControlCodesAndLineDrawing) {
   }
 }
 
+TEST(Cp437, TextsBecomeUtf8ByteByByte) {
+  struct Case {
+    const char* name;
+    std::string cp437;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"plain letters", "BEARS", "BEARS"},
+      {"accented name", "Jos\x82 M\x81ller", "José Müller"},
+      {"box corners around a word", "\xC9Top\xBB", "╔Top╗"},
+      {"glyph of a control code", std::string("\x01\x00x", 3), "☺ x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp437TextToUtf8(c.cp437), c.utf8) << c.name;
+}
+
 TEST(Cp437, NoByteShowsAsAControlCode) {
   for (int code = 0; code <= 0xFF; ++code) {
     char32_t ch = Cp437ToUnicode(static_cast<std::uint8_t>(code));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "chances/chances_report.h"
+#include "console/cp437.h"
 #include "setup/csv_reader.h"
 
 namespace scorvane::chances {
@@ -56,8 +57,8 @@ int GameNamed(const ChancesPool& pool, const std::string& cell) {
     return number >= 1 && number <= games ? number : 0;
   }
   for (int team = 1; team <= data.teamCount && team <= kMaxTeams; ++team) {
-    if (SameText(text, Utf8(data.teamName[static_cast<size_t>(team)])) ||
-        SameText(text, Utf8(data.teamShortName[static_cast<size_t>(team)]))) {
+    if (SameText(text, Cp437TextToUtf8(data.teamName[static_cast<size_t>(team)])) ||
+        SameText(text, Cp437TextToUtf8(data.teamShortName[static_cast<size_t>(team)]))) {
       return (team + 1) / 2;
     }
   }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "chances/chances_report.h"
+#include "console/cp437.h"
 #include "pool/pool_files.h"
 
 namespace scorvane::chances {
@@ -91,7 +92,7 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
     if (problem.participant >= 0) {
       int p = problem.participant + 1;
       where += "participant " + std::to_string(p) + " (" +
-               Utf8(pool.participantName[static_cast<size_t>(p)]) + ")";
+               Cp437TextToUtf8(pool.participantName[static_cast<size_t>(p)]) + ")";
     }
     if (problem.game >= 0) {
       where += std::string(where.empty() ? "" : ", ") + "game " +

@@ -42,7 +42,7 @@ std::string Padded(const std::string& text, size_t width, bool right) {
 
 std::string TeamName(const ChancesPool& pool, int team) {
   return team >= 1 && team <= pool.pool.teamCount
-             ? Utf8(pool.pool.teamName[static_cast<size_t>(team)])
+             ? Cp437TextToUtf8(pool.pool.teamName[static_cast<size_t>(team)])
              : "team " + std::to_string(team);
 }
 
@@ -84,7 +84,7 @@ std::string NotMatteringText(const ChancesPool& pool, const ParticipantChances& 
 }
 
 std::string Name(const ChancesPool& pool, size_t participant) {
-  return Utf8(pool.pool.participantName[participant + 1]);
+  return Cp437TextToUtf8(pool.pool.participantName[participant + 1]);
 }
 
 std::string CsvField(const std::string& text) {
@@ -116,7 +116,7 @@ std::string Ordinal(int place) {
 // With no game left the one outcome is the final standings: who finished where.
 void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
                       size_t games) {
-  out << Utf8(pool.pool.poolTitle) << ": every one of the " << games
+  out << Cp437TextToUtf8(pool.pool.poolTitle) << ": every one of the " << games
       << " games has its result; the places are final.\n\n";
   std::vector<size_t> rows(result.participants.size());
   std::iota(rows.begin(), rows.end(), size_t{0});
@@ -140,12 +140,6 @@ void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesR
 
 }  // namespace
 
-std::string Utf8(std::string_view cp437) {
-  std::string utf8;
-  for (char c : cp437) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return utf8;
-}
-
 void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
                        const std::string& oddsName) {
   const PoolData& data = pool.pool;
@@ -154,7 +148,7 @@ void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const Chances
     WriteFinalPlaces(out, pool, result, games);
     return;
   }
-  out << Utf8(data.poolTitle) << ": " << pool.openGames.size() << " of " << games
+  out << Cp437TextToUtf8(data.poolTitle) << ": " << pool.openGames.size() << " of " << games
       << " games without a result; " << result.outcomes
       << (result.outcomes == 1 ? " outcome" : " outcomes")
       << (result.withTies ? ", each game won by either team or tied"

@@ -9,9 +9,6 @@
 
 namespace scorvane::chances {
 
-// The UTF-8 form of a pool text (code page 437), for a terminal or a spreadsheet.
-std::string Utf8(std::string_view cp437);
-
 // A table for the terminal: every participant with the outcomes in which they finish first,
 // second and third (alone and shared, with percentages), their best and worst place, the
 // eliminated marked; then, for each participant who can still finish first, the results they

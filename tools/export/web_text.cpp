@@ -4,11 +4,7 @@
 
 namespace scorvane::exporting {
 
-std::string Utf8FromPoolText(std::string_view cp437) {
-  std::string utf8;
-  for (char byte : cp437) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(byte));
-  return utf8;
-}
+std::string Utf8FromPoolText(std::string_view cp437) { return Cp437TextToUtf8(cp437); }
 
 std::string HtmlEscaped(std::string_view utf8) {
   std::string escaped;

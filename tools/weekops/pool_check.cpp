@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "console/cp437.h"
 #include "pool/field_reader.h"
 #include "pool/pool_files.h"
 #include "pool/store_transaction.h"
@@ -79,7 +80,9 @@ class PoolCheck {
     if (!Loads(".CUR", [&] { LoadCurrent(files_, *pool_); })) return found_;
     // The module names every file after it reads .CUR by the name in the record.
     if (pool_->poolName != name_) {
-      Report(".CUR", 1, "names the pool " + Utf8(pool_->poolName) + ", not " + Utf8(name_));
+      Report(
+          ".CUR", 1,
+          "names the pool " + Cp437TextToUtf8(pool_->poolName) + ", not " + Cp437TextToUtf8(name_));
       pool_->poolName = name_;
     }
     if (!Loads(".DAT", [&] { LoadDat(files_, *pool_); })) return found_;

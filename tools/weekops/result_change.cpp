@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "console/cp437.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
@@ -69,7 +70,8 @@ std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& af
   for (int p = 1; p <= after.participantCount; ++p) {
     auto i = static_cast<size_t>(p);
     if (placesBefore[i] == placesAfter[i]) continue;
-    changes.push_back({p, Utf8(after.participantName[i]), placesBefore[i], placesAfter[i]});
+    changes.push_back(
+        {p, Cp437TextToUtf8(after.participantName[i]), placesBefore[i], placesAfter[i]});
   }
   std::stable_sort(changes.begin(), changes.end(), [](const PlaceChange& a, const PlaceChange& b) {
     // By the new place; without one, by the old.
@@ -134,8 +136,8 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
   }
   for (int team : {first, second}) {
     auto t = static_cast<size_t>(team);
-    if (given == std::to_string(team) || SameText(given, Utf8(pool.teamName[t])) ||
-        SameText(given, Utf8(pool.teamShortName[t]))) {
+    if (given == std::to_string(team) || SameText(given, Cp437TextToUtf8(pool.teamName[t])) ||
+        SameText(given, Cp437TextToUtf8(pool.teamShortName[t]))) {
       return {static_cast<std::int16_t>(team), static_cast<std::int16_t>(Opponent(team)),
               kResultWon};
     }

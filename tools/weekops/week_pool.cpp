@@ -29,15 +29,9 @@ std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games)
   return standings;
 }
 
-std::string Utf8(std::string_view cp437) {
-  std::string utf8;
-  for (char c : cp437) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return utf8;
-}
-
 std::string TeamLabel(const PoolData& pool, int team) {
   if (team < 1 || team > pool.teamCount) return "team " + std::to_string(team);
-  return Utf8(TeamName(pool, team));
+  return Cp437TextToUtf8(TeamName(pool, team));
 }
 
 std::string DescribeResult(const PoolData& pool, const ResultEntry& result) {

@@ -27,9 +27,6 @@ std::unique_ptr<PoolData> LoadWeekPool(FileSystem& files, const std::string& poo
 // standingsOrder is filled from the sorted keys, as storing fills it.
 std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games);
 
-// The UTF-8 form of a pool text (code page 437), for the terminal.
-std::string Utf8(std::string_view cp437);
-
 // Team t's name for the terminal, or "team t" when the pool has no such team.
 std::string TeamLabel(const PoolData& pool, int team);
 
