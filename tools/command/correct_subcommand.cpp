@@ -1,11 +1,9 @@
 #include <memory>
 
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "pool/pool_lock.h"
-#include "pool/posix_file_system.h"
 #include "weekops/result_change.h"
-#include "weekops/week_pool.h"
 
 namespace scorvane::command {
 
@@ -32,18 +30,11 @@ void TakeWords(CorrectRequest& request) {
 }
 
 int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
-  std::string name = FindPool(request.location);
-  InFolder folder(request.location.folder);
-  PosixFileSystem files;
-  try {
+  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::ResultChange change =
         weekops::CorrectResult(files, name, std::stoi(request.game), request.result);
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
-  } catch (const weekops::Refusal& refusal) {
-    throw CommandFailure(name + ": " + refusal.what());
-  } catch (const PoolInUse& inUse) {
-    throw CommandFailure(inUse.message() + "; nothing was changed");
-  }
+  });
   return 0;
 }
 

@@ -1,21 +1,16 @@
 #include <memory>
 
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "pool/pool_lock.h"
-#include "pool/posix_file_system.h"
 #include "weekops/result_change.h"
-#include "weekops/week_pool.h"
 
 namespace scorvane::command {
 
 namespace {
 
 int Rebuild(const PoolLocation& location, CommandEnvironment& environment) {
-  std::string name = FindPool(location);
-  InFolder folder(location.folder);
-  PosixFileSystem files;
-  try {
+  ChangePool(location, [&](FileSystem& files, const std::string& name) {
     weekops::Rebuilt rebuilt = weekops::RebuildStandings(files, name);
     std::string games = std::to_string(rebuilt.gamesPlayed) +
                         (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
@@ -25,11 +20,7 @@ int Rebuild(const PoolLocation& location, CommandEnvironment& environment) {
       environment.out << name << ": .STA and .CUR already agree with .RES, " << games
                       << "; nothing written\n";
     }
-  } catch (const weekops::Refusal& refusal) {
-    throw CommandFailure(name + ": " + refusal.what());
-  } catch (const PoolInUse& inUse) {
-    throw CommandFailure(inUse.message() + "; nothing was changed");
-  }
+  });
   return 0;
 }
 

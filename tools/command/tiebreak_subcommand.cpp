@@ -1,10 +1,10 @@
 #include <memory>
 
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
-#include "pool/posix_file_system.h"
 #include "tiebreak/tiebreak_file.h"
 
 namespace scorvane::command {
@@ -24,35 +24,28 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
   PoolLocation location{request.folder, request.total.empty() ? "" : request.name};
   const std::string& totalText = request.total.empty() ? request.name : request.total;
   if (totalText.empty()) throw CommandFailure("give the total points of the week's last game");
-  if (totalText.empty() || totalText.size() > 3 ||
-      totalText.find_first_not_of("0123456789") != std::string::npos) {
+  if (totalText.size() > 3 || totalText.find_first_not_of("0123456789") != std::string::npos) {
     throw CommandFailure("the total " + totalText + " is not a whole number from 0 to " +
                          std::to_string(tiebreak::kMaxTiebreakTotal));
   }
-  const std::string name = FindPool(location);
-  InFolder folder(location.folder);
-  PosixFileSystem files;
-  // The guesses change only while no other program writes the pool.
-  PoolLock lock;
-  try {
-    lock = LockPool(files, name, kLocationLockPool);
-  } catch (const PoolInUse& inUse) {
-    throw CommandFailure(inUse.message() + "; nothing was changed");
-  }
-  PoolData pool;
-  pool.poolName = name;
-  LoadCurrent(files, pool);
-  std::optional<tiebreak::Tiebreaker> tiebreaker =
-      tiebreak::LoadTiebreaker(files, name, pool.participantCount);
-  if (!tiebreaker) {
-    throw CommandFailure("the pool " + name +
-                         " has no tiebreaker; its picks file had no last column \"Tiebreaker\" "
-                         "when it was created");
-  }
-  tiebreaker->actualTotal = std::stoi(totalText);
-  tiebreak::StoreTiebreaker(files, name, *tiebreaker);
-  environment.out << "The total points of the last game of " << name << ": " << totalText << " (in "
-                  << tiebreak::TiebreakFileName(name) << ").\n";
+  ChangePool(location, [&](FileSystem& files, const std::string& name) {
+    // The guesses change only while no other program writes the pool.
+    PoolLock lock = LockPool(files, name, kLocationLockPool);
+    PoolData pool;
+    pool.poolName = name;
+    LoadCurrent(files, pool);
+    std::optional<tiebreak::Tiebreaker> tiebreaker =
+        tiebreak::LoadTiebreaker(files, name, pool.participantCount);
+    if (!tiebreaker) {
+      throw CommandFailure("the pool " + name +
+                           " has no tiebreaker; its picks file had no last column \"Tiebreaker\" "
+                           "when it was created");
+    }
+    tiebreaker->actualTotal = std::stoi(totalText);
+    tiebreak::StoreTiebreaker(files, name, *tiebreaker);
+    environment.out << "The total points of the last game of " << name << ": " << totalText
+                    << " (in " << tiebreak::TiebreakFileName(name) << ").\n";
+  });
   return 0;
 }
 

@@ -1,28 +1,19 @@
 #include <memory>
 
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "pool/pool_lock.h"
-#include "pool/posix_file_system.h"
 #include "weekops/result_change.h"
-#include "weekops/week_pool.h"
 
 namespace scorvane::command {
 
 namespace {
 
 int Undo(const PoolLocation& location, CommandEnvironment& environment) {
-  std::string name = FindPool(location);
-  InFolder folder(location.folder);
-  PosixFileSystem files;
-  try {
+  ChangePool(location, [&](FileSystem& files, const std::string& name) {
     weekops::ResultChange change = weekops::UndoLastResult(files, name);
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
-  } catch (const weekops::Refusal& refusal) {
-    throw CommandFailure(name + ": " + refusal.what());
-  } catch (const PoolInUse& inUse) {
-    throw CommandFailure(inUse.message() + "; nothing was changed");
-  }
+  });
   return 0;
 }
 
