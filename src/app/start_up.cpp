@@ -32,9 +32,7 @@ PoolLock StartUp(Program& program) {
   const std::string& name = pool.poolName;
   RecoverInterruptedStore(
       program.files, {name + ".CUR", name + ".RES", name + ".STA", name + ".DAT", kTransferFile});
-  LoadCurrent(program.files, pool);
-  LoadDat(program.files, pool);
-  if (pool.gamesPlayed > 0) LoadResults(program.files, pool);
+  LoadStoredPool(program.files, std::string(name), pool, nullptr, StandingsOrder::kKeep);
   return lock;
 }
 

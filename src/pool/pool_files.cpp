@@ -222,6 +222,16 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
   }
 }
 
+void LoadStoredPool(FileSystem& files, const std::string& poolName, PoolData& pool,
+                    StandingsTable* totals, StandingsOrder order) {
+  pool.poolName = poolName;
+  LoadCurrent(files, pool);
+  LoadDat(files, pool);
+  if (pool.gamesPlayed == 0) return;
+  LoadResults(files, pool);
+  if (totals != nullptr) LoadStandingsFile(files, pool, *totals, order);
+}
+
 void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings) {
   // Every row is set again, so nothing a what-if or a report left behind survives.
   std::fill(standings.pointsScored.begin(), standings.pointsScored.end(), 0);

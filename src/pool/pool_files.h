@@ -52,6 +52,11 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
 // Fills every participant's totals from the standings file (.STA), or sets them to 0 when no game
 // is stored. The participant number of each record decides the row.
 void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings);
+// Reads a stored pool as every reader of it does: poolName.CUR, then .DAT, then, when games are
+// played, .RES and (with totals) the .STA totals in the given order. pool.poolName becomes
+// poolName.
+void LoadStoredPool(FileSystem& files, const std::string& poolName, PoolData& pool,
+                    StandingsTable* totals, StandingsOrder order);
 
 // TRANSFER for the pool's name and screen colours, the colours as whole numbers.
 std::string TransferBytes(const PoolData& pool);

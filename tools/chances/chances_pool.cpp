@@ -50,11 +50,9 @@ std::string ResultsProblem(const PoolData& pool) {
 std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName) {
   auto loaded = std::make_unique<ChancesPool>();
   PoolData& pool = loaded->pool;
-  pool.poolName = poolName;
-  LoadCurrent(files, pool);
-  LoadDat(files, pool);
+  // The results are checked against the games before the totals are read.
+  LoadStoredPool(files, poolName, pool, nullptr, StandingsOrder::kKeep);
   if (pool.gamesPlayed > 0) {
-    LoadResults(files, pool);
     std::string problem = ResultsProblem(pool);
     if (!problem.empty()) {
       throw std::runtime_error("the pool's results (" + poolName +

@@ -129,13 +129,8 @@ Winners DecideWinners(const std::vector<int>& scored, bool finished,
 std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName) {
   auto week = std::make_unique<Week>();
   PoolData& pool = week->pool;
-  pool.poolName = poolName;
-  LoadCurrent(files, pool);
-  LoadDat(files, pool);
-  if (pool.gamesPlayed > 0) {
-    LoadResults(files, pool);
-    LoadStandingsFile(files, pool, week->standings, StandingsOrder::kFromFile);
-  } else {
+  LoadStoredPool(files, poolName, pool, &week->standings, StandingsOrder::kFromFile);
+  if (pool.gamesPlayed == 0) {
     // Before the first result every total is 0 and the standings stand in the module's order of
     // equal keys: the higher participant number first.
     for (int place = 1; place <= pool.participantCount; ++place) {

@@ -9,10 +9,7 @@ namespace scorvane::weekops {
 
 std::unique_ptr<PoolData> LoadWeekPool(FileSystem& files, const std::string& poolName) {
   auto pool = std::make_unique<PoolData>();
-  pool->poolName = poolName;
-  LoadCurrent(files, *pool);
-  LoadDat(files, *pool);
-  if (pool->gamesPlayed > 0) LoadResults(files, *pool);
+  LoadStoredPool(files, poolName, *pool, nullptr, StandingsOrder::kKeep);
   return pool;
 }
 
