@@ -27,7 +27,18 @@ mkfifo "$pool/LPT1"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 size_of() { stat -c %s "$1"; }
 
-cat "$pool/LPT1" >"$work/paper" &
+# The reader takes the first 20,000 bytes and then stops itself (SIGSTOP), so that the stall comes
+# at the same place however fast the machine; once continued it takes the rest.
+perl -e '
+  open(my $in, "<", $ARGV[0]) or die; open(my $out, ">", $ARGV[1]) or die;
+  my $taken = 0;
+  while ($taken < 20000) {
+    my $n = sysread($in, my $bytes, 20000 - $taken) or last;
+    syswrite($out, $bytes); $taken += $n;
+  }
+  kill "STOP", $$;
+  while (my $n = sysread($in, my $bytes, 65536)) { syswrite($out, $bytes) }
+' "$pool/LPT1" "$work/paper" &
 reader=$!
 track_pid "$reader"
 
@@ -36,9 +47,8 @@ wait_for_text "$menu_prompt"
 print_spreadsheet 10
 
 # The reader stops once it has taken part of the printout.
-paper_holds() { [ "$(size_of "$work/paper")" -ge "$1" ]; }
-wait_until "the reader never got the printout" paper_holds 20000
-kill -STOP "$reader"
+reader_stopped() { [ "$(awk '{ print $3 }' "/proc/$reader/stat")" = T ]; }
+wait_until "the reader never got the printout" reader_stopped
 stopped_at=$SECONDS
 
 # The program fills what the FIFO holds, then waits: it does not spin, and it is still up.
