@@ -14,6 +14,7 @@
 
 #include "pool/memory_file_system.h"
 #include "pool/posix_file_system.h"
+#include "support/temporary_folder.h"
 
 namespace scorvane {
 namespace {
@@ -48,21 +49,9 @@ TEST(PoolLockTest, TheLockLastsAsLongAsItsHolder) {
   EXPECT_FALSE(files.LockHeld(kPoolLockFile));
 }
 
-// Each test runs in a fresh temporary directory, which becomes the current directory.
-class PosixPoolLockTest : public ::testing::Test {
+// Each test runs in a fresh temporary folder, the current one while it runs.
+class PosixPoolLockTest : public testing::TemporaryFolderTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "pool-lock-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-
   // Whether this process can take the lock now (and lets it go at once).
   bool Free() {
     try {
@@ -73,8 +62,6 @@ class PosixPoolLockTest : public ::testing::Test {
   }
 
   PosixFileSystem files_;
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
 };
 
 TEST_F(PosixPoolLockTest, TwoHoldersExcludeEachOtherAndTheFileStaysBehind) {

@@ -14,27 +14,16 @@
 
 #include "base/error.h"
 #include "pool/store_transaction.h"
+#include "support/temporary_folder.h"
 
 namespace scorvane {
 namespace {
 
 constexpr int kLocation = 1998;
 
-// Runs each test inside a fresh temporary directory, which becomes the current directory.
-class PosixFileSystemTest : public ::testing::Test {
+// Each test runs in a fresh temporary folder, the current one while it runs.
+class PosixFileSystemTest : public testing::TemporaryFolderTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "pool-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-
   // The error number a call raises, or 0 when it raises none.
   template <typename Call>
   int ErrorOf(Call call) {
@@ -48,8 +37,6 @@ class PosixFileSystemTest : public ::testing::Test {
   }
 
   PosixFileSystem files_;
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
 };
 
 TEST_F(PosixFileSystemTest, WritesAndReadsBackEveryByte) {
