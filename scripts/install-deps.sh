@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev fonts-dejavu-core poppler-utils
   libcli11-dev
   chromium
+  nodejs
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,4 +21,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Node's package manager, for the browser tests' client; the machine's own npm when it has one.
+if ! command -v npm >/dev/null 2>&1; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends npm
+fi
+
+# The browser tests' client (puppeteer-core, pinned in its lock file), again when the lock changed.
+browser="$(dirname "$0")/../tests/browser"
+if [ ! -f "$browser/node_modules/.package-lock.json" ] ||
+  [ "$browser/package-lock.json" -nt "$browser/node_modules/.package-lock.json" ]; then
+  npm ci --prefix "$browser" --no-audit --no-fund --loglevel=error
 fi
