@@ -5,6 +5,7 @@
 
 #include "app/start_up.h"
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "console/recovery.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
@@ -22,7 +23,6 @@ namespace {
 // A fault that is not one of the numbered conditions (a bug, memory exhausted): the internal
 // recovery screen with the number of an internal error.
 constexpr int kInternalErrorNumber = 51;
-constexpr int kLocationUnexpected = 9001;
 
 // Closes the printer when an operation ends, is abandoned or fails.
 class PrinterClosed {
@@ -66,7 +66,7 @@ Step Guarded(Program& program, Body body) {
     throw;
   } catch (const std::exception&) {
     number = kInternalErrorNumber;
-    location = kLocationUnexpected;
+    location = location::kUnexpectedFailure;
   }
   program.console.trap().Disarm();
   return RunRecoveryScreen(program.console, number, location, note) ? Step::kShowMenu : Step::kEnd;

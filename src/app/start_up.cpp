@@ -1,14 +1,10 @@
 #include "app/start_up.h"
 
+#include "base/error_locations.h"
 #include "pool/pool_files.h"
 #include "pool/store_transaction.h"
 
 namespace scorvane {
-
-namespace {
-constexpr int kLocationDeleteTransfer = 1201;
-constexpr int kLocationLockPool = 1202;
-}  // namespace
 
 PoolLock StartUp(Program& program) {
   Console& console = program.console;
@@ -25,8 +21,8 @@ PoolLock StartUp(Program& program) {
   console.PrintLine("LOADING " + pool.poolName + " POOL DATA");
   console.Show();
   // Before anything is deleted or changed: a second program on the pool leaves it as it found it.
-  PoolLock lock = LockPool(program.files, pool.poolName, kLocationLockPool);
-  program.files.Remove(kTransferFile, kLocationDeleteTransfer);
+  PoolLock lock = LockPool(program.files, pool.poolName, location::kStartUpLock);
+  program.files.Remove(kTransferFile, location::kStartUpDeleteTransfer);
 
   // The leftovers of the module's store and of a set-up replacing the pool.
   const std::string& name = pool.poolName;

@@ -1,18 +1,15 @@
 #include "console/console.h"
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "base/number_forms.h"
 
 namespace scorvane {
 
-namespace {
-constexpr int kLocationColours = 6001;
-}
-
 Console::Console(Terminal& terminal) : terminal_(terminal) {}
 
 void Console::SetPoolColours(const Colours& colours) {
-  if (!ColoursAccepted(colours)) RaiseError(error::kValueOutOfRange, kLocationColours);
+  if (!ColoursAccepted(colours)) RaiseError(error::kValueOutOfRange, location::kColours);
   poolColours_ = colours;
 }
 
@@ -28,7 +25,7 @@ void Console::Locate(int row, int column) {
 
 void Console::SetColours(const Colours& colours) {
   Boundary();
-  if (!ColoursAccepted(colours)) RaiseError(error::kValueOutOfRange, kLocationColours);
+  if (!ColoursAccepted(colours)) RaiseError(error::kValueOutOfRange, location::kColours);
   screen_.SetColours(colours);
 }
 

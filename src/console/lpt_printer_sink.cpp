@@ -11,15 +11,11 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 
 namespace scorvane {
 
 namespace {
-
-constexpr int kLocationOpen = 6201;
-constexpr int kLocationWrite = 6202;
-constexpr int kLocationWriteStalled = 6203;
-constexpr int kLocationPrinterTimedOut = 6204;
 
 // How long to wait before trying again a device that says it is ready and then takes nothing
 // (one whose driver cannot be waited on).
@@ -53,7 +49,7 @@ void LptPrinterSink::Open() {
     bool danglingLink = isLink && openErrno == ENOENT;
     int number =
         isDevice || danglingLink ? PrinterErrorFromErrno(openErrno) : DiskErrorFromErrno(openErrno);
-    RaiseError(number, kLocationOpen, path_ + ": " + std::strerror(openErrno));
+    RaiseError(number, location::kPrinterOpen, path_ + ": " + std::strerror(openErrno));
   }
   struct stat opened {};
   isPlainFile_ = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
@@ -84,12 +80,12 @@ void LptPrinterSink::Write(std::string_view bytes) {
       int writeErrno = errno;
       int number =
           isPlainFile_ ? DiskErrorFromErrno(writeErrno) : PrinterErrorFromErrno(writeErrno);
-      RaiseError(number, kLocationWrite, path_ + ": " + std::strerror(writeErrno));
+      RaiseError(number, location::kPrinterWrite, path_ + ": " + std::strerror(writeErrno));
     }
     if (written == 0) {
       // Nothing taken and no reason given: the device stopped accepting bytes.
-      RaiseError(isPlainFile_ ? error::kDiskFull : error::kPrinterWriteFault, kLocationWriteStalled,
-                 path_);
+      RaiseError(isPlainFile_ ? error::kDiskFull : error::kPrinterWriteFault,
+                 location::kPrinterWriteStalled, path_);
     }
     next += written;
     left -= static_cast<size_t>(written);
@@ -108,7 +104,7 @@ bool LptPrinterSink::WaitForPrinter(std::chrono::steady_clock::time_point deadli
   for (;;) {
     auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
-      RaiseError(error::kPrinterNotReady, kLocationPrinterTimedOut,
+      RaiseError(error::kPrinterNotReady, location::kPrinterTimedOut,
                  path_ + ": the printer took nothing for " +
                      std::to_string(waits_.stallLimit.count()) + " ms");
     }
@@ -117,7 +113,7 @@ bool LptPrinterSink::WaitForPrinter(std::chrono::steady_clock::time_point deadli
     int count = poll(ready.data(), ready.size(), static_cast<int>(wait.count()));
     if (count < 0) {
       if (errno != EINTR) {
-        RaiseError(PrinterErrorFromErrno(errno), kLocationPrinterTimedOut,
+        RaiseError(PrinterErrorFromErrno(errno), location::kPrinterTimedOut,
                    path_ + ": " + std::strerror(errno));
       }
       if (StopRequested()) throw ProgramEnd{};

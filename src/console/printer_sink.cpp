@@ -1,12 +1,9 @@
 #include "console/printer_sink.h"
 
 #include "base/error.h"
+#include "base/error_locations.h"
 
 namespace scorvane {
-
-namespace {
-constexpr int kLocationMemoryPrinter = 6101;
-}
 
 void MemoryPrinterSink::Write(std::string_view bytes) {
   if (!open_) {
@@ -16,7 +13,7 @@ void MemoryPrinterSink::Write(std::string_view bytes) {
   if (failAt_ != std::string::npos && bytes_.size() + bytes.size() > failAt_) {
     bytes_.append(bytes.substr(0, failAt_ > bytes_.size() ? failAt_ - bytes_.size() : 0));
     failAt_ = std::string::npos;
-    RaiseError(failError_, kLocationMemoryPrinter);
+    RaiseError(failError_, location::kMemoryPrinter);
   }
   bytes_.append(bytes);
 }

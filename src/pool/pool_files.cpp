@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "base/number_forms.h"
 #include "pool/field_reader.h"
 #include "pool/record_writer.h"
@@ -12,32 +13,6 @@
 namespace scorvane {
 
 namespace {
-
-constexpr int kLocationTransferOpen = 1001;
-constexpr int kLocationTransferFields = 1002;
-constexpr int kLocationTransferName = 1003;
-constexpr int kLocationCurrentName = 1010;
-constexpr int kLocationCurrentOpen = 1011;
-constexpr int kLocationCurrentFields = 1012;
-constexpr int kLocationCurrentCounts = 1013;
-constexpr int kLocationCurrentQuote = 1014;
-constexpr int kLocationCurrentPoolName = 1015;
-constexpr int kLocationDatName = 1020;
-constexpr int kLocationDatCounts = 1021;
-constexpr int kLocationDatOpen = 1022;
-constexpr int kLocationDatFields = 1023;
-constexpr int kLocationDatPickTeam = 1024;
-constexpr int kLocationDatPicks = 1025;
-constexpr int kLocationResultsName = 1030;
-constexpr int kLocationResultsCount = 1031;
-constexpr int kLocationResultsOpen = 1032;
-constexpr int kLocationResultsFields = 1033;
-constexpr int kLocationResultsTeam = 1034;
-constexpr int kLocationStandingsName = 1040;
-constexpr int kLocationStandingsCount = 1041;
-constexpr int kLocationStandingsOpen = 1042;
-constexpr int kLocationStandingsFields = 1043;
-constexpr int kLocationStandingsParticipant = 1044;
 
 // The name of one of the pool's files; the pool name is checked again here, so that no loader can
 // open a file outside the current directory whatever filled the name.
@@ -71,14 +46,14 @@ struct DatContents {
 }  // namespace
 
 void LoadTransfer(FileSystem& files, PoolData& pool) {
-  std::string bytes = files.ReadFile(kTransferFile, kLocationTransferOpen);
-  FieldReader reader(bytes, kLocationTransferFields);
+  std::string bytes = files.ReadFile(kTransferFile, location::kTransferOpen);
+  FieldReader reader(bytes, location::kTransferFields);
   std::string poolName = reader.ReadText();
   float foreground = reader.ReadNumber();
   float background = reader.ReadNumber();
   float border = reader.ReadNumber();
   if (!IsPlainPoolName(poolName))
-    RaiseError(error::kAccessRefused, kLocationTransferName, poolName);
+    RaiseError(error::kAccessRefused, location::kTransferName, poolName);
 
   pool.poolName = std::move(poolName);
   pool.screenForeground = foreground;
@@ -87,9 +62,9 @@ void LoadTransfer(FileSystem& files, PoolData& pool) {
 }
 
 void LoadCurrent(FileSystem& files, PoolData& pool) {
-  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".CUR", kLocationCurrentName),
-                                     kLocationCurrentOpen);
-  FieldReader reader(bytes, kLocationCurrentFields);
+  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".CUR", location::kCurrentName),
+                                     location::kCurrentOpen);
+  FieldReader reader(bytes, location::kCurrentFields);
   std::int16_t participantCount = reader.ReadInteger();
   std::int16_t teamCount = reader.ReadInteger();
   std::int16_t gamesPlayed = reader.ReadInteger();
@@ -99,16 +74,16 @@ void LoadCurrent(FileSystem& files, PoolData& pool) {
   std::string poolDate = reader.ReadText();
   std::string carriedText = reader.ReadText();
 
-  CheckCount(participantCount, kMaxParticipants, kLocationCurrentCounts, "participant count");
-  CheckCount(teamCount, kMaxTeams, kLocationCurrentCounts, "team count");
-  CheckCount(gamesPlayed, kMaxGames, kLocationCurrentCounts, "games played");
+  CheckCount(participantCount, kMaxParticipants, location::kCurrentCounts, "participant count");
+  CheckCount(teamCount, kMaxTeams, location::kCurrentCounts, "team count");
+  CheckCount(gamesPlayed, kMaxGames, location::kCurrentCounts, "games played");
   // Storing a result writes the record back with every text between quotes; a text holding a
   // quote would come back as other fields, so such a record is refused now rather than then.
   for (const std::string* text : {&poolName, &poolTitle, &poolDate, &carriedText}) {
-    if (HoldsQuote(*text)) RaiseError(error::kPastEndOfFile, kLocationCurrentQuote, *text);
+    if (HoldsQuote(*text)) RaiseError(error::kPastEndOfFile, location::kCurrentQuote, *text);
   }
   if (!IsPlainPoolName(poolName)) {
-    RaiseError(error::kAccessRefused, kLocationCurrentPoolName, poolName);
+    RaiseError(error::kAccessRefused, location::kCurrentPoolName, poolName);
   }
 
   pool.participantCount = participantCount;
@@ -122,10 +97,10 @@ void LoadCurrent(FileSystem& files, PoolData& pool) {
 }
 
 void LoadDat(FileSystem& files, PoolData& pool) {
-  CheckCounts(pool, kLocationDatCounts);
+  CheckCounts(pool, location::kDatCounts);
   std::string bytes =
-      files.ReadFile(PoolFileName(pool.poolName, ".DAT", kLocationDatName), kLocationDatOpen);
-  FieldReader reader(bytes, kLocationDatFields);
+      files.ReadFile(PoolFileName(pool.poolName, ".DAT", location::kDatName), location::kDatOpen);
+  FieldReader reader(bytes, location::kDatFields);
   auto dat = std::make_unique<DatContents>();
 
   for (int t = 1; t <= pool.teamCount; ++t) {
@@ -140,7 +115,7 @@ void LoadDat(FileSystem& files, PoolData& pool) {
       std::int16_t team = reader.ReadInteger();
       std::int16_t confidence = reader.ReadInteger();
       if (team < 1 || team > pool.teamCount) {
-        RaiseError(error::kValueOutOfRange, kLocationDatPickTeam,
+        RaiseError(error::kValueOutOfRange, location::kDatPickTeam,
                    "participant " + std::to_string(p) + " team " + std::to_string(team));
       }
       row[static_cast<size_t>(team)] = NumberText(confidence);
@@ -162,10 +137,10 @@ void LoadDat(FileSystem& files, PoolData& pool) {
 }
 
 void LoadResults(FileSystem& files, PoolData& pool) {
-  CheckCount(pool.gamesPlayed, kMaxGames, kLocationResultsCount, "games played");
-  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".RES", kLocationResultsName),
-                                     kLocationResultsOpen);
-  FieldReader reader(bytes, kLocationResultsFields);
+  CheckCount(pool.gamesPlayed, kMaxGames, location::kResultsCount, "games played");
+  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".RES", location::kResultsName),
+                                     location::kResultsOpen);
+  FieldReader reader(bytes, location::kResultsFields);
   std::array<ResultEntry, kMaxGames + 1> entries{};
   for (int g = 1; g <= pool.gamesPlayed; ++g) {
     ResultEntry& entry = entries[static_cast<size_t>(g)];
@@ -175,7 +150,7 @@ void LoadResults(FileSystem& files, PoolData& pool) {
     entry.resultKind = reader.ReadInteger();
     for (int team : {entry.winningTeam, entry.losingTeam}) {
       if (team < 1 || team > kMaxTeams) {
-        RaiseError(error::kValueOutOfRange, kLocationResultsTeam,
+        RaiseError(error::kValueOutOfRange, location::kResultsTeam,
                    "game " + std::to_string(g) + " team " + std::to_string(team));
       }
     }
@@ -187,10 +162,11 @@ void LoadResults(FileSystem& files, PoolData& pool) {
 
 void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
                        StandingsOrder order) {
-  CheckCount(pool.participantCount, kMaxParticipants, kLocationStandingsCount, "participant count");
-  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".STA", kLocationStandingsName),
-                                     kLocationStandingsOpen);
-  FieldReader reader(bytes, kLocationStandingsFields);
+  CheckCount(pool.participantCount, kMaxParticipants, location::kStandingsCount,
+             "participant count");
+  std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".STA", location::kStandingsName),
+                                     location::kStandingsOpen);
+  FieldReader reader(bytes, location::kStandingsFields);
   struct Row {
     std::int16_t participant, pointsScored, pointsLost, bestPossible;
   };
@@ -206,7 +182,7 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
     // would silently stay as they were.
     if (row.participant < 1 || row.participant > pool.participantCount ||
         named[static_cast<size_t>(row.participant)]) {
-      RaiseError(error::kValueOutOfRange, kLocationStandingsParticipant,
+      RaiseError(error::kValueOutOfRange, location::kStandingsParticipant,
                  "record " + std::to_string(k) + " participant " + std::to_string(row.participant));
     }
     named[static_cast<size_t>(row.participant)] = true;
@@ -264,7 +240,7 @@ std::string CurrentRecordBytes(const PoolData& pool) {
 }
 
 std::string DatBytes(const PoolData& pool) {
-  CheckCounts(pool, kLocationDatPicks);
+  CheckCounts(pool, location::kDatPicks);
   std::string bytes;
   for (int t = 1; t <= pool.teamCount; ++t) {
     bytes += RecordWriter()
@@ -282,7 +258,7 @@ std::string DatBytes(const PoolData& pool) {
       const bool onFirst = !row[static_cast<size_t>(first)].empty();
       const bool onSecond = first + 1 <= kMaxTeams && !row[static_cast<size_t>(first + 1)].empty();
       if (onFirst == onSecond) {
-        RaiseError(error::kValueOutOfRange, kLocationDatPicks,
+        RaiseError(error::kValueOutOfRange, location::kDatPicks,
                    "participant " + std::to_string(p) + " game " + std::to_string(g));
       }
       const int team = onFirst ? first : first + 1;
@@ -302,7 +278,7 @@ std::string DatBytes(const PoolData& pool) {
 }
 
 std::string ResultsFileBytes(const PoolData& pool) {
-  CheckCount(pool.gamesPlayed, kMaxGames, kLocationResultsCount, "games played");
+  CheckCount(pool.gamesPlayed, kMaxGames, location::kResultsCount, "games played");
   std::string bytes;
   for (int g = 1; g <= pool.gamesPlayed; ++g) {
     const ResultEntry& game = pool.results[static_cast<size_t>(g)];
@@ -316,13 +292,14 @@ std::string ResultsFileBytes(const PoolData& pool) {
 }
 
 std::string StandingsFileBytes(const PoolData& pool, const StandingsTable& standings) {
-  CheckCount(pool.participantCount, kMaxParticipants, kLocationStandingsCount, "participant count");
+  CheckCount(pool.participantCount, kMaxParticipants, location::kStandingsCount,
+             "participant count");
   std::string bytes;
   for (int position = 1; position <= pool.participantCount; ++position) {
     const int participant = standings.standingsOrder[static_cast<size_t>(position)];
     if (participant < 1 || participant > pool.participantCount) {
       RaiseError(
-          error::kValueOutOfRange, kLocationStandingsParticipant,
+          error::kValueOutOfRange, location::kStandingsParticipant,
           "position " + std::to_string(position) + " participant " + std::to_string(participant));
     }
     const auto p = static_cast<size_t>(participant);

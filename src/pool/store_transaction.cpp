@@ -4,18 +4,12 @@
 #include <set>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "pool/file_name.h"
 
 namespace scorvane {
 
 namespace {
-
-constexpr int kLocationRecoverReadMarker = 1050;
-constexpr int kLocationRecoverRename = 1051;
-constexpr int kLocationRecoverSync = 1052;
-constexpr int kLocationRecoverRemoveMarker = 1053;
-constexpr int kLocationRecoverRemoveCopy = 1054;
-constexpr int kLocationRecoverRemoveGone = 1055;
 
 // The marker's last line. No file name can be "/", so a marker cut short by a crash never ends
 // with it: only a marker that ends with this line counts.
@@ -141,7 +135,7 @@ void RecoverInterruptedStore(FileSystem& files, const std::vector<std::string>& 
   if (files.Exists(kStoreMarker)) {
     std::string markerBytes;
     try {
-      markerBytes = files.ReadFile(kStoreMarker, kLocationRecoverReadMarker);
+      markerBytes = files.ReadFile(kStoreMarker, location::kRecoverReadMarker);
     } catch (const NumberedError& failure) {
       // There, yet not found: a link to nothing, which no replacement writes. It counts as a
       // marker cut short, and goes.
@@ -152,29 +146,29 @@ void RecoverInterruptedStore(FileSystem& files, const std::vector<std::string>& 
       // A copy already missing was renamed before the interruption.
       for (const std::string& name : marker.names) {
         if (files.Exists(CopyName(name))) {
-          files.Rename(CopyName(name), name, kLocationRecoverRename);
+          files.Rename(CopyName(name), name, location::kRecoverRename);
         }
       }
       for (const std::string& name : marker.gone) {
-        RemoveIfThere(files, name, kLocationRecoverRemoveGone);
+        RemoveIfThere(files, name, location::kRecoverRemoveGone);
       }
-      files.SyncDirectory(kLocationRecoverSync);
-      files.Remove(kStoreMarker, kLocationRecoverRemoveMarker);
-      files.SyncDirectory(kLocationRecoverSync);
+      files.SyncDirectory(location::kRecoverSync);
+      files.Remove(kStoreMarker, location::kRecoverRemoveMarker);
+      files.SyncDirectory(location::kRecoverSync);
       return;
     }
     // A marker cut short: the replacement never counted as done, so its copies go, then it.
     leftovers.insert(leftovers.end(), marker.names.begin(), marker.names.end());
     for (const std::string& name : leftovers) {
-      if (files.Exists(CopyName(name))) files.Remove(CopyName(name), kLocationRecoverRemoveCopy);
+      if (files.Exists(CopyName(name))) files.Remove(CopyName(name), location::kRecoverRemoveCopy);
     }
-    files.Remove(kStoreMarker, kLocationRecoverRemoveMarker);
-    files.SyncDirectory(kLocationRecoverSync);
+    files.Remove(kStoreMarker, location::kRecoverRemoveMarker);
+    files.SyncDirectory(location::kRecoverSync);
     return;
   }
 
   for (const std::string& name : leftovers) {
-    if (files.Exists(CopyName(name))) files.Remove(CopyName(name), kLocationRecoverRemoveCopy);
+    if (files.Exists(CopyName(name))) files.Remove(CopyName(name), location::kRecoverRemoveCopy);
   }
 }
 

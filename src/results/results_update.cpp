@@ -1,6 +1,7 @@
 #include "results/results_update.h"
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
 #include "results/game_entry.h"
@@ -10,8 +11,6 @@
 namespace scorvane {
 
 namespace {
-
-constexpr int kLocationTooManyGames = 3101;
 
 void DrawGuardScreen(Console& console) {
   DoubleFrame(console, 2, 28, " ACTUAL RESULTS UPDATE ");
@@ -44,7 +43,7 @@ class PendingGame {
     // Only a pool whose stored results repeat a game gets here with every slot taken; storing
     // a further game would leave files that no start can load.
     if (pool_.gamesPlayed >= kMaxGames) {
-      RaiseError(error::kValueOutOfRange, kLocationTooManyGames, "every result slot is taken");
+      RaiseError(error::kValueOutOfRange, location::kTooManyGames, "every result slot is taken");
     }
     ++pool_.gamesPlayed;
     pool_.results[Slot()] = {static_cast<std::int16_t>(game.winningTeam),

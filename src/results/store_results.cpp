@@ -1,6 +1,7 @@
 #include "results/store_results.h"
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
 #include "pool/store_transaction.h"
@@ -10,8 +11,6 @@
 namespace scorvane {
 
 namespace {
-constexpr int kLocationStore = 3202;
-constexpr int kLocationStandingsKey = 3203;
 
 void ProgressScreen(Console& console, int column, const char* text) {
   console.Clear();
@@ -28,7 +27,7 @@ void StoreResults(Program& program) {
 
   // .STA lists the participants from the best placed to the worst.
   if (!SetStandingsOrderFromKeys(standings, pool.participantCount)) {
-    RaiseError(error::kValueOutOfRange, kLocationStandingsKey,
+    RaiseError(error::kValueOutOfRange, location::kStandingsKey,
                "standings key names no participant");
   }
 
@@ -38,7 +37,7 @@ void StoreResults(Program& program) {
                {{pool.poolName + ".RES", ResultsFileBytes(pool)},
                 {pool.poolName + ".STA", StandingsFileBytes(pool, standings)},
                 {pool.poolName + ".CUR", CurrentRecordBytes(pool)}},
-               kLocationStore);
+               location::kStoreResults);
 }
 
 void CalculateAndStore(Program& program, bool tie) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "command/pool_command.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
@@ -14,10 +15,6 @@
 namespace scorvane::command {
 
 namespace {
-
-constexpr int kLocationWriteTransfer = 7201;
-constexpr int kLocationRemoveTransfer = 7202;
-constexpr int kLocationLockPool = 7203;
 
 // What a loader's error says about the file it was reading.
 std::string WhatIsWrong(const NumberedError& failure) {
@@ -75,11 +72,11 @@ Colours PrepareOpen(FileSystem& files, const std::string& poolName) {
   pool->screenBorder = static_cast<float>(colours.border);
   std::string transfer = TransferBytes(*pool);
   try {
-    files.WriteFileDurably(kTransferFile, transfer, kLocationWriteTransfer);
+    files.WriteFileDurably(kTransferFile, transfer, location::kOpenWriteTransfer);
   } catch (const NumberedError&) {
     // A partly written hand-over must not send the module to the pool.
     try {
-      if (files.Exists(kTransferFile)) files.Remove(kTransferFile, kLocationRemoveTransfer);
+      if (files.Exists(kTransferFile)) files.Remove(kTransferFile, location::kOpenRemoveTransfer);
     } catch (const NumberedError&) {
     }
     throw;
@@ -90,7 +87,7 @@ Colours PrepareOpen(FileSystem& files, const std::string& poolName) {
 int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
                       CommandEnvironment& environment) {
   try {
-    PoolLock lock = LockPool(files, poolName, kLocationLockPool);
+    PoolLock lock = LockPool(files, poolName, location::kOpenLock);
     PrepareOpen(files, poolName);
   } catch (const PoolInUse& inUse) {
     throw CommandFailure(inUse.message() + "; nothing was written");

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "base/error_locations.h"
 #include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
@@ -10,8 +11,6 @@
 namespace scorvane::command {
 
 namespace {
-
-constexpr int kLocationLockPool = 7604;
 
 struct TiebreakRequest {
   std::string folder = ".";
@@ -30,7 +29,7 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
   }
   ChangePool(location, [&](FileSystem& files, const std::string& name) {
     // The guesses change only while no other program writes the pool.
-    PoolLock lock = LockPool(files, name, kLocationLockPool);
+    PoolLock lock = LockPool(files, name, location::kTiebreakLock);
     PoolData pool;
     pool.poolName = name;
     LoadCurrent(files, pool);

@@ -1,13 +1,12 @@
 #include "export/export_files.h"
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "export/week_files.h"
 
 namespace scorvane::exporting {
 
 namespace {
-constexpr int kLocationWrite = 7611;
-constexpr int kLocationRename = 7612;
 constexpr const char* kNewCopy = ".new";
 }  // namespace
 
@@ -28,14 +27,14 @@ void WriteExport(FileSystem& folder, const std::vector<ExportFile>& files) {
     const std::string copy = file.name + kNewCopy;
     // Whatever stands at the copy's name goes first, a link that leads nowhere included.
     try {
-      folder.Remove(copy, kLocationWrite);
+      folder.Remove(copy, location::kExportWrite);
     } catch (const NumberedError& failure) {
       if (failure.number() != error::kFileNotFound) throw;
     }
-    folder.WriteFileDurably(copy, file.bytes, kLocationWrite);
-    folder.Rename(copy, file.name, kLocationRename);
+    folder.WriteFileDurably(copy, file.bytes, location::kExportWrite);
+    folder.Rename(copy, file.name, location::kExportRename);
   }
-  folder.SyncDirectory(kLocationRename);
+  folder.SyncDirectory(location::kExportRename);
 }
 
 }  // namespace scorvane::exporting

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "base/number_forms.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
@@ -19,9 +20,6 @@
 namespace scorvane::setup {
 
 namespace {
-
-constexpr int kLocationWritePool = 7101;
-constexpr int kLocationLockPool = 7106;
 
 // What the module's screens and reports have room for.
 constexpr size_t kShownTeamName = 15;         // the game list of the results entry
@@ -503,7 +501,7 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   const std::string& name = set.poolName;
   PoolLock lock;
   try {
-    lock = LockPool(files, name, kLocationLockPool);
+    lock = LockPool(files, name, location::kSetupLock);
   } catch (const PoolInUse& inUse) {
     return {{kPoolLockFile, 0, 0, inUse.message() + "; nothing was written"}};
   }
@@ -534,7 +532,7 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
        FileRemoval(name + ".RES"),
        FileRemoval(name + ".STA"),
        set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)},
-      kLocationWritePool);
+      location::kSetupWritePool);
   return {};
 }
 

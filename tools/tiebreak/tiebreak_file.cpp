@@ -1,17 +1,12 @@
 #include "tiebreak/tiebreak_file.h"
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "pool/field_reader.h"
 #include "pool/record_writer.h"
 #include "pool/store_transaction.h"
 
 namespace scorvane::tiebreak {
-
-namespace {
-constexpr int kLocationRead = 7601;
-constexpr int kLocationCheck = 7602;
-constexpr int kLocationStore = 7603;
-}  // namespace
 
 std::string TiebreakFileName(const std::string& poolName) { return poolName + ".TIE"; }
 
@@ -30,17 +25,17 @@ std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& p
                                          int participantCount) {
   const std::string name = TiebreakFileName(poolName);
   if (!files.Exists(name)) return std::nullopt;
-  const std::string bytes = files.ReadFile(name, kLocationRead);
-  FieldReader reader(bytes, kLocationRead);
+  const std::string bytes = files.ReadFile(name, location::kTiebreakRead);
+  FieldReader reader(bytes, location::kTiebreakRead);
   int count = reader.ReadInteger();
   int actual = reader.ReadInteger();
   if (count != participantCount) {
-    RaiseError(error::kValueOutOfRange, kLocationCheck,
+    RaiseError(error::kValueOutOfRange, location::kTiebreakCheck,
                name + " holds " + std::to_string(count) + " guesses for a pool of " +
                    std::to_string(participantCount) + " participants");
   }
   if (actual < -1 || actual > kMaxTiebreakTotal) {
-    RaiseError(error::kValueOutOfRange, kLocationCheck,
+    RaiseError(error::kValueOutOfRange, location::kTiebreakCheck,
                name + ": the actual total is out of range");
   }
   Tiebreaker tiebreaker;
@@ -50,7 +45,7 @@ std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& p
     int participant = reader.ReadInteger();
     int guess = reader.ReadInteger();
     if (participant != record || guess < 0 || guess > kMaxTiebreakTotal) {
-      RaiseError(error::kValueOutOfRange, kLocationCheck,
+      RaiseError(error::kValueOutOfRange, location::kTiebreakCheck,
                  name + ": record " + std::to_string(record + 1) + " is out of range");
     }
     tiebreaker.guesses[static_cast<size_t>(record - 1)] = guess;
@@ -60,7 +55,7 @@ std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& p
 
 void StoreTiebreaker(FileSystem& files, const std::string& poolName, const Tiebreaker& tiebreaker) {
   ReplaceFiles(files, {{TiebreakFileName(poolName), TiebreakFileBytes(tiebreaker)}},
-               kLocationStore);
+               location::kTiebreakStore);
 }
 
 }  // namespace scorvane::tiebreak

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "console/cp437.h"
 #include "pool/field_reader.h"
 #include "pool/pool_files.h"
@@ -14,9 +15,6 @@
 namespace scorvane::weekops {
 
 namespace {
-
-constexpr int kLocationReadResults = 7301;
-constexpr int kLocationReadStandings = 7302;
 
 // The records of a file of integer records, as far as they read: the reader stops at the first
 // field that is not an integer, or inside a record cut short by the end of the file.
@@ -155,8 +153,9 @@ class PoolCheck {
       Report(".STA", 0, "is missing; .CUR counts " + std::to_string(gamesPlayed) + " games played");
       return;
     }
-    IntegerRecords<4> read = ReadIntegerRecords<4>(
-        files_.ReadFile(standingsName, kLocationReadStandings), kLocationReadStandings);
+    IntegerRecords<4> read =
+        ReadIntegerRecords<4>(files_.ReadFile(standingsName, location::kCheckReadStandings),
+                              location::kCheckReadStandings);
     if (!read.problem.empty()) Report(".STA", 0, read.problem);
     const int participants = pool_->participantCount;
     const int recordCount = static_cast<int>(read.records.size());
@@ -196,8 +195,8 @@ ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName) 
   const std::string name = poolName + ".RES";
   read.exists = files.Exists(name);
   if (!read.exists) return read;
-  IntegerRecords<3> records =
-      ReadIntegerRecords<3>(files.ReadFile(name, kLocationReadResults), kLocationReadResults);
+  IntegerRecords<3> records = ReadIntegerRecords<3>(
+      files.ReadFile(name, location::kCheckReadResults), location::kCheckReadResults);
   for (const auto& fields : records.records)
     read.records.push_back({fields[0], fields[1], fields[2]});
   read.problem = std::move(records.problem);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "base/error_locations.h"
 #include "console/cp437.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
@@ -14,9 +15,6 @@
 namespace scorvane::weekops {
 
 namespace {
-
-constexpr int kLocationReplace = 7310;
-constexpr int kLocationLock = 7311;
 
 bool SameText(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -95,7 +93,7 @@ std::vector<FileReplacement> StoredFiles(const PoolData& pool) {
 }
 
 void WriteStoredResults(FileSystem& files, const PoolData& pool) {
-  ReplaceFiles(files, StoredFiles(pool), kLocationReplace);
+  ReplaceFiles(files, StoredFiles(pool), location::kChangeReplace);
 }
 
 }  // namespace
@@ -147,7 +145,7 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
 
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
                            const std::string& given) {
-  PoolLock lock = LockPool(files, poolName, kLocationLock);
+  PoolLock lock = LockPool(files, poolName, location::kChangeLock);
   FinishInterruptedStore(files, poolName);
   std::unique_ptr<PoolData> before = LoadAgreeingPool(files, poolName);
   ResultEntry corrected = ResultForGame(*before, game, given);
@@ -176,7 +174,7 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
 }
 
 ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
-  PoolLock lock = LockPool(files, poolName, kLocationLock);
+  PoolLock lock = LockPool(files, poolName, location::kChangeLock);
   FinishInterruptedStore(files, poolName);
   std::unique_ptr<PoolData> before = LoadAgreeingPool(files, poolName);
   if (before->gamesPlayed == 0) throw Refusal("no result is stored");
@@ -194,7 +192,7 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
 }
 
 Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
-  PoolLock lock = LockPool(files, poolName, kLocationLock);
+  PoolLock lock = LockPool(files, poolName, location::kChangeLock);
   FinishInterruptedStore(files, poolName);
   auto pool = std::make_unique<PoolData>();
   pool->poolName = poolName;
@@ -221,13 +219,13 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
     if (file.name == pool->poolName + ".RES") continue;
     bool same = file.goes ? !files.Exists(file.name)
                           : files.Exists(file.name) &&
-                                files.ReadFile(file.name, kLocationReplace) == file.bytes;
+                                files.ReadFile(file.name, location::kChangeReplace) == file.bytes;
     if (!same) {
       rewritten.push_back(std::move(file));
     }
   }
   Rebuilt rebuilt{pool->gamesPlayed, !rewritten.empty()};
-  if (!rewritten.empty()) ReplaceFiles(files, rewritten, kLocationReplace);
+  if (!rewritten.empty()) ReplaceFiles(files, rewritten, location::kChangeReplace);
   return rebuilt;
 }
 
