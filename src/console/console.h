@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/colours.h"
+#include "base/colours.h"
 #include "console/key.h"
 #include "console/return_key_trap.h"
 #include "console/screen.h"

@@ -21,8 +21,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/cp437.h"
 #include "base/error.h"
-#include "console/cp437.h"
 #include "console/terminal_tables.h"
 
 // Last: curses defines macros with common names.

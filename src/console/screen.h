@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/colours.h"
+#include "base/colours.h"
 
 namespace scorvane {
 

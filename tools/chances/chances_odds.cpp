@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/cp437.h"
 #include "chances/chances_report.h"
-#include "console/cp437.h"
 #include "setup/csv_reader.h"
 
 namespace scorvane::chances {

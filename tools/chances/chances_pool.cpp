@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "base/cp437.h"
 #include "chances/chances_report.h"
-#include "console/cp437.h"
 #include "pool/pool_files.h"
 
 namespace scorvane::chances {

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace scorvane::chances {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/colours.h"
 #include "command/pool_command.h"
-#include "console/colours.h"
 #include "pool/file_system.h"
 
 namespace scorvane::command {

@@ -1,6 +1,6 @@
 #include "export/web_text.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace scorvane::exporting {
 

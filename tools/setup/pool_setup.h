@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/colours.h"
+#include "base/colours.h"
 #include "pool/file_system.h"
 
 namespace scorvane::setup {

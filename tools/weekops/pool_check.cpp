@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/cp437.h"
 #include "base/error.h"
 #include "base/error_locations.h"
-#include "console/cp437.h"
 #include "pool/field_reader.h"
 #include "pool/pool_files.h"
 #include "pool/store_transaction.h"

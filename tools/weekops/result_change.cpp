@@ -4,8 +4,8 @@
 #include <cctype>
 #include <memory>
 
+#include "base/cp437.h"
 #include "base/error_locations.h"
-#include "console/cp437.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"

@@ -1,6 +1,6 @@
 #include "weekops/week_pool.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "pool/pool_files.h"
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
