@@ -5,29 +5,16 @@
 #include <optional>
 #include <stdexcept>
 
-#include "base/cp437.h"
 #include "chances/chances_report.h"
-#include "setup/csv_reader.h"
+#include "common/csv_reader.h"
+#include "common/team_named.h"
+#include "common/text.h"
 
 namespace scorvane::chances {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) {
-             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-           };
-           return lower(x) == lower(y);
-         });
-}
+using common::Trimmed;
 
 // A chance written as a fraction (0.62, .62, 1) or a percentage (62%, 62.5 %).
 std::optional<double> Chance(const std::string& cell) {
@@ -46,33 +33,14 @@ std::optional<double> Chance(const std::string& cell) {
   return value;
 }
 
-// The game (from 1) a cell names: its number, or a team's name or short name; 0 when none.
-int GameNamed(const ChancesPool& pool, const std::string& cell) {
-  const std::string text = Trimmed(cell);
-  const PoolData& data = pool.pool;
-  const int games = GameCount(data.teamCount);
-  int number = 0;
-  auto [stop, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (!text.empty() && failure == std::errc() && stop == text.data() + text.size()) {
-    return number >= 1 && number <= games ? number : 0;
-  }
-  for (int team = 1; team <= data.teamCount && team <= kMaxTeams; ++team) {
-    if (SameText(text, Cp437TextToUtf8(data.teamName[static_cast<size_t>(team)])) ||
-        SameText(text, Cp437TextToUtf8(data.teamShortName[static_cast<size_t>(team)]))) {
-      return (team + 1) / 2;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const ChancesPool& pool,
                       bool withTies) {
-  std::vector<setup::CsvRow> rows;
+  std::vector<common::CsvRow> rows;
   try {
-    rows = setup::ReadCsv(csv);
-  } catch (const setup::CsvSyntaxError& failure) {
+    rows = common::ReadCsv(csv);
+  } catch (const common::CsvSyntaxError& failure) {
     throw std::runtime_error(fileName + ", row " + std::to_string(failure.row()) + ": " +
                              failure.what());
   }
@@ -81,18 +49,21 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
   file.odds.resize(open.size());
   std::vector<bool> given(open.size(), false);
   bool first = true;
-  for (const setup::CsvRow& row : rows) {
+  for (const common::CsvRow& row : rows) {
     std::vector<std::string> cells = row.cells;
     while (!cells.empty() && Trimmed(cells.back()).empty()) cells.pop_back();
     if (cells.empty()) continue;
     auto problem = [&](const std::string& what) {
       return std::runtime_error(fileName + ", row " + std::to_string(row.number) + ": " + what);
     };
-    const int game = GameNamed(pool, cells[0]);
+    const std::string named = Trimmed(cells[0]);
+    const common::GameLookup lookup = common::GameNamed(pool.pool, named);
+    const int game = lookup.game;
     const bool header = first && game == 0 && (cells.size() < 2 || !Chance(cells[1]));
     first = false;
     if (header) continue;
-    if (game == 0) throw problem("\"" + Trimmed(cells[0]) + "\" is no game of the pool");
+    if (lookup.ambiguous) throw problem(common::AmbiguityText(pool.pool, named, lookup));
+    if (game == 0) throw problem("\"" + named + "\" is no game of the pool");
     auto at = std::find(open.begin(), open.end(), game);
     if (at == open.end()) throw problem("game " + std::to_string(game) + " has a result already");
     auto index = static_cast<size_t>(at - open.begin());

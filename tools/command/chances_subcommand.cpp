@@ -5,8 +5,8 @@
 #include "chances/chances_command.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
+#include "common/input_file.h"
 #include "pool/posix_file_system.h"
-#include "setup/setup_command.h"
 
 namespace scorvane::command {
 
@@ -21,7 +21,7 @@ struct ChancesRequest {
 int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   if (!request.oddsPath.empty()) {
     std::string problem;
-    request.line.oddsCsv = setup::ReadInputFile(request.oddsPath, problem);
+    request.line.oddsCsv = common::ReadInputFile(request.oddsPath, problem);
     if (!request.line.oddsCsv) throw CommandFailure(problem);
     request.line.oddsName = request.oddsPath;
   }

@@ -3,6 +3,7 @@
 #include "command/open_pool.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
+#include "common/input_file.h"
 #include "pool/posix_file_system.h"
 #include "setup/setup_command.h"
 
@@ -25,9 +26,9 @@ int Create(CreateRequest& request, CommandEnvironment& environment) {
   if (request.date->count() == 0) options.date = setup::TodayAsPoolDate();
 
   std::string problem;
-  std::optional<std::string> teamsCsv = setup::ReadInputFile(line.teamsPath, problem);
+  std::optional<std::string> teamsCsv = common::ReadInputFile(line.teamsPath, problem);
   if (!teamsCsv) throw CommandFailure(problem);
-  std::optional<std::string> picksCsv = setup::ReadInputFile(line.picksPath, problem);
+  std::optional<std::string> picksCsv = common::ReadInputFile(line.picksPath, problem);
   if (!picksCsv) throw CommandFailure(problem);
   std::string module =
       AbsolutePath(line.modulePath.empty() ? environment.defaultModule : line.modulePath);

@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 
+#include "common/utf8.h"
 #include "export/page_parts.h"
 #include "export/web_text.h"
 #include "export/week_files.h"
@@ -129,27 +130,28 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst) {
   return season;
 }
 
-std::string SeasonCsv(const Season& season) {
+std::string SeasonCsv(const Season& season, const common::CsvStyle& style) {
+  common::CsvWriter csv(style);
   std::vector<std::string> header = {"Place", "Name"};
   for (size_t w = 0; w < season.weeks.size(); ++w) header.push_back(WeekHeading(season, w));
   for (const char* title : {"Total", "Weeks played", "Weeks won", "Dropped weeks"}) {
     header.emplace_back(title);
   }
-  std::string csv = CsvLine(header);
+  csv.TextRow(header);
   for (const SeasonRow& row : season.rows) {
-    std::vector<std::string> fields = {std::to_string(row.place), CsvText(row.name)};
+    csv.Number(row.place).Text(row.name);
     std::string dropped;
     for (size_t w = 0; w < season.weeks.size(); ++w) {
-      fields.push_back(row.points[w] ? std::to_string(*row.points[w]) : kMissing);
+      if (row.points[w]) {
+        csv.Number(*row.points[w]);
+      } else {
+        csv.Text(kMissing);
+      }
       if (row.dropped[w]) dropped += (dropped.empty() ? "" : " ") + std::to_string(w + 1);
     }
-    fields.push_back(std::to_string(row.total));
-    fields.push_back(std::to_string(row.weeksPlayed));
-    fields.push_back(std::to_string(row.weeksWon));
-    fields.push_back(dropped);
-    csv += CsvLine(fields);
+    csv.Number(row.total).Number(row.weeksPlayed).Number(row.weeksWon).Text(dropped).EndRow();
   }
-  return csv;
+  return csv.bytes();
 }
 
 std::string SeasonPage(const Season& season) {
@@ -197,7 +199,7 @@ std::string SeasonPage(const Season& season) {
     std::vector<ChartLine> lines;
     for (size_t i = 0; i < season.rows.size() && i < kChartLeaders; ++i) {
       const SeasonRow& row = season.rows[i];
-      ChartLine line{HtmlEscaped(Shortened(row.name, kChartName)), {0}};
+      ChartLine line{HtmlEscaped(common::Shortened(row.name, kChartName)), {0}};
       for (size_t w = 0; w < season.weeks.size(); ++w) {
         line.values.push_back(line.values.back() +
                               (row.dropped[w] ? 0 : row.points[w].value_or(0)));

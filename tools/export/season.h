@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/csv_writer.h"
 #include "export/week.h"
 
 namespace scorvane::exporting {
@@ -38,6 +39,6 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst);
 
 // season.html and season.csv.
 std::string SeasonPage(const Season& season);
-std::string SeasonCsv(const Season& season);
+std::string SeasonCsv(const Season& season, const common::CsvStyle& style = {});
 
 }  // namespace scorvane::exporting

@@ -20,33 +20,5 @@ TEST(WebTextTest, PoolTextsBecomeEscapedUtf8) {
   for (const Case& c : cases) EXPECT_EQ(Html(c.cp437), c.html) << c.name;
 }
 
-TEST(WebTextTest, CsvTextsThatLookLikeFormulasAreGuarded) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string field;
-  } cases[] = {
-      {"plain", "Ann", "Ann"},
-      {"equals", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
-      {"plus", "+1", "'+1"},
-      {"minus", "-2+3", "'-2+3"},
-      {"at", "@SUM(A1)", "'@SUM(A1)"},
-      {"tab", "\tx", "'\tx"},
-      {"carriage return", "\rx", "\"'\rx\""},
-      {"minus later is harmless", "Ann-Marie", "Ann-Marie"},
-      {"comma is quoted", "Smith, Ann", "\"Smith, Ann\""},
-      {"empty", "", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CsvText(c.text), c.field) << c.name;
-  EXPECT_EQ(CsvLine({"1", CsvText("a,b"), ""}), "1,\"a,b\",\r\n");
-}
-
-TEST(WebTextTest, ShortenedCountsCharactersNotBytes) {
-  EXPECT_EQ(Shortened("Ann", 3), "Ann");
-  EXPECT_EQ(Shortened("Anna", 3), "An\u2026");
-  EXPECT_EQ(Shortened("Zo\u00eb", 3), "Zo\u00eb");
-  EXPECT_EQ(Shortened("\u00e9\u00e9\u00e9\u00e9", 3), "\u00e9\u00e9\u2026");
-}
-
 }  // namespace
 }  // namespace scorvane::exporting

@@ -1,3 +1,4 @@
+#include "common/csv_writer.h"
 #include "export/page_parts.h"
 #include "export/web_text.h"
 #include "export/week_files.h"
@@ -50,57 +51,65 @@ std::string TeamShortText(const Week& week, int team) {
              : std::string();
 }
 
-std::string StandingsCsv(const Week& week) {
+std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
+  common::CsvWriter csv(style);
   std::vector<std::string> header = {
       "Place",          "Name",     "Points scored",    "Points lost", "Best possible",
       "Outcomes first", "Outcomes", "Chance first (%)", "Status",      "Week winner"};
   if (week.tiebreaker) header.emplace_back("Tiebreaker");
-  std::string csv = CsvLine(header);
+  csv.TextRow(header);
   for (const Place& place : week.places) {
-    std::vector<std::string> row = {std::to_string(place.place),
-                                    CsvText(ParticipantText(week, place.participant)),
-                                    std::to_string(place.pointsScored),
-                                    std::to_string(place.pointsLost),
-                                    std::to_string(place.bestPossible),
-                                    std::to_string(place.firstOutcomes),
-                                    std::to_string(week.chances.outcomes),
-                                    ShareOfFirst(week, place),
-                                    place.clinched ? "clinched"
-                                    : place.out    ? "out"
-                                                   : "",
-                                    IsWinner(week, place.participant) ? "yes" : ""};
+    csv.Number(place.place)
+        .Text(ParticipantText(week, place.participant))
+        .Number(place.pointsScored)
+        .Number(place.pointsLost)
+        .Number(place.bestPossible)
+        .Number(place.firstOutcomes)
+        .Number(week.chances.outcomes)
+        .Number(ShareOfFirst(week, place))
+        .Text(place.clinched ? "clinched"
+              : place.out    ? "out"
+                             : "")
+        .Text(IsWinner(week, place.participant) ? "yes" : "");
     if (week.tiebreaker) {
-      row.push_back(
-          std::to_string(week.tiebreaker->guesses[static_cast<size_t>(place.participant - 1)]));
+      csv.Number(week.tiebreaker->guesses[static_cast<size_t>(place.participant - 1)]);
     }
-    csv += CsvLine(row);
+    csv.EndRow();
   }
-  return csv;
+  return csv.bytes();
 }
 
-std::string PicksCsv(const Week& week) {
-  std::string csv = CsvLine({"Name", "Game", "Team", "Confidence", "Outcome"});
+std::string PicksCsv(const Week& week, const common::CsvStyle& style) {
+  common::CsvWriter csv(style);
+  csv.TextRow({"Name", "Game", "Team", "Confidence", "Outcome"});
   for (int p = 1; p <= week.pool.participantCount; ++p) {
     for (int game = 1; game <= week.gameCount; ++game) {
       const Pick& pick = week.picks[static_cast<size_t>(p - 1)][static_cast<size_t>(game - 1)];
-      csv += CsvLine({CsvText(ParticipantText(week, p)), std::to_string(game),
-                      CsvText(pick.team ? TeamText(week, pick.team) : ""),
-                      pick.team ? std::to_string(pick.confidence) : "", OutcomeWord(pick.outcome)});
+      csv.Text(ParticipantText(week, p)).Number(game);
+      if (pick.team != 0) {
+        csv.Text(TeamText(week, pick.team)).Number(pick.confidence);
+      } else {
+        csv.Text("").Text("");
+      }
+      csv.Text(OutcomeWord(pick.outcome)).EndRow();
     }
   }
-  return csv;
+  return csv.bytes();
 }
 
-std::string ResultsCsv(const Week& week) {
-  std::string csv = CsvLine({"Result", "Game", "First team", "Outcome", "Second team"});
+std::string ResultsCsv(const Week& week, const common::CsvStyle& style) {
+  common::CsvWriter csv(style);
+  csv.TextRow({"Result", "Game", "First team", "Outcome", "Second team"});
   for (int k = 1; k <= week.pool.gamesPlayed; ++k) {
     const ResultEntry& entry = week.pool.results[static_cast<size_t>(k)];
-    csv += CsvLine({std::to_string(k), std::to_string((entry.winningTeam + 1) / 2),
-                    CsvText(TeamText(week, entry.winningTeam)),
-                    entry.resultKind == kResultTied ? "Tied with" : "Defeated",
-                    CsvText(TeamText(week, entry.losingTeam))});
+    csv.Number(k)
+        .Number((entry.winningTeam + 1) / 2)
+        .Text(TeamText(week, entry.winningTeam))
+        .Text(entry.resultKind == kResultTied ? "Tied with" : "Defeated")
+        .Text(TeamText(week, entry.losingTeam))
+        .EndRow();
   }
-  return csv;
+  return csv.bytes();
 }
 
 }  // namespace scorvane::exporting

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/utf8.h"
 #include "export/page_parts.h"
 #include "export/web_text.h"
 #include "export/week_files.h"
@@ -23,7 +24,7 @@ std::string Name(const Week& week, int participant) {
 }
 
 std::string ChartName(const Week& week, int participant) {
-  return HtmlEscaped(Shortened(ParticipantText(week, participant), kChartName));
+  return HtmlEscaped(common::Shortened(ParticipantText(week, participant), kChartName));
 }
 
 // "A", "A and B", "A, B and C".

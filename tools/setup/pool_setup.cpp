@@ -9,12 +9,15 @@
 #include "base/error.h"
 #include "base/error_locations.h"
 #include "base/number_forms.h"
+#include "common/csv_reader.h"
+#include "common/pool_text.h"
+#include "common/team_named.h"
+#include "common/text.h"
+#include "common/utf8.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
-#include "setup/csv_reader.h"
-#include "setup/pool_text.h"
 #include "tiebreak/tiebreak_file.h"
 
 namespace scorvane::setup {
@@ -40,63 +43,19 @@ struct Participant {
   int tiebreaker = 0;
 };
 
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-std::string Cell(const CsvRow& row, int column) {
-  size_t index = static_cast<size_t>(column - 1);
-  return index < row.cells.size() ? Trimmed(row.cells[index]) : std::string();
-}
-
-bool IsBlankRow(const CsvRow& row) {
-  return std::all_of(row.cells.begin(), row.cells.end(),
-                     [](const std::string& cell) { return Trimmed(cell).empty(); });
-}
+using common::CharacterCount;
+using common::ColumnLetters;
+using common::CsvRow;
+using common::EditDistanceIgnoringCase;
+using common::IsBlankRow;
+using common::LowerCase;
+using common::PoolText;
+using common::SameIgnoringCase;
+using common::ToPoolText;
+using common::TrimmedCell;
 
 // A whole number typed in a cell: up to four digits.
 std::optional<int> WholeNumber(const std::string& text) { return DigitsValue(text, 4); }
-
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// Number of characters of a UTF-8 text.
-size_t Length(const std::string& utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-  }));
-}
-
-std::string Lowered(const std::string& text) {
-  std::string lowered = text;
-  for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return lowered;
-}
-
-// How many characters must be inserted, removed or replaced to turn one text into the other,
-// letters compared without case (bytes, which is close enough for a suggestion).
-size_t EditDistance(const std::string& from, const std::string& to) {
-  std::vector<size_t> previous(to.size() + 1), current(to.size() + 1);
-  for (size_t j = 0; j <= to.size(); ++j) previous[j] = j;
-  for (size_t i = 1; i <= from.size(); ++i) {
-    current[0] = i;
-    for (size_t j = 1; j <= to.size(); ++j) {
-      bool same = std::tolower(static_cast<unsigned char>(from[i - 1])) ==
-                  std::tolower(static_cast<unsigned char>(to[j - 1]));
-      current[j] =
-          std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
-    }
-    std::swap(previous, current);
-  }
-  return previous[to.size()];
-}
 
 // "2", "2 and 5", "2, 5 and 7".
 std::string Listed(const std::vector<int>& values) {
@@ -133,20 +92,15 @@ class Planner {
     if (!plan_.problems.empty()) return std::move(plan_);
 
     // The pool as the module will load it, so that its files come from the module's writers.
-    auto pool = std::make_unique<PoolData>();
+    PoolData* pool = pool_.get();
     pool->poolName = poolName.bytes;
     pool->screenForeground = static_cast<float>(options.colours.foreground);
     pool->screenBackground = static_cast<float>(options.colours.background);
     pool->screenBorder = static_cast<float>(options.colours.border);
     pool->participantCount = static_cast<std::int16_t>(participants_.size());
-    pool->teamCount = static_cast<std::int16_t>(teams_.size());
     pool->poolTitle = title;
     pool->poolDate = date;
     pool->carriedText = KeptColoursText(options.colours);
-    for (size_t t = 1; t <= teams_.size(); ++t) {
-      pool->teamName[t] = teams_[t - 1].nameBytes;
-      pool->teamShortName[t] = teams_[t - 1].shortNameBytes;
-    }
     for (size_t p = 1; p <= participants_.size(); ++p) {
       const Participant& participant = participants_[p - 1];
       pool->participantName[p] = participant.nameBytes;
@@ -213,8 +167,8 @@ class Planner {
   // The rows of a file, or nothing after reporting where its CSV syntax goes wrong.
   std::optional<std::vector<CsvRow>> Rows(const std::string& file, const std::string& bytes) {
     try {
-      return ReadCsv(bytes);
-    } catch (const CsvSyntaxError& error) {
+      return common::ReadCsv(bytes);
+    } catch (const common::CsvSyntaxError& error) {
       Problem(file, error.row(), error.column(), error.what());
       return std::nullopt;
     }
@@ -238,40 +192,40 @@ class Planner {
       }
       Team team;
       team.row = row.number;
-      team.name = Cell(row, 1);
-      team.shortName = Cell(row, 2);
+      team.name = TrimmedCell(row, 1);
+      team.shortName = TrimmedCell(row, 2);
       if (team.name.empty()) Problem(file, row.number, 1, "the team has no name");
       if (team.shortName.empty()) Problem(file, row.number, 2, "the team has no short name");
       team.nameBytes = CellText(file, row.number, 1, team.name);
       team.shortNameBytes = CellText(file, row.number, 2, team.shortName);
       for (int column = 3; column <= static_cast<int>(row.cells.size()); ++column) {
-        if (!Cell(row, column).empty()) {
+        if (!TrimmedCell(row, column).empty()) {
           Problem(file, row.number, column,
                   "a team row holds only the name and the short name; this column is not empty");
         }
       }
-      if (Length(team.name) > kShownTeamName) {
+      if (CharacterCount(team.name) > kShownTeamName) {
         Problem(file, row.number, 1,
-                "the team name has " + std::to_string(Length(team.name)) + " characters; at most " +
-                    std::to_string(kShownTeamName) +
+                "the team name has " + std::to_string(CharacterCount(team.name)) +
+                    " characters; at most " + std::to_string(kShownTeamName) +
                     " fit the module's screens and reports (a longer one runs into \"WINNING "
                     "TEAM NO.:\" in the results entry and into \"Defeated\" in the results list "
                     "and the pick report)");
       }
       for (const Team& earlier : teams_) {
-        if (!team.name.empty() && SameName(team.name, earlier.name)) {
+        if (!team.name.empty() && SameIgnoringCase(team.name, earlier.name)) {
           Problem(file, row.number, 1,
                   "the team name \"" + team.name + "\" is also the name of the team in row " +
                       std::to_string(earlier.row) + "; each team needs a name of its own");
         }
-        if (!team.shortName.empty() && SameName(team.shortName, earlier.shortName)) {
+        if (!team.shortName.empty() && SameIgnoringCase(team.shortName, earlier.shortName)) {
           Problem(file, row.number, 2,
                   "the short name \"" + team.shortName +
                       "\" is also the short name of the team in row " +
                       std::to_string(earlier.row) + "; each team needs a short name of its own");
         }
       }
-      if (Length(team.shortName) > kShownShortName) {
+      if (CharacterCount(team.shortName) > kShownShortName) {
         Warning(file, row.number, 2,
                 "the spreadsheet heads the team's column with the first " +
                     std::to_string(kShownShortName) + " characters of its short name only");
@@ -289,7 +243,13 @@ class Planner {
                   " teams: the last one has no opponent (two consecutive rows make one game)");
       return false;
     }
-    return plan_.problems.size() == problemsBefore;
+    if (plan_.problems.size() != problemsBefore) return false;
+    pool_->teamCount = static_cast<std::int16_t>(teams_.size());
+    for (size_t t = 1; t <= teams_.size(); ++t) {
+      pool_->teamName[t] = teams_[t - 1].nameBytes;
+      pool_->teamShortName[t] = teams_[t - 1].shortNameBytes;
+    }
+    return true;
   }
 
   // The team number that a pick cell names within game `game`, or 0 after reporting why not.
@@ -304,34 +264,31 @@ class Planner {
       Problem(file, row, column, "no pick for " + gameText);
       return 0;
     }
-    if (std::optional<int> number = WholeNumber(cell)) {
-      int team = *number;
-      if (team == first || team == first + 1) return team;
+    common::TeamLookup found = common::TeamNamed(*pool_, cell, game);
+    if (found.team != 0) return found.team;
+    if (found.number) {
       Problem(file, row, column, "team " + cell + " is not in " + gameText);
       return 0;
     }
-    bool isA = SameName(cell, a.name) || SameName(cell, a.shortName);
-    bool isB = SameName(cell, b.name) || SameName(cell, b.shortName);
-    if (isA && isB) {
+    if (found.ambiguous) {
       Problem(file, row, column,
               "\"" + cell + "\" names both teams of " + gameText + "; use the team's number");
       return 0;
     }
-    if (isA) return first;
-    if (isB) return first + 1;
-    for (size_t t = 0; t < teams_.size(); ++t) {
-      const Team& other = teams_[t];
-      if (SameName(cell, other.name) || SameName(cell, other.shortName)) {
-        std::string named = SameName(cell, other.name) ? "" : " (" + other.name + ")";
-        Problem(file, row, column,
-                "\"" + cell + "\" is team " + std::to_string(t + 1) + named + ", of game " +
-                    std::to_string(t / 2 + 1) + ", not a team of " + gameText);
-        return 0;
-      }
+    if (!found.elsewhere.empty()) {
+      int t = found.elsewhere.front();
+      const Team& other = teams_[static_cast<size_t>(t - 1)];
+      std::string named = SameIgnoringCase(cell, other.name) ? "" : " (" + other.name + ")";
+      Problem(file, row, column,
+              "\"" + cell + "\" is team " + std::to_string(t) + named + ", of game " +
+                  std::to_string((t + 1) / 2) + ", not a team of " + gameText);
+      return 0;
     }
     // A misspelt team: the closer of the two, when one is closer.
-    size_t toA = std::min(EditDistance(cell, a.name), EditDistance(cell, a.shortName));
-    size_t toB = std::min(EditDistance(cell, b.name), EditDistance(cell, b.shortName));
+    size_t toA = std::min(EditDistanceIgnoringCase(cell, a.name),
+                          EditDistanceIgnoringCase(cell, a.shortName));
+    size_t toB = std::min(EditDistanceIgnoringCase(cell, b.name),
+                          EditDistanceIgnoringCase(cell, b.shortName));
     std::string suggestion;
     if (toA != toB) suggestion = "; did you mean " + (toA < toB ? a.name : b.name) + "?";
     Problem(file, row, column, "\"" + cell + "\" is not a team of " + gameText + suggestion);
@@ -345,13 +302,14 @@ class Planner {
     const std::vector<CsvRow>& rows = *parsed;
     int games = GameCount(static_cast<int>(teams_.size()));
     int lastColumn = 1 + 2 * games;
-    if (!rows.empty() && WholeNumber(Cell(rows[0], 3))) {
+    if (!rows.empty() && WholeNumber(TrimmedCell(rows[0], 3))) {
       Problem(file, 1, 0,
               "the first row must be a header naming the columns; this one looks like a "
               "participant's picks");
       return;
     }
-    hasTiebreaker_ = !rows.empty() && SameName(Cell(rows[0], lastColumn + 1), "Tiebreaker");
+    hasTiebreaker_ =
+        !rows.empty() && SameIgnoringCase(TrimmedCell(rows[0], lastColumn + 1), "Tiebreaker");
     std::map<std::string, int> rowOfParticipant;  // by the name in lower case
     for (size_t i = 1; i < rows.size(); ++i) {
       const CsvRow& row = rows[i];
@@ -363,18 +321,18 @@ class Planner {
         return;
       }
       Participant participant;
-      std::string name = Cell(row, 1);
+      std::string name = TrimmedCell(row, 1);
       if (name.empty()) Problem(file, row.number, 1, "the participant has no name");
       participant.nameBytes = CellText(file, row.number, 1, name);
-      if (Length(name) > kShownParticipantName) {
+      if (CharacterCount(name) > kShownParticipantName) {
         Problem(file, row.number, 1,
-                "the name has " + std::to_string(Length(name)) + " characters; at most " +
+                "the name has " + std::to_string(CharacterCount(name)) + " characters; at most " +
                     std::to_string(kShownParticipantName) +
                     " fit before the picks in the spreadsheet print (a longer one pushes its row "
                     "onto another sheet)");
       }
       if (!name.empty()) {
-        auto [earlier, isNew] = rowOfParticipant.emplace(Lowered(name), row.number);
+        auto [earlier, isNew] = rowOfParticipant.emplace(LowerCase(name), row.number);
         if (!isNew) {
           Warning(file, row.number, 1,
                   "\"" + name + "\" is also the name of the participant in row " +
@@ -387,9 +345,9 @@ class Planner {
       for (int game = 1; game <= games; ++game) {
         int teamColumn = 2 * game;
         int confidenceColumn = teamColumn + 1;
-        int team = PickedTeam(file, row.number, teamColumn, game, Cell(row, teamColumn));
+        int team = PickedTeam(file, row.number, teamColumn, game, TrimmedCell(row, teamColumn));
         int confidence = 0;
-        std::string value = Cell(row, confidenceColumn);
+        std::string value = TrimmedCell(row, confidenceColumn);
         std::string gameText = " for game " + std::to_string(game);
         if (value.empty()) {
           Problem(file, row.number, confidenceColumn, "no confidence value" + gameText);
@@ -424,7 +382,7 @@ class Planner {
         }
       }
       if (hasTiebreaker_) {
-        std::string value = Cell(row, lastColumn + 1);
+        std::string value = TrimmedCell(row, lastColumn + 1);
         std::optional<int> number = WholeNumber(value);
         if (!number || *number > tiebreak::kMaxTiebreakTotal) {
           Problem(file, row.number, lastColumn + 1,
@@ -436,7 +394,7 @@ class Planner {
       }
       int firstUnused = lastColumn + (hasTiebreaker_ ? 2 : 1);
       for (int column = firstUnused; column <= static_cast<int>(row.cells.size()); ++column) {
-        if (!Cell(row, column).empty()) {
+        if (!TrimmedCell(row, column).empty()) {
           Problem(file, row.number, column,
                   "more columns than the " + std::to_string(games) +
                       " games need (the name, then a team and a confidence value per game, and "
@@ -456,6 +414,8 @@ class Planner {
   std::vector<Team> teams_;
   std::vector<Participant> participants_;
   bool hasTiebreaker_ = false;
+  // The teams once they are read, for matching the picks; the rest once everything is checked.
+  std::unique_ptr<PoolData> pool_ = std::make_unique<PoolData>();
 };
 
 }  // namespace

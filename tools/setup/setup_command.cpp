@@ -1,12 +1,6 @@
 #include "setup/setup_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
 #include "base/error.h"
@@ -22,45 +16,6 @@ std::string Counted(int count, const std::string& thing) {
 }
 
 }  // namespace
-
-std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    problem = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat status {};
-  std::optional<std::string> bytes;
-  if (fstat(fd, &status) != 0) {
-    problem = "cannot read " + path + ": " + std::strerror(errno);
-  } else if (!S_ISREG(status.st_mode)) {
-    problem = path + " is not a regular file; give a spreadsheet saved as CSV";
-  } else if (static_cast<std::size_t>(status.st_size) > kMaxInputFileBytes) {
-    problem = path + " is larger than 16 MB; a pool's spreadsheet is a few kilobytes";
-  } else {
-    bytes.emplace();
-    char buffer[1 << 16];
-    for (;;) {
-      ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        problem = "cannot read " + path + ": " + std::strerror(errno);
-        bytes.reset();
-        break;
-      }
-      if (got == 0) break;
-      bytes->append(buffer, static_cast<std::size_t>(got));
-      if (bytes->size() > kMaxInputFileBytes) {  // grew while being read
-        problem = path + " is larger than 16 MB; a pool's spreadsheet is a few kilobytes";
-        bytes.reset();
-        break;
-      }
-    }
-  }
-  close(fd);
-  return bytes;
-}
 
 std::string TodayAsPoolDate() {
   static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",

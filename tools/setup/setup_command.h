@@ -20,14 +20,6 @@ struct SetupCommandLine {
   std::string modulePath;  // empty: the module beside this command
 };
 
-// The largest spreadsheet file read; a pool's two files are a few kilobytes.
-inline constexpr std::size_t kMaxInputFileBytes = 16 * 1024 * 1024;
-
-// The bytes of a spreadsheet file. Nothing, with the reason in problem, when it cannot be read,
-// is not a regular file (a device or FIFO could feed it without end) or is larger than
-// kMaxInputFileBytes.
-std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem);
-
 // Today's date as the pool's date: "SEP 14 2025".
 std::string TodayAsPoolDate();
 

@@ -1,11 +1,7 @@
 #include "setup/setup_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "pool/memory_file_system.h"
@@ -49,44 +45,6 @@ TEST(SetupCommandTest, TellsWhatItWrote) {
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(files.Get("TINY.DAT"),
             "\"A\",\"A\"\r\n\"B\",\"B\"\r\n\"Ann\",2,1\r\n\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
-}
-
-// What could feed the reader without end, or fill the memory, is refused before it is read.
-TEST(SetupCommandTest, ReadsOnlyRegularFilesOfASaneSize) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("scorvane_setup_input_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  std::string csv = (dir / "teams.csv").string();
-  std::ofstream(csv) << "Team,Short\nA,A\n";
-  std::string fifo = (dir / "fifo").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::string large = (dir / "large.csv").string();
-  std::ofstream(large).close();
-  fs::resize_file(large, kMaxInputFileBytes + 1);
-  std::string atLimit = (dir / "limit.csv").string();
-  std::ofstream(atLimit).close();
-  fs::resize_file(atLimit, kMaxInputFileBytes);
-
-  std::string problem;
-  EXPECT_EQ(ReadInputFile(csv, problem), "Team,Short\nA,A\n");
-  EXPECT_EQ(ReadInputFile(atLimit, problem)->size(), kMaxInputFileBytes);
-  struct Case {
-    std::string path;
-    std::string problem;
-  } refused[] = {
-      {"/dev/zero", "/dev/zero is not a regular file; give a spreadsheet saved as CSV"},
-      {fifo, fifo + " is not a regular file; give a spreadsheet saved as CSV"},
-      {dir.string(), dir.string() + " is not a regular file; give a spreadsheet saved as CSV"},
-      {large, large + " is larger than 16 MB; a pool's spreadsheet is a few kilobytes"},
-      {(dir / "none.csv").string(),
-       "cannot read " + (dir / "none.csv").string() + ": No such file or directory"},
-  };
-  for (const Case& c : refused) {
-    problem.clear();
-    EXPECT_FALSE(ReadInputFile(c.path, problem)) << c.path;
-    EXPECT_EQ(problem, c.problem);
-  }
-  fs::remove_all(dir);
 }
 
 TEST(SetupCommandTest, KeepsTheTiebreakerBesideThePoolAndDropsAReplacedOne) {

@@ -1,11 +1,12 @@
 #include "weekops/result_change.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "base/cp437.h"
 #include "base/error_locations.h"
+#include "common/team_named.h"
+#include "common/text.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
@@ -15,13 +16,6 @@
 namespace scorvane::weekops {
 
 namespace {
-
-bool SameText(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 std::string GameText(const PoolData& pool, int game) {
   int first = 2 * game - 1;
@@ -129,17 +123,15 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
   }
   const int first = 2 * game - 1;
   const int second = first + 1;
-  if (SameText(given, "tie")) {
+  if (common::SameIgnoringCase(given, "tie")) {
     return {static_cast<std::int16_t>(first), static_cast<std::int16_t>(second), kResultTied};
   }
-  for (int team : {first, second}) {
-    auto t = static_cast<size_t>(team);
-    if (given == std::to_string(team) || SameText(given, Cp437TextToUtf8(pool.teamName[t])) ||
-        SameText(given, Cp437TextToUtf8(pool.teamShortName[t]))) {
-      return {static_cast<std::int16_t>(team), static_cast<std::int16_t>(Opponent(team)),
-              kResultWon};
-    }
+  const common::TeamLookup found = common::TeamNamed(pool, given, game);
+  if (found.team != 0) {
+    return {static_cast<std::int16_t>(found.team), static_cast<std::int16_t>(Opponent(found.team)),
+            kResultWon};
   }
+  if (found.ambiguous) throw Refusal(common::AmbiguityText(pool, given, found));
   throw Refusal("\"" + given + "\" is neither team of " + GameText(pool, game) + " nor \"tie\"");
 }
 

@@ -1,8 +1,8 @@
-#include "setup/csv_reader.h"
+#include "common/csv_reader.h"
 
 #include <gtest/gtest.h>
 
-namespace scorvane::setup {
+namespace scorvane::common {
 namespace {
 
 using Cells = std::vector<std::vector<std::string>>;
@@ -102,4 +102,4 @@ TEST(CsvReaderTest, ColumnLetters) {
 }
 
 }  // namespace
-}  // namespace scorvane::setup
+}  // namespace scorvane::common

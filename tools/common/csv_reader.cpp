@@ -1,6 +1,10 @@
-#include "setup/csv_reader.h"
+#include "common/csv_reader.h"
 
-namespace scorvane::setup {
+#include <algorithm>
+
+#include "common/text.h"
+
+namespace scorvane::common {
 
 namespace {
 
@@ -111,6 +115,16 @@ char FindSeparator(std::string_view bytes) {
 
 std::vector<CsvRow> ReadCsv(std::string_view bytes) { return CsvParser(bytes).Rows(); }
 
+std::string TrimmedCell(const CsvRow& row, int column) {
+  auto index = static_cast<size_t>(column - 1);
+  return index < row.cells.size() ? Trimmed(row.cells[index]) : std::string();
+}
+
+bool IsBlankRow(const CsvRow& row) {
+  return std::all_of(row.cells.begin(), row.cells.end(),
+                     [](const std::string& cell) { return Trimmed(cell).empty(); });
+}
+
 std::string ColumnLetters(int column) {
   std::string letters;
   for (int n = column; n > 0; n = (n - 1) / 26) {
@@ -119,4 +133,4 @@ std::string ColumnLetters(int column) {
   return letters;
 }
 
-}  // namespace scorvane::setup
+}  // namespace scorvane::common

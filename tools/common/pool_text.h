@@ -1,10 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-namespace scorvane::setup {
+namespace scorvane::common {
 
 // A text of the pool's files: code page 437 bytes of printable characters (32 to 126, 128 to
 // 255) with no double quote. Codes below 32 and 127 would reach the printer as control codes (26
@@ -18,8 +17,4 @@ struct PoolText {
 // Converts UTF-8 input (the spreadsheet's files, the command line) to a pool text.
 PoolText ToPoolText(std::string_view utf8);
 
-// Decodes one UTF-8 character starting at pos and moves pos past it; nothing when the bytes there
-// are not UTF-8 (pos is then unchanged).
-std::optional<char32_t> DecodeUtf8(std::string_view bytes, size_t& pos);
-
-}  // namespace scorvane::setup
+}  // namespace scorvane::common

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace scorvane::setup {
+namespace scorvane::common {
 
 // Reads the comma-separated files a spreadsheet program saves:
 //   - fields separated by commas, records by line ends (CR LF, LF or CR); a file whose header row
@@ -38,11 +38,19 @@ class CsvSyntaxError : public std::runtime_error {
 // quotes) holds most of; ',' when it holds none or as many of two.
 char FindSeparator(std::string_view bytes);
 
-// All rows of the file (with the separator FindSeparator finds), blank ones included, so that row numbers match the spreadsheet's. A line
-// end at the very end of the file does not start another row.
+// All rows of the file (with the separator FindSeparator finds), blank ones included, so that row
+// numbers match the spreadsheet's. A line end at the very end of the file does not start another
+// row.
 std::vector<CsvRow> ReadCsv(std::string_view bytes);
+
+// The cell of column `column` (from 1) without the blanks and tabs around it; empty beyond the
+// row's last cell.
+std::string TrimmedCell(const CsvRow& row, int column);
+
+// Whether the row holds nothing but blanks and tabs.
+bool IsBlankRow(const CsvRow& row);
 
 // The spreadsheet's name of a column: 1 is A, 26 is Z, 27 is AA.
 std::string ColumnLetters(int column);
 
-}  // namespace scorvane::setup
+}  // namespace scorvane::common

@@ -1,8 +1,8 @@
-#include "setup/pool_text.h"
+#include "common/pool_text.h"
 
 #include <gtest/gtest.h>
 
-namespace scorvane::setup {
+namespace scorvane::common {
 namespace {
 
 TEST(PoolTextTest, ConvertsToCodePage437) {
@@ -47,4 +47,4 @@ TEST(PoolTextTest, RefusesWhatThePoolFilesCannotHold) {
 }
 
 }  // namespace
-}  // namespace scorvane::setup
+}  // namespace scorvane::common

@@ -1,0 +1,59 @@
+#include "common/input_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/temporary_folder.h"
+
+namespace scorvane::common {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputFileTest : public testing::TemporaryFolderTest {};
+
+// What could feed the reader without end, or fill the memory, is refused before it is read.
+TEST_F(InputFileTest, ReadsOnlyRegularFilesOfASaneSize) {
+  std::ofstream("teams.csv") << "Team,Short\nA,A\n";
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  std::ofstream("large.csv").close();
+  fs::resize_file("large.csv", kSpreadsheetFile.maxBytes + 1);
+  std::ofstream("limit.csv").close();
+  fs::resize_file("limit.csv", kSpreadsheetFile.maxBytes);
+
+  std::string problem;
+  EXPECT_EQ(ReadInputFile("teams.csv", problem), "Team,Short\nA,A\n");
+  EXPECT_EQ(ReadInputFile("limit.csv", problem)->size(), kSpreadsheetFile.maxBytes);
+  const std::string folder = directory_.string();
+  struct Case {
+    std::string path;
+    std::string problem;
+  } refused[] = {
+      {"/dev/zero", "/dev/zero is not a regular file; give a spreadsheet saved as CSV"},
+      {"fifo", "fifo is not a regular file; give a spreadsheet saved as CSV"},
+      {folder, folder + " is not a regular file; give a spreadsheet saved as CSV"},
+      {"large.csv", "large.csv is larger than 16 MB; a pool's spreadsheet is a few kilobytes"},
+      {"none.csv", "cannot read none.csv: No such file or directory"},
+  };
+  for (const Case& c : refused) {
+    problem.clear();
+    EXPECT_FALSE(ReadInputFile(c.path, problem)) << c.path;
+    EXPECT_EQ(problem, c.problem);
+  }
+}
+
+TEST_F(InputFileTest, TheLimitIsTheKinds) {
+  constexpr InputFileKind kTiny{8, "8 bytes", "a small file", "a few bytes will do"};
+  std::ofstream("eight") << "12345678";
+  std::ofstream("nine") << "123456789";
+  std::string problem;
+  EXPECT_EQ(ReadInputFile("eight", problem, kTiny), "12345678");
+  EXPECT_FALSE(ReadInputFile("nine", problem, kTiny));
+  EXPECT_EQ(problem, "nine is larger than 8 bytes; a few bytes will do");
+}
+
+}  // namespace
+}  // namespace scorvane::common

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace scorvane::common {
+
+// What the operator types is matched with letters A to Z in either case: "gulls" is "GULLS".
+// Other bytes (accented letters included) are compared as they are.
+
+// The text without the blanks and tabs around it.
+std::string Trimmed(std::string_view text);
+
+// Whether the two texts are the same but for the case of the letters A to Z.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// The text with A to Z as a to z.
+std::string LowerCase(std::string_view text);
+
+// How many characters must be inserted, removed or replaced to turn one text into the other,
+// A to Z compared without case (bytes, which is close enough for a suggestion).
+size_t EditDistanceIgnoringCase(std::string_view from, std::string_view to);
+
+}  // namespace scorvane::common

@@ -1,0 +1,38 @@
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+#include "common/utf8.h"
+
+namespace scorvane::common {
+namespace {
+
+TEST(TextTest, LettersAToZMatchInEitherCase) {
+  struct Case {
+    const char* name;
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"case", "Harbor GULLS", "harbor gulls", true},
+      {"length", "Gulls", "Gull", false},
+      {"accents compared as they are", "Z\xC3\xBCrich", "Z\xC3\x9Crich", false},
+      {"punctuation is no letter", "a@", "a`", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.same) << c.name;
+  EXPECT_EQ(LowerCase("Ann O'Neil \xC3\x89"), "ann o'neil \xC3\x89");
+  EXPECT_EQ(Trimmed(" \tHarbor Gulls \t"), "Harbor Gulls");
+  EXPECT_EQ(Trimmed(" \t "), "");
+  EXPECT_EQ(EditDistanceIgnoringCase("Gulls", "GULS"), 1u);
+  EXPECT_EQ(EditDistanceIgnoringCase("Otters", "Gulls"), 5u);
+}
+
+TEST(TextTest, Utf8CountsAndCutsCharactersNotBytes) {
+  EXPECT_EQ(CharacterCount("Zo\u00eb \u2026"), 5u);
+  EXPECT_EQ(Shortened("Ann", 3), "Ann");
+  EXPECT_EQ(Shortened("Anna", 3), "An\u2026");
+  EXPECT_EQ(Shortened("Zo\u00eb", 3), "Zo\u00eb");
+  EXPECT_EQ(Shortened("\u00e9\u00e9\u00e9\u00e9", 3), "\u00e9\u00e9\u2026");
+}
+
+}  // namespace
+}  // namespace scorvane::common
