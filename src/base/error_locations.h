@@ -12,75 +12,75 @@ namespace scorvane::location {
 //
 // The table is a list of entries X(name, number), so that the constants below and the list that
 // error_locations_test.cpp checks are one and the same.
-#define SCORVANE_ERROR_LOCATIONS(X)                          \
-  /* src/pool: the pool's files */                           \
-  X(kTransferOpen, 1001)                                     \
-  X(kTransferFields, 1002)                                   \
-  X(kTransferName, 1003)                                     \
-  X(kCurrentName, 1010)                                      \
-  X(kCurrentOpen, 1011)                                      \
-  X(kCurrentFields, 1012)                                    \
-  X(kCurrentCounts, 1013)                                    \
-  X(kCurrentQuote, 1014)                                     \
-  X(kCurrentPoolName, 1015)                                  \
-  X(kDatName, 1020)                                          \
-  X(kDatCounts, 1021)                                        \
-  X(kDatOpen, 1022)                                          \
-  X(kDatFields, 1023)                                        \
-  X(kDatPickTeam, 1024)                                      \
-  X(kDatPicks, 1025)                                         \
-  X(kResultsName, 1030)                                      \
-  X(kResultsCount, 1031)                                     \
-  X(kResultsOpen, 1032)                                      \
-  X(kResultsFields, 1033)                                    \
-  X(kResultsTeam, 1034)                                      \
-  X(kStandingsName, 1040)                                    \
-  X(kStandingsCount, 1041)                                   \
-  X(kStandingsOpen, 1042)                                    \
-  X(kStandingsFields, 1043)                                  \
-  X(kStandingsParticipant, 1044)                             \
-  /* src/pool: the one-step replacement of a set of files */ \
-  X(kRecoverReadMarker, 1050)                                \
-  X(kRecoverRename, 1051)                                    \
-  X(kRecoverSync, 1052)                                      \
-  X(kRecoverRemoveMarker, 1053)                              \
-  X(kRecoverRemoveCopy, 1054)                                \
-  X(kRecoverRemoveGone, 1055)                                \
-  /* src/app: start-up */                                    \
-  X(kStartUpDeleteTransfer, 1201)                            \
-  X(kStartUpLock, 1202)                                      \
-  /* src/results: the results update and the store */        \
-  X(kTooManyGames, 3101)                                     \
-  X(kStoreResults, 3202)                                     \
-  X(kStandingsKey, 3203)                                     \
-  /* src/console: the console and the printer */             \
-  X(kColours, 6001)                                          \
-  X(kMemoryPrinter, 6101)                                    \
-  X(kPrinterOpen, 6201)                                      \
-  X(kPrinterWrite, 6202)                                     \
-  X(kPrinterWriteStalled, 6203)                              \
-  X(kPrinterTimedOut, 6204)                                  \
-  /* tools/setup: create */                                  \
-  X(kSetupWritePool, 7101)                                   \
-  X(kSetupLock, 7106)                                        \
-  /* tools/command: open */                                  \
-  X(kOpenWriteTransfer, 7201)                                \
-  X(kOpenRemoveTransfer, 7202)                               \
-  X(kOpenLock, 7203)                                         \
-  /* tools/weekops: check, correct, undo, rebuild */         \
-  X(kCheckReadResults, 7301)                                 \
-  X(kCheckReadStandings, 7302)                               \
-  X(kChangeReplace, 7310)                                    \
-  X(kChangeLock, 7311)                                       \
-  /* tools/tiebreak: NAME.TIE */                             \
-  X(kTiebreakRead, 7601)                                     \
-  X(kTiebreakCheck, 7602)                                    \
-  X(kTiebreakStore, 7603)                                    \
-  X(kTiebreakLock, 7604)                                     \
-  /* tools/export: export and season */                      \
-  X(kExportWrite, 7611)                                      \
-  X(kExportRename, 7612)                                     \
-  /* src/app: the menu loop */                               \
+#define SCORVANE_ERROR_LOCATIONS(X)                            \
+  /* src/pool: the pool's files */                             \
+  X(kTransferOpen, 1001)                                       \
+  X(kTransferFields, 1002)                                     \
+  X(kTransferName, 1003)                                       \
+  X(kCurrentName, 1010)                                        \
+  X(kCurrentOpen, 1011)                                        \
+  X(kCurrentFields, 1012)                                      \
+  X(kCurrentCounts, 1013)                                      \
+  X(kCurrentQuote, 1014)                                       \
+  X(kCurrentPoolName, 1015)                                    \
+  X(kDatName, 1020)                                            \
+  X(kDatCounts, 1021)                                          \
+  X(kDatOpen, 1022)                                            \
+  X(kDatFields, 1023)                                          \
+  X(kDatPickTeam, 1024)                                        \
+  X(kDatPicks, 1025)                                           \
+  X(kResultsName, 1030)                                        \
+  X(kResultsCount, 1031)                                       \
+  X(kResultsOpen, 1032)                                        \
+  X(kResultsFields, 1033)                                      \
+  X(kResultsTeam, 1034)                                        \
+  X(kStandingsName, 1040)                                      \
+  X(kStandingsCount, 1041)                                     \
+  X(kStandingsOpen, 1042)                                      \
+  X(kStandingsFields, 1043)                                    \
+  X(kStandingsParticipant, 1044)                               \
+  /* src/pool: the one-step replacement of a set of files */   \
+  X(kRecoverReadMarker, 1050)                                  \
+  X(kRecoverRename, 1051)                                      \
+  X(kRecoverSync, 1052)                                        \
+  X(kRecoverRemoveMarker, 1053)                                \
+  X(kRecoverRemoveCopy, 1054)                                  \
+  X(kRecoverRemoveGone, 1055)                                  \
+  /* src/app: start-up */                                      \
+  X(kStartUpDeleteTransfer, 1201)                              \
+  X(kStartUpLock, 1202)                                        \
+  /* src/results: the results update and the store */          \
+  X(kTooManyGames, 3101)                                       \
+  X(kStoreResults, 3202)                                       \
+  X(kStandingsKey, 3203)                                       \
+  /* src/console: the console and the printer */               \
+  X(kColours, 6001)                                            \
+  X(kMemoryPrinter, 6101)                                      \
+  X(kPrinterOpen, 6201)                                        \
+  X(kPrinterWrite, 6202)                                       \
+  X(kPrinterWriteStalled, 6203)                                \
+  X(kPrinterTimedOut, 6204)                                    \
+  /* tools/setup: create */                                    \
+  X(kSetupWritePool, 7101)                                     \
+  X(kSetupLock, 7106)                                          \
+  /* tools/command: open */                                    \
+  X(kOpenWriteTransfer, 7201)                                  \
+  X(kOpenRemoveTransfer, 7202)                                 \
+  X(kOpenLock, 7203)                                           \
+  /* tools/weekops: check, correct, undo, rebuild, tiebreak */ \
+  X(kCheckReadResults, 7301)                                   \
+  X(kCheckReadStandings, 7302)                                 \
+  X(kChangeReplace, 7310)                                      \
+  X(kChangeLock, 7311)                                         \
+  X(kTiebreakLock, 7312)                                       \
+  /* tools/tiebreak: NAME.TIE */                               \
+  X(kTiebreakRead, 7601)                                       \
+  X(kTiebreakCheck, 7602)                                      \
+  X(kTiebreakStore, 7603)                                      \
+  /* tools/export: export and season */                        \
+  X(kExportWrite, 7611)                                        \
+  X(kExportRename, 7612)                                       \
+  /* src/app: the menu loop */                                 \
   X(kUnexpectedFailure, 9001)
 
 #define SCORVANE_LOCATION_CONSTANT(name, number) inline constexpr int name = number;

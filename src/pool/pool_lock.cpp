@@ -12,10 +12,14 @@ PoolInUse::PoolInUse(std::string poolName, int location)
     : NumberedError(error::kWriteProtected, location, PoolInUseMessage(poolName)),
       poolName_(std::move(poolName)) {}
 
+PoolLock TryLockPool(FileSystem& files, int location) {
+  return PoolLock(files.TryLock(kPoolLockFile, location));
+}
+
 PoolLock LockPool(FileSystem& files, const std::string& poolName, int location) {
-  std::unique_ptr<FileLock> lock = files.TryLock(kPoolLockFile, location);
-  if (lock == nullptr) throw PoolInUse(poolName, location);
-  return PoolLock(std::move(lock));
+  PoolLock lock = TryLockPool(files, location);
+  if (!lock.held()) throw PoolInUse(poolName, location);
+  return lock;
 }
 
 }  // namespace scorvane

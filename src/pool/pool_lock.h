@@ -48,4 +48,8 @@ class PoolLock {
 // first: the module takes it itself.
 [[nodiscard]] PoolLock LockPool(FileSystem& files, const std::string& poolName, int location);
 
+// The same without the throw for a lock held elsewhere: a PoolLock that holds nothing then, for a
+// caller that refuses in words of its own.
+[[nodiscard]] PoolLock TryLockPool(FileSystem& files, int location);
+
 }  // namespace scorvane

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "pool/file_system.h"
@@ -18,18 +18,19 @@ struct ChancesCommandLine {
   // every outcome is equally likely.
   std::optional<std::string> oddsCsv{};
   std::string oddsName{};
-  // A progress bar on err for a run expected to take more than a second (err a terminal).
-  bool progressBar = false;
 };
 
-// Reads the pool through the folder's files and writes the table (or the CSV) on out; problems
-// go to err. Returns the command's exit status: 0, or 1 when the pool or the odds could not be
-// read.
-int RunChances(const ChancesCommandLine& line, FileSystem& folder, std::ostream& out,
-               std::ostream& err);
+// What the command tells on its way, for the caller to show: warnings (a game the odds leave
+// out, a run that may take long), said before the work begins, and now and then the share of the
+// work done (0 to 1, see ChancesOptions::progress; may be left empty).
+struct ChancesProgress {
+  std::function<void(const std::string& warning)> warn;
+  std::function<void(double done)> progress;
+};
 
-// The progress bar's line: a bar of 20, the percentage done and the time left, estimated from the
-// time taken so far: "[##########..........]  50%  about 3 s left".
-std::string ProgressLine(double done, double secondsTaken);
+// Reads the pool through the folder's files and returns the table (or the CSV). Throws Refusal
+// when the pool or the odds cannot be read or the pool cannot be analysed.
+std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
+                       const ChancesProgress& report = {});
 
 }  // namespace scorvane::chances

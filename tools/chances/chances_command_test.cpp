@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "base/refusal.h"
 #include "chances/chances_pool.h"
 #include "support/pool_builder.h"
 
@@ -29,11 +30,26 @@ class ChancesCommandTest : public ::testing::Test {
     files.Put("OFFICE.STA", "2,3,0,6\r\n3,0,1,5\r\n1,0,2,4\r\n");
   }
 
-  int Run(const ChancesCommandLine& line) { return RunChances(line, files, out, err); }
+  // What the command prints; its warnings are kept in `warnings`.
+  std::string Run(const ChancesCommandLine& line) {
+    warnings.clear();
+    ChancesProgress report;
+    report.warn = [this](const std::string& warning) { warnings.push_back(warning); };
+    return RunChances(line, files, report);
+  }
+  // Why the command refused.
+  std::string Refused(const ChancesCommandLine& line) {
+    try {
+      Run(line);
+    } catch (const Refusal& refusal) {
+      return refusal.Reason();
+    }
+    return "not refused";
+  }
 
   scorvane::testing::PoolBuilder pool;
   MemoryFileSystem files;
-  std::ostringstream out, err;
+  std::vector<std::string> warnings;
 };
 
 TEST_F(ChancesCommandTest, ReadsTheOpenGamesAndTheStoredTotals) {
@@ -57,10 +73,8 @@ TEST_F(ChancesCommandTest, ReadsTheOpenGamesAndTheStoredTotals) {
 }
 
 TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
-  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
-  EXPECT_EQ(err.str(), "");
   EXPECT_EQ(
-      out.str(),
+      Run({.poolName = "OFFICE"}),
       "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either "
       "team; every outcome counts as equally likely.\n"
       "\n"
@@ -84,13 +98,13 @@ TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
       "    needs:           Harbor Gulls to beat Lakeside Otters (game 1); Brayton Bisons to "
       "beat Ashford Owls (game 3)\n"
       "    does not matter: every game matters\n");
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // Far enough ahead, a participant finishes first whatever the games left give.
 TEST_F(ChancesCommandTest, SaysWhoHasClinchedFirst) {
   files.Put("OFFICE.STA", "2,9,0,12\r\n3,0,1,5\r\n1,0,2,4\r\n");
-  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
-  std::string text = out.str();
+  std::string text = Run({.poolName = "OFFICE"});
   EXPECT_EQ(text.substr(text.find("Still able to finish first:")),
             "Still able to finish first:\n"
             "  Bea\n"
@@ -98,9 +112,7 @@ TEST_F(ChancesCommandTest, SaysWhoHasClinchedFirst) {
 
   // Cal draws level with Bea when the second teams win both: first in every outcome, once shared.
   files.Put("OFFICE.STA", "2,4,0,7\r\n3,0,1,5\r\n1,0,2,4\r\n");
-  out.str("");
-  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
-  text = out.str();
+  text = Run({.poolName = "OFFICE"});
   EXPECT_NE(text.find("  Bea\n    clinched:        first in every outcome, in some of them "
                       "sharing the place\n"),
             std::string::npos)
@@ -117,9 +129,7 @@ TEST_F(ChancesCommandTest, WithNoGameLeftTellsTheFinalPlaces) {
   pool.WriteTo(files);
   files.Put("OFFICE.RES", "4,3,4\r\n1,2,4\r\n5,6,4\r\n");
   files.Put("OFFICE.STA", "1,4,2,4\r\n2,4,2,4\r\n3,0,6,0\r\n");
-  EXPECT_EQ(Run({.poolName = "OFFICE"}), 0);
-  EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(Run({.poolName = "OFFICE"}),
             "OFFICE POOL: every one of the 3 games has its result; the places are final.\n"
             "\n"
             "Place  Participant  Points\n"
@@ -129,8 +139,7 @@ TEST_F(ChancesCommandTest, WithNoGameLeftTellsTheFinalPlaces) {
 }
 
 TEST_F(ChancesCommandTest, WritesCsvForASpreadsheet) {
-  EXPECT_EQ(Run({.poolName = "OFFICE", .csv = true}), 0);
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(Run({.poolName = "OFFICE", .csv = true}),
             "participant,name,points,first_alone,first_alone_percent,first_shared,"
             "first_shared_percent,second_alone,second_alone_percent,second_shared,"
             "second_shared_percent,third_alone,third_alone_percent,third_shared,"
@@ -146,17 +155,14 @@ TEST_F(ChancesCommandTest, RefusesAPoolItCannotAnalyse) {
   pool.picks[1][1] = {1, 3};  // Bea: both teams of game 1, none of game 2
   pool.gamesPlayed = 0;
   pool.WriteTo(files);
-  EXPECT_EQ(Run({.poolName = "OFFICE"}), 1);
-  EXPECT_EQ(err.str(),
-            "scorvane-pool: the pool cannot be analysed: participant 2 (Bea), game 1: a pick "
-            "on both teams\n");
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(Refused({.poolName = "OFFICE"}),
+            "the pool cannot be analysed: participant 2 (Bea), game 1: a pick "
+            "on both teams");
 }
 
 TEST_F(ChancesCommandTest, AMissingFileIsReported) {
-  EXPECT_EQ(Run({.poolName = "OTHER"}), 1);
-  EXPECT_EQ(err.str().rfind("scorvane-pool: cannot read the pool OTHER: error 53", 0), 0u)
-      << err.str();
+  const std::string refusal = Refused({.poolName = "OTHER"});
+  EXPECT_EQ(refusal.rfind("cannot read the pool OTHER: error 53", 0), 0u) << refusal;
 }
 
 // The first-place chances of the CSV, per participant: alone, then shared.
@@ -180,27 +186,26 @@ TEST_F(ChancesCommandTest, GameOddsWeighTheOutcomes) {
   ChancesCommandLine line{.poolName = "OFFICE", .csv = true};
   line.oddsCsv = "Game,First team wins\r\n1,75%\r\n\r\nbrayton bisons,0.5\r\n";
   line.oddsName = "odds.csv";
-  EXPECT_EQ(Run(line), 0);
-  EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(FirstPlaceColumns(out.str()),
+  EXPECT_EQ(FirstPlaceColumns(Run(line)),
             (std::vector<std::string>{"Ann 0.0000 37.5000", "Bea 50.0000 37.5000",
                                       "Cal 12.5000 37.5000"}));
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 
   // A game the file leaves out counts 50/50, and the command says so; the table's heading names
   // the file.
-  out.str("");
   line.csv = false;
   line.oddsCsv = "1,0.75\n";
-  EXPECT_EQ(Run(line), 0);
-  EXPECT_EQ(err.str(), "scorvane-pool: odds.csv gives no odds for game 3; it counts 50/50.\n");
-  std::istringstream table(out.str());
+  const std::string output = Run(line);
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"odds.csv gives no odds for game 3; it counts 50/50."});
+  std::istringstream table(output);
   std::string heading;
   std::getline(table, heading);
   EXPECT_EQ(heading,
             "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either team; "
             "each outcome weighs the product of its games' odds from odds.csv.");
-  EXPECT_NE(out.str().find("Bea               3      2  50.0%      1  37.5%"), std::string::npos)
-      << out.str();
+  EXPECT_NE(output.find("Bea               3      2  50.0%      1  37.5%"), std::string::npos)
+      << output;
 }
 
 TEST_F(ChancesCommandTest, RefusesOddsThatDoNotFit) {
@@ -228,14 +233,10 @@ TEST_F(ChancesCommandTest, RefusesOddsThatDoNotFit) {
        "row 1: \"-1\" is not a chance from 0 to 1 (or 0% to 100%)"},
   };
   for (const Case& c : cases) {
-    out.str("");
-    err.str("");
     ChancesCommandLine line{.poolName = "OFFICE", .withTies = c.withTies};
     line.oddsCsv = c.csv;
     line.oddsName = "odds.csv";
-    EXPECT_EQ(Run(line), 1) << c.name;
-    EXPECT_EQ(err.str(), "scorvane-pool: odds.csv, " + c.message + "\n") << c.name;
-    EXPECT_EQ(out.str(), "") << c.name;
+    EXPECT_EQ(Refused(line), "odds.csv, " + c.message) << c.name;
   }
 }
 
@@ -254,30 +255,13 @@ TEST_F(ChancesCommandTest, RefusesResultsThatAreNotOfThePool) {
       {"a game stored twice", 2, "4,3,4\r\n3,4,7\r\n", "result 2 is game 2 again"},
   };
   for (const Case& c : cases) {
-    err.str("");
     pool.gamesPlayed = c.gamesPlayed;
     pool.WriteTo(files);
     files.Put("OFFICE.RES", c.results);
-    EXPECT_EQ(Run({.poolName = "OFFICE"}), 1) << c.name;
-    EXPECT_EQ(err.str(), "scorvane-pool: the pool's results (OFFICE.RES) are not of its games: " +
-                             c.problem + "\n")
+    EXPECT_EQ(Refused({.poolName = "OFFICE"}),
+              "the pool's results (OFFICE.RES) are not of its games: " + c.problem)
         << c.name;
   }
-}
-
-TEST(ProgressLineTest, BarPercentageAndTimeLeft) {
-  struct Case {
-    double done, taken;
-    const char* line;
-  };
-  const Case cases[] = {
-      {0.0, 0.5, "[....................]   0%"},
-      {0.5, 3, "[##########..........]  50%  about 3 s left"},
-      {0.25, 40, "[#####...............]  25%  about 2 min 0 s left"},
-      {0.999, 10, "[###################.]  99%  about 0 s left"},
-      {1.0, 12, "[####################] 100%"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ProgressLine(c.done, c.taken), c.line) << c.done;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
-#include <stdexcept>
 
+#include "base/refusal.h"
 #include "chances/chances_report.h"
 #include "common/csv_reader.h"
 #include "common/team_named.h"
@@ -41,7 +41,7 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
   try {
     rows = common::ReadCsv(csv);
   } catch (const common::CsvSyntaxError& failure) {
-    throw std::runtime_error(fileName + ", row " + std::to_string(failure.row()) + ": " +
+    throw Refusal(fileName + ", row " + std::to_string(failure.row()) + ": " +
                              failure.what());
   }
   const std::vector<int>& open = pool.openGames;
@@ -54,7 +54,7 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
     while (!cells.empty() && Trimmed(cells.back()).empty()) cells.pop_back();
     if (cells.empty()) continue;
     auto problem = [&](const std::string& what) {
-      return std::runtime_error(fileName + ", row " + std::to_string(row.number) + ": " + what);
+      return Refusal(fileName + ", row " + std::to_string(row.number) + ": " + what);
     };
     const std::string named = Trimmed(cells[0]);
     const common::GameLookup lookup = common::GameNamed(pool.pool, named);

@@ -23,7 +23,7 @@ struct OddsFile {
 };
 
 // Reads the file's bytes against the pool; `fileName` names it in messages. Throws
-// std::runtime_error naming the file and row ("odds.csv, row 3: ...") for a game that is not
+// Refusal naming the file and row ("odds.csv, row 3: ...") for a game that is not
 // the pool's, has a result already or comes twice, a chance that is not a number from 0 to 1 (0%
 // to 100%), chances that add up to more than 1, and a tie column without ties.
 OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const ChancesPool& pool,

@@ -1,9 +1,9 @@
 #include "chances/chances_pool.h"
 
 #include <array>
-#include <stdexcept>
 
 #include "base/cp437.h"
+#include "base/refusal.h"
 #include "chances/chances_report.h"
 #include "pool/pool_files.h"
 
@@ -55,7 +55,7 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
   if (pool.gamesPlayed > 0) {
     std::string problem = ResultsProblem(pool);
     if (!problem.empty()) {
-      throw std::runtime_error("the pool's results (" + poolName +
+      throw Refusal("the pool's results (" + poolName +
                                ".RES) are not of its games: " + problem);
     }
     LoadStandingsFile(files, pool, loaded->standings, StandingsOrder::kKeep);
@@ -96,7 +96,7 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
       where += std::string(where.empty() ? "" : ", ") + "game " +
                std::to_string(loaded->openGames[static_cast<size_t>(problem.game)]);
     }
-    throw std::runtime_error("the pool cannot be analysed: " + where + (where.empty() ? "" : ": ") +
+    throw Refusal("the pool cannot be analysed: " + where + (where.empty() ? "" : ": ") +
                              problem.what);
   }
   return loaded;

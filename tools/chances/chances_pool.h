@@ -22,7 +22,7 @@ struct ChancesPool {
 // module's own loaders; writes nothing. File errors throw NumberedError. Stored results that are
 // not of the pool's games (a team beyond its teams, two teams of different games, a game stored
 // twice), and a pool that the analysis cannot take (see CheckChancesInput), throw
-// std::runtime_error saying what is wrong.
+// Refusal saying what is wrong.
 std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName);
 
 }  // namespace scorvane::chances

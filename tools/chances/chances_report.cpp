@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <sstream>
 #include <vector>
 
 #include "base/cp437.h"
@@ -113,6 +114,25 @@ std::string Ordinal(int place) {
   return std::to_string(place) + suffix;
 }
 
+// The participants' rows, best chances first.
+std::vector<size_t> BestChancesFirst(const ChancesResult& result) {
+  std::vector<size_t> rows(result.participants.size());
+  std::iota(rows.begin(), rows.end(), size_t{0});
+  std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
+    const ParticipantChances& x = result.participants[a];
+    const ParticipantChances& y = result.participants[b];
+    if (x.first() != y.first()) return x.first() > y.first();
+    return x.bestPlace < y.bestPlace;
+  });
+  return rows;
+}
+
+size_t NameWidth(const ChancesPool& pool, size_t participants) {
+  size_t width = std::string("Participant").size();
+  for (size_t p = 0; p < participants; ++p) width = std::max(width, Width(Name(pool, p)));
+  return width;
+}
+
 // With no game left the one outcome is the final standings: who finished where.
 void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
                       size_t games) {
@@ -123,8 +143,7 @@ void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesR
   std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
     return result.participants[a].bestPlace < result.participants[b].bestPlace;
   });
-  size_t nameWidth = std::string("Participant").size();
-  for (size_t p = 0; p < rows.size(); ++p) nameWidth = std::max(nameWidth, Width(Name(pool, p)));
+  size_t nameWidth = NameWidth(pool, rows.size());
   out << "Place  " << Padded("Participant", nameWidth, false) << "  Points\n";
   for (size_t p : rows) {
     int place = result.participants[p].bestPlace;
@@ -138,17 +157,10 @@ void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesR
   }
 }
 
-}  // namespace
-
-void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
-                       const std::string& oddsName) {
-  const PoolData& data = pool.pool;
-  size_t games = static_cast<size_t>(GameCount(data.teamCount));
-  if (pool.openGames.empty()) {
-    WriteFinalPlaces(out, pool, result, games);
-    return;
-  }
-  out << Cp437TextToUtf8(data.poolTitle) << ": " << pool.openGames.size() << " of " << games
+// The first line: the games left, the outcomes, and where the chances come from.
+void WriteHeading(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
+                  size_t games, const std::string& oddsName) {
+  out << Cp437TextToUtf8(pool.pool.poolTitle) << ": " << pool.openGames.size() << " of " << games
       << " games without a result; " << result.outcomes
       << (result.outcomes == 1 ? " outcome" : " outcomes")
       << (result.withTies ? ", each game won by either team or tied"
@@ -159,18 +171,13 @@ void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const Chances
   } else {
     out << "; every outcome counts as equally likely.\n\n";
   }
+}
 
-  std::vector<size_t> rows(result.participants.size());
-  std::iota(rows.begin(), rows.end(), size_t{0});
-  std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
-    const ParticipantChances& x = result.participants[a];
-    const ParticipantChances& y = result.participants[b];
-    if (x.first() != y.first()) return x.first() > y.first();
-    return x.bestPlace < y.bestPlace;
-  });
-
-  size_t nameWidth = std::string("Participant").size();
-  for (size_t p = 0; p < rows.size(); ++p) nameWidth = std::max(nameWidth, Width(Name(pool, p)));
+// A row per participant: points, the outcomes and chances of each of the first three places
+// alone and shared, the best and the worst place.
+void WritePlaceCounts(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
+                      const std::vector<size_t>& rows) {
+  size_t nameWidth = NameWidth(pool, rows.size());
   size_t countWidth = std::max<size_t>(std::to_string(result.outcomes).size(), 5);
   size_t cellWidth = countWidth + 7;
 
@@ -198,7 +205,12 @@ void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const Chances
         << Padded(std::to_string(chances.worstPlace), 5, true)
         << (chances.eliminated() ? "  out" : "") << '\n';
   }
+}
 
+// For each participant who can still finish first: clinched, or the results they need and the
+// games that do not matter to them.
+void WriteStillAbleToFinishFirst(std::ostream& out, const ChancesPool& pool,
+                                 const ChancesResult& result, const std::vector<size_t>& rows) {
   // Somebody finishes first in every outcome, so this list is never empty.
   out << "\nStill able to finish first:\n";
   for (size_t p : rows) {
@@ -220,7 +232,25 @@ void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const Chances
   }
 }
 
-void WriteChancesCsv(std::ostream& out, const ChancesPool& pool, const ChancesResult& result) {
+}  // namespace
+
+std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
+                         const std::string& oddsName) {
+  std::ostringstream out;
+  size_t games = static_cast<size_t>(GameCount(pool.pool.teamCount));
+  if (pool.openGames.empty()) {
+    WriteFinalPlaces(out, pool, result, games);
+    return out.str();
+  }
+  WriteHeading(out, pool, result, games, oddsName);
+  std::vector<size_t> rows = BestChancesFirst(result);
+  WritePlaceCounts(out, pool, result, rows);
+  WriteStillAbleToFinishFirst(out, pool, result, rows);
+  return out.str();
+}
+
+std::string ChancesCsv(const ChancesPool& pool, const ChancesResult& result) {
+  std::ostringstream out;
   out << "participant,name,points";
   for (const char* place : kCsvPlaceNames) {
     out << ',' << place << "_alone," << place << "_alone_percent," << place << "_shared," << place
@@ -241,6 +271,7 @@ void WriteChancesCsv(std::ostream& out, const ChancesPool& pool, const ChancesRe
         << CsvField(chances.eliminated() ? "" : NeedsText(pool, chances)) << ','
         << CsvField(chances.eliminated() ? "" : NotMatteringText(pool, chances)) << "\r\n";
   }
+  return out.str();
 }
 
 }  // namespace scorvane::chances

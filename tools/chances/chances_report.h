@@ -1,6 +1,5 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,11 +13,11 @@ namespace scorvane::chances {
 // eliminated marked; then, for each participant who can still finish first, the results they
 // need and the games that do not matter to them. Best chances first. The heading says whether
 // the chances come from game odds (from the file named oddsName) or from equally likely outcomes.
-void WriteChancesTable(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
-                       const std::string& oddsName = {});
+std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
+                         const std::string& oddsName = {});
 
 // The same figures as comma-separated values (the percentages are the chances) with a header row,
 // one row per participant in participant order, for a spreadsheet.
-void WriteChancesCsv(std::ostream& out, const ChancesPool& pool, const ChancesResult& result);
+std::string ChancesCsv(const ChancesPool& pool, const ChancesResult& result);
 
 }  // namespace scorvane::chances

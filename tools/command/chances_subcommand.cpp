@@ -1,9 +1,12 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
+#include "base/refusal.h"
 #include "chances/chances_command.h"
 #include "command/pool_location.h"
+#include "command/progress_bar.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
 #include "pool/posix_file_system.h"
@@ -22,15 +25,27 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   if (!request.oddsPath.empty()) {
     std::string problem;
     request.line.oddsCsv = common::ReadInputFile(request.oddsPath, problem);
-    if (!request.line.oddsCsv) throw CommandFailure(problem);
+    if (!request.line.oddsCsv) throw Refusal(problem);
     request.line.oddsName = request.oddsPath;
   }
-  request.line.progressBar = isatty(STDERR_FILENO) != 0;
   request.line.poolName = FindPool(request.location);
   request.line.folder = request.location.folder;
   InFolder folder(request.location.folder);
   PosixFileSystem files;
-  return chances::RunChances(request.line, files, environment.out, environment.err);
+  // A run expected to take more than a second shows a bar, on a terminal only.
+  std::optional<ProgressBar> bar;
+  chances::ChancesProgress report;
+  report.warn = [&](const std::string& warning) {
+    environment.err << "scorvane-pool: " << warning << '\n';
+  };
+  if (isatty(STDERR_FILENO) != 0) {
+    bar.emplace(environment.err);
+    report.progress = [&bar](double done) { bar->Show(done); };
+  }
+  std::string output = chances::RunChances(request.line, files, report);
+  bar.reset();
+  environment.out << output;
+  return 0;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "base/refusal.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/posix_file_system.h"
@@ -17,13 +18,12 @@ int Check(const PoolLocation& location, CommandEnvironment& environment) {
   for (const weekops::Disagreement& disagreement : found) {
     environment.out << weekops::DisagreementLine(disagreement) << '\n';
   }
-  if (found.empty()) {
-    environment.out << name << ": the files agree\n";
-    return 0;
+  if (!found.empty()) {
+    throw Refusal(name,
+                  "the files disagree (scorvane-pool rebuild rewrites .STA and .CUR from .RES)");
   }
-  environment.err << "scorvane-pool: " << name << ": the files disagree"
-                  << " (scorvane-pool rebuild rewrites .STA and .CUR from .RES)\n";
-  return kStatusFailed;
+  environment.out << name << ": the files agree\n";
+  return 0;
 }
 
 }  // namespace

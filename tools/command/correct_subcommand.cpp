@@ -17,11 +17,7 @@ struct CorrectRequest {
 
 // With two words only, they are the game and the result, and the pool is the folder's one.
 void TakeWords(CorrectRequest& request) {
-  if (request.result.empty() && !request.game.empty()) {
-    request.result = std::move(request.game);
-    request.game = std::move(request.location.name);
-    request.location.name.clear();
-  }
+  NameOnlyBeforeEveryWord(request.location, {&request.game, &request.result});
   if (request.result.empty()) throw CLI::ValidationError("give GAME and RESULT");
   if (request.game.empty() || request.game.size() > 2 ||
       request.game.find_first_not_of("0123456789") != std::string::npos) {

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "base/refusal.h"
 #include "command/open_pool.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
@@ -27,16 +28,19 @@ int Create(CreateRequest& request, CommandEnvironment& environment) {
 
   std::string problem;
   std::optional<std::string> teamsCsv = common::ReadInputFile(line.teamsPath, problem);
-  if (!teamsCsv) throw CommandFailure(problem);
+  if (!teamsCsv) throw Refusal(problem);
   std::optional<std::string> picksCsv = common::ReadInputFile(line.picksPath, problem);
-  if (!picksCsv) throw CommandFailure(problem);
+  if (!picksCsv) throw Refusal(problem);
   std::string module =
       AbsolutePath(line.modulePath.empty() ? environment.defaultModule : line.modulePath);
 
   InFolder folder(line.folder);
   PosixFileSystem files;
-  int status = setup::RunSetup(line, *teamsCsv, *picksCsv, files, environment.out, environment.err);
-  if (status != 0 || !line.start) return status;
+  std::string done = setup::RunSetup(
+      line, *teamsCsv, *picksCsv, files,
+      [&](const std::string& warning) { environment.err << "warning: " << warning << '\n'; });
+  environment.out << done << '\n';
+  if (!line.start) return 0;
   return StartModuleOnPool(files, options.poolName, module, environment);
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/error_locations.h"
+#include "base/refusal.h"
 #include "command/pool_command.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
@@ -39,8 +40,8 @@ void Load(const std::string& poolName, const std::string& file, const std::funct
   try {
     load();
   } catch (const NumberedError& failure) {
-    throw CommandFailure(poolName + " cannot be opened: " + file + " " + WhatIsWrong(failure) +
-                         " (" + failure.what() + ")");
+    throw Refusal(poolName + " cannot be opened: " + file + " " + WhatIsWrong(failure) + " (" +
+                  failure.what() + ")");
   }
 }
 
@@ -86,11 +87,10 @@ Colours PrepareOpen(FileSystem& files, const std::string& poolName) {
 
 int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
                       CommandEnvironment& environment) {
-  try {
-    PoolLock lock = LockPool(files, poolName, location::kOpenLock);
+  {
+    PoolLock lock = TryLockPool(files, location::kOpenLock);
+    if (!lock.held()) throw Refusal(PoolInUseMessage(poolName) + "; nothing was written");
     PrepareOpen(files, poolName);
-  } catch (const PoolInUse& inUse) {
-    throw CommandFailure(inUse.message() + "; nothing was written");
   }
   // The lock is let go before the module starts, since the module takes it itself.
   environment.out.flush();

@@ -27,7 +27,14 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
     environment.err << "scorvane-pool pdf: --follow needs a spool file to open again\n";
     return kStatusUsage;
   }
-  return ConvertSpool(request.options, STDIN_FILENO, environment.out, environment.err);
+  SpoolReport report;
+  // A file is listed as soon as it is complete: a followed FIFO is converted without end.
+  report.written = [&](const std::string& path) { environment.out << path << std::endl; };
+  report.warn = [&](const std::string& warning) {
+    environment.err << "scorvane-pool: " << warning << '\n';
+  };
+  SpoolConverted converted = ConvertSpool(request.options, STDIN_FILENO, report);
+  return converted.limited ? kStatusFailed : 0;
 }
 
 }  // namespace

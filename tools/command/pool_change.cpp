@@ -1,9 +1,6 @@
 #include "command/pool_change.h"
 
-#include "command/pool_command.h"
-#include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
-#include "weekops/week_pool.h"
 
 namespace scorvane::command {
 
@@ -12,13 +9,7 @@ void ChangePool(const PoolLocation& location,
   const std::string name = FindPool(location);
   InFolder folder(location.folder);
   PosixFileSystem files;
-  try {
-    change(files, name);
-  } catch (const weekops::Refusal& refusal) {
-    throw CommandFailure(name + ": " + refusal.what());
-  } catch (const PoolInUse& inUse) {
-    throw CommandFailure(inUse.message() + "; nothing was changed");
-  }
+  change(files, name);
 }
 
 }  // namespace scorvane::command

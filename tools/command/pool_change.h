@@ -8,11 +8,10 @@
 
 namespace scorvane::command {
 
-// Runs a change of a pool's files the way every writing subcommand does: finds the pool, works in
-// its folder through the real file system, and turns a refusal into the command's failure: a week
-// operation's ("OFFICE: ...") and the pool's lock held by another program ("OFFICE is open in
-// another program; nothing was changed"). The change takes the pool's lock itself, or calls what
-// takes it.
+// Runs a change of a pool's files the way every writing subcommand does: finds the pool and works
+// in its folder through the real file system. The change is one call of a week operation, which
+// takes the pool's lock itself; its refusals (Refusal, and PoolInUse while another program has
+// the pool open) reach the command line as they are.
 void ChangePool(const PoolLocation& location,
                 const std::function<void(FileSystem& files, const std::string& poolName)>& change);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "base/refusal.h"
 #include "command/subcommands.h"
+#include "pool/pool_lock.h"
 
 namespace scorvane::command {
 
@@ -20,8 +22,12 @@ int Subcommands::RunChosen() {
   std::ostream& err = environment_.err;
   try {
     return actions_.at(chosen.front())();
-  } catch (const CommandFailure& failure) {
-    err << "scorvane-pool: " << failure.what() << '\n';
+  } catch (const Refusal& refusal) {
+    if (refusal.listing().empty()) err << "scorvane-pool: " << refusal.Reason() << '\n';
+    for (const std::string& line : refusal.listing()) err << line << '\n';
+  } catch (const PoolInUse& inUse) {
+    // A pool's writer refused by the lock, before it changed anything.
+    err << "scorvane-pool: " << inUse.message() << "; nothing was changed\n";
   } catch (const NumberedError& failure) {
     err << "scorvane-pool: " << failure.what() << '\n';
   }

@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,11 @@ struct CommandEnvironment {
   std::string defaultModule = "scorvane";
 };
 
-// A refusal or failure a subcommand reports: the message goes to stderr, the status is 1.
-class CommandFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The subcommands of one command line. Each subcommand registers itself with one function
 // (AddCreateSubcommand, ...): it adds its options and an action that runs once the whole line
-// was read and returns the exit status.
+// was read and returns the exit status. The actions and the libraries below them refuse by
+// throwing Refusal (base/refusal.h); RunChosen is the one place that tells a refusal or a failure
+// to the operator.
 class Subcommands {
  public:
   Subcommands(CLI::App& app, CommandEnvironment& environment)
@@ -43,7 +38,8 @@ class Subcommands {
                 std::function<int()> action);
   CommandEnvironment& environment() { return environment_; }
 
-  // The action of the subcommand that was parsed; its status, or 1 after a failure.
+  // The action of the subcommand that was parsed; its status, or 1 after a refusal or a failure
+  // (the reason on err).
   int RunChosen();
 
  private:

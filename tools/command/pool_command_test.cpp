@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/refusal.h"
 #include "command/pool_location.h"
 #include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
@@ -128,6 +129,20 @@ TEST_F(PoolCommandTest, CreateWritesThePoolIntoTheFolder) {
   EXPECT_EQ(Read("run/OFFICE.CUR"), current);
 }
 
+// The warnings come first, then every problem on a line of its own as it is, then their count.
+TEST_F(PoolCommandTest, CreateListsEveryProblemAfterTheWarnings) {
+  Write("picks.csv", "Name,Game 1,Points 1,Game 2,Points 2\nAnn,GULL,2,MINE,1\nAnn,2,1,ELKS,3\n");
+  EXPECT_EQ(Create("OFFICE"), kStatusFailed);
+  EXPECT_EQ(err.str(),
+            "warning: picks.csv, row 3, column A: \"Ann\" is also the name of the participant in "
+            "row 2; the standings and reports will not tell the two apart\n"
+            "picks.csv, row 3, column E: the confidence value \"3\" for game 2 is not a whole "
+            "number from 1 to 2\n"
+            "1 problem; nothing was written.\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(fs::is_empty("run"));
+}
+
 TEST_F(PoolCommandTest, CreateStartsTheModuleInTheFolder) {
   EXPECT_EQ(Run({"create", "--dir", "run", "--start", "teams.csv", "picks.csv"}), 0) << err.str();
   ASSERT_EQ(started.size(), 1u);
@@ -180,7 +195,7 @@ TEST_F(PoolCommandTest, FindsThePoolOfAFolder) {
     std::string found;
     try {
       found = FindPool(c.location);
-    } catch (const CommandFailure& failure) {
+    } catch (const Refusal& failure) {
       found = failure.what();
     }
     EXPECT_EQ(found, c.found) << c.name;

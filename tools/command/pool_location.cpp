@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "command/pool_command.h"
+#include "base/refusal.h"
 
 namespace scorvane::command {
 
@@ -34,19 +34,26 @@ void AddPoolLocation(CLI::App& subcommand, PoolLocation& location) {
                         "the pool's name (default: the one pool in the folder)");
 }
 
+void NameOnlyBeforeEveryWord(PoolLocation& location, const std::vector<std::string*>& words) {
+  if (words.empty() || !words.back()->empty() || location.name.empty()) return;
+  for (size_t i = words.size() - 1; i > 0; --i) *words[i] = std::move(*words[i - 1]);
+  *words.front() = std::move(location.name);
+  location.name.clear();
+}
+
 std::string FindPool(const PoolLocation& location) {
   namespace fs = std::filesystem;
   std::error_code failure;
   if (!location.name.empty()) {
     fs::path current = fs::path(location.folder) / (location.name + std::string(kCurrentEnding));
     if (fs::is_regular_file(current, failure)) return location.name;
-    throw CommandFailure("no pool " + location.name + " in " + location.folder + " (no " +
-                         current.filename().string() + ")");
+    throw Refusal("no pool " + location.name + " in " + location.folder + " (no " +
+                  current.filename().string() + ")");
   }
   std::vector<std::string> pools;
   fs::directory_iterator entries(location.folder, failure);
   if (failure) {
-    throw CommandFailure("cannot read the folder " + location.folder + ": " + failure.message());
+    throw Refusal("cannot read the folder " + location.folder + ": " + failure.message());
   }
   for (const fs::directory_entry& entry : entries) {
     std::string name = entry.path().filename().string();
@@ -57,12 +64,11 @@ std::string FindPool(const PoolLocation& location) {
   }
   if (pools.size() == 1) return pools.front();
   if (pools.empty()) {
-    throw CommandFailure("no pool in " + location.folder +
-                         " (no .CUR file); give its folder with --dir");
+    throw Refusal("no pool in " + location.folder + " (no .CUR file); give its folder with --dir");
   }
   std::sort(pools.begin(), pools.end());
-  throw CommandFailure("several pools in " + location.folder + " (" + Joined(pools) +
-                       "); give the pool's name");
+  throw Refusal("several pools in " + location.folder + " (" + Joined(pools) +
+                "); give the pool's name");
 }
 
 InFolder::InFolder(const std::string& folder) {
@@ -70,7 +76,7 @@ InFolder::InFolder(const std::string& folder) {
   if (previous_ < 0 || chdir(folder.c_str()) != 0) {
     std::string reason = std::strerror(errno);
     if (previous_ >= 0) close(previous_);
-    throw CommandFailure("cannot use the folder " + folder + ": " + reason);
+    throw Refusal("cannot use the folder " + folder + ": " + reason);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 namespace scorvane::command {
 
@@ -14,13 +15,18 @@ struct PoolLocation {
 // Adds --dir FOLDER and the optional positional NAME to a subcommand.
 void AddPoolLocation(CLI::App& subcommand, PoolLocation& location);
 
+// The positionals that follow the optional NAME ("[NAME] GAME RESULT"), once the line is read:
+// CLI11 fills positionals from the left, so with one word left out the first lands in NAME. Moves
+// the words one place on, so that a NAME is taken only when every word after it is given.
+void NameOnlyBeforeEveryWord(PoolLocation& location, const std::vector<std::string*>& words);
+
 // The pool's name: the one given when its .CUR file is in the folder, else the one pool of the
-// folder (the one name before ".CUR"). Throws CommandFailure when the folder cannot be read, the
+// folder (the one name before ".CUR"). Throws Refusal when the folder cannot be read, the
 // named pool is not there, there is no pool, or there are several (listing them).
 std::string FindPool(const PoolLocation& location);
 
 // Makes the folder the current one for as long as it lives, since the pool's files are named
-// relative to it; the folder before comes back at its end. Throws CommandFailure when the folder
+// relative to it; the folder before comes back at its end. Throws Refusal when the folder
 // cannot be entered.
 class InFolder {
  public:

@@ -5,9 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 
-#include "base/error.h"
+#include "base/refusal.h"
 #include "pool/posix_file_system.h"
 
 namespace scorvane::command {
@@ -25,7 +24,7 @@ std::string ExportFolder(const std::string& out, const std::vector<std::string>&
   if (out.empty()) {
     for (const std::string& folder : poolFolders) {
       if (SameFolder(".", folder)) {
-        throw CommandFailure(
+        throw Refusal(
             "the current folder holds the pool; nothing is written beside a pool's files unless "
             "--out says so (--out FOLDER, or --out . to write here all the same)");
       }
@@ -53,20 +52,12 @@ PoolLocation WeekLocation(const std::string& pool) {
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name) {
   InFolder in(folder);
   PosixFileSystem files;
-  try {
-    return exporting::LoadWeek(files, name);
-  } catch (const NumberedError&) {
-    throw;
-  } catch (const CommandFailure&) {
-    throw;
-  } catch (const std::runtime_error& failure) {
-    throw CommandFailure(name + " in " + folder + ": " + failure.what());
-  }
+  return exporting::LoadWeek(files, name, name + " in " + folder);
 }
 
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {
   if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    throw CommandFailure("cannot make the folder " + folder + ": " + std::strerror(errno));
+    throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
   }
   InFolder in(folder);
   PosixFileSystem disk;

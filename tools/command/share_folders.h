@@ -15,15 +15,15 @@ namespace scorvane::command {
 
 // The absolute folder to write into: the one given, or the current one. The
 // current one is refused when it holds one of the pools, since the pools' folders get nothing
-// that --out does not ask for. Throws CommandFailure.
+// that --out does not ask for. Throws Refusal.
 std::string ExportFolder(const std::string& out, const std::vector<std::string>& poolFolders);
 
 // A week given on the season's command line: a pool's folder (holding one pool) or FOLDER/NAME.
-// Throws CommandFailure when there is no such pool.
+// Throws Refusal when there is no such pool.
 PoolLocation WeekLocation(const std::string& pool);
 
-// Reads the pool in its folder; writes nothing. A pool that cannot be read throws CommandFailure
-// or NumberedError.
+// Reads the pool in its folder; writes nothing. A pool that cannot be read throws Refusal or
+// NumberedError.
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name);
 
 // Writes the files into the absolute folder, made first when missing (so that an export that

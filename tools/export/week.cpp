@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 
+#include "base/refusal.h"
 #include "pool/pool_files.h"
 #include "scoring/totals.h"
 
@@ -50,7 +50,7 @@ void ReplayScores(Week& week) {
   }
 }
 
-chances::ChancesResult ComputeWeekChances(const Week& week) {
+chances::ChancesResult ComputeWeekChances(const Week& week, const std::string& shownAs) {
   const PoolData& pool = week.pool;
   chances::ChancesInput input;
   input.participantCount = pool.participantCount;
@@ -77,8 +77,8 @@ chances::ChancesResult ComputeWeekChances(const Week& week) {
       where += std::string(where.empty() ? "" : ", ") + "game " +
                std::to_string(openGames[Index(problem.game)]);
     }
-    throw std::runtime_error("who can still win cannot be worked out for this pool: " + where +
-                             (where.empty() ? "" : ": ") + problem.what);
+    throw Refusal(shownAs, "who can still win cannot be worked out for this pool: " + where +
+                               (where.empty() ? "" : ": ") + problem.what);
   }
   return chances::ComputeChances(input, false);
 }
@@ -126,7 +126,8 @@ Winners DecideWinners(const std::vector<int>& scored, bool finished,
   return winners;
 }
 
-std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName) {
+std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
+                               const std::string& shownAs) {
   auto week = std::make_unique<Week>();
   PoolData& pool = week->pool;
   LoadStoredPool(files, poolName, pool, &week->standings, StandingsOrder::kFromFile);
@@ -148,7 +149,7 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName) {
     }
   }
   ReplayScores(*week);
-  week->chances = ComputeWeekChances(*week);
+  week->chances = ComputeWeekChances(*week, shownAs);
 
   std::vector<int> scored;
   for (int p = 1; p <= pool.participantCount; ++p) {
@@ -161,8 +162,8 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName) {
     row.place = place;
     row.participant = week->standings.standingsOrder[Index(place)];
     if (row.participant < 1 || row.participant > pool.participantCount) {
-      throw std::runtime_error("the standings file names no participant at place " +
-                               std::to_string(place));
+      throw Refusal(shownAs,
+                    "the standings file names no participant at place " + std::to_string(place));
     }
     auto p = Index(row.participant);
     row.pointsScored = week->standings.pointsScored[p];

@@ -72,9 +72,10 @@ struct Week {
 };
 
 // Reads the pool's files through the module's loaders (and NAME.TIE when there is one); writes
-// nothing. File errors throw NumberedError; a pool the chances engine cannot take throws
-// std::runtime_error naming what is wrong.
-std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName);
+// nothing. File errors throw NumberedError; a pool the chances engine cannot take throws Refusal
+// naming what is wrong, with shownAs as its subject ("OFFICE in weeks/1").
+std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
+                               const std::string& shownAs = {});
 
 // The week's winner from the final totals: the most points scored; among equals, the smallest
 // distance of the guess to the recorded total; still equal, shared. `scored` is indexed by

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "base/refusal.h"
 #include "pdf/pdf_renderer.h"
 
 namespace scorvane {
@@ -22,37 +23,33 @@ constexpr int kShownPerInput = 50;
 // Interprets the input and writes each printout as soon as it is complete.
 class Converter {
  public:
-  Converter(const PdfOptions& options, std::ostream& out, std::ostream& err)
-      : options_(options), out_(out), err_(err), interpreter_(options.maxPagesPerPrintout) {}
+  Converter(const PdfOptions& options, const SpoolReport& report)
+      : options_(options), report_(report), interpreter_(options.maxPagesPerPrintout) {}
 
-  // Reads fd to its end; false after a read error or a failed write.
-  bool ReadAll(int fd) {
+  // Reads fd to its end. Refusal after a read error or a failed write.
+  void ReadAll(int fd) {
     char buffer[1 << 16];
     for (;;) {
       ssize_t got = read(fd, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        err_ << "scorvane-pool: reading " << InputName() << ": " << std::strerror(errno) << '\n';
-        return false;
-      }
-      if (got == 0) return true;
+      if (got < 0) throw Refusal("reading " + InputName() + ": " + std::strerror(errno));
+      if (got == 0) return;
       interpreter_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-      if (!Deliver()) return false;
+      Deliver();
     }
   }
 
   // The input has ended: the printout under way is written, and the warnings not shown counted.
-  bool Finish() {
+  void Finish() {
     interpreter_.Finish();
-    bool delivered = Deliver();
+    Deliver();
     if (warningsHidden_ > 0) {
-      err_ << "scorvane-pool: " << InputName() << ": " << warningsHidden_
-           << " more warnings like those above not shown\n";
+      Warn(InputName() + ": " + std::to_string(warningsHidden_) +
+           " more warnings like those above not shown");
     }
     timesShown_.clear();
     warningsShown_ = 0;
     warningsHidden_ = 0;
-    return delivered;
   }
 
   int written() const { return written_; }
@@ -64,6 +61,10 @@ class Converter {
     return options_.input == "-" ? std::string("standard input") : options_.input;
   }
 
+  void Warn(const std::string& warning) const {
+    if (report_.warn) report_.warn(warning);
+  }
+
   void Report(const InterpreterWarning& warning) {
     int& times = timesShown_[warning.message];
     if (times >= kShownPerWarning || warningsShown_ >= kShownPerInput) {
@@ -72,18 +73,16 @@ class Converter {
     }
     ++times;
     ++warningsShown_;
-    err_ << "scorvane-pool: " << InputName() << ", byte " << warning.offset << ": "
-         << warning.message << '\n';
+    Warn(InputName() + ", byte " + std::to_string(warning.offset) + ": " + warning.message);
   }
 
-  bool Deliver() {
+  void Deliver() {
     for (const InterpreterWarning& warning : interpreter_.TakeWarnings()) Report(warning);
     for (const Printout& printout : interpreter_.TakePrintouts()) {
       if (written_ >= options_.maxPrintouts) {
         if (!printoutsCut_) {
-          err_ << "scorvane-pool: " << options_.maxPrintouts
-               << " PDF files written, the most for one run; the rest of the input is not "
-                  "converted\n";
+          Warn(std::to_string(options_.maxPrintouts) +
+               " PDF files written, the most for one run; the rest of the input is not converted");
         }
         limited_ = true;
         printoutsCut_ = true;
@@ -93,24 +92,21 @@ class Converter {
       try {
         WritePrintoutPdf(printout, path);
       } catch (const PdfWriteError& error) {
-        err_ << "scorvane-pool: " << error.what() << '\n';
-        return false;
+        throw Refusal(error.what());
       }
       ++written_;
-      out_ << path << std::endl;
+      if (report_.written) report_.written(path);
       if (printout.pagesLeftOut > 0) {
         limited_ = true;
-        err_ << "scorvane-pool: " << path << ": the printout has " << printout.pagesLeftOut
-             << " pages more than the " << options_.maxPagesPerPrintout
-             << " kept of one printout; they are left out\n";
+        Warn(path + ": the printout has " + std::to_string(printout.pagesLeftOut) +
+             " pages more than the " + std::to_string(options_.maxPagesPerPrintout) +
+             " kept of one printout; they are left out");
       }
     }
-    return true;
   }
 
   const PdfOptions& options_;
-  std::ostream& out_;
-  std::ostream& err_;
+  const SpoolReport& report_;
   EscpInterpreter interpreter_;
   int written_ = 0;
   bool limited_ = false;
@@ -120,14 +116,23 @@ class Converter {
   long warningsHidden_ = 0;
 };
 
-int OpenInput(const std::string& path, std::ostream& err) {
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) err << "scorvane-pool: " << path << ": " << std::strerror(errno) << '\n';
-  return fd;
-}
+// The spool file, open for reading while this lives.
+class OpenedInput {
+ public:
+  explicit OpenedInput(const std::string& path) {
+    do {
+      fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) throw Refusal(path + ": " + std::strerror(errno));
+  }
+  ~OpenedInput() { close(fd_); }
+  OpenedInput(const OpenedInput&) = delete;
+  OpenedInput& operator=(const OpenedInput&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
 
 bool IsFifo(int fd) {
   struct stat status {};
@@ -143,40 +148,37 @@ struct FontCachesReleased {
   ~FontCachesReleased() { ReleaseFontCaches(); }
 };
 
-int Convert(const PdfOptions& options, int inputFd, std::ostream& out, std::ostream& err) {
+SpoolConverted Convert(const PdfOptions& options, int inputFd, const SpoolReport& report) {
   if (options.follow && options.input == "-") {
-    err << "scorvane-pool: following needs a spool file to open again\n";
-    return 1;
+    throw Refusal("following needs a spool file to open again");
   }
-  Converter converter(options, out, err);
+  Converter converter(options, report);
   if (options.input == "-") {
-    bool ok = converter.ReadAll(inputFd) && converter.Finish();
-    if (ok && converter.written() == 0) err << "scorvane-pool: no printout in the input\n";
-    return ok && !converter.limited() ? 0 : 1;
+    converter.ReadAll(inputFd);
+    converter.Finish();
+  } else {
+    do {
+      // Opening a FIFO waits here for the module to open it for its next report.
+      {
+        OpenedInput input(options.input);
+        if (options.follow && !IsFifo(input.fd())) {
+          throw Refusal(options.input +
+                        " is not a FIFO; only a FIFO the module prints into can be followed");
+        }
+        converter.ReadAll(input.fd());
+      }
+      converter.Finish();
+    } while (options.follow);
   }
-  do {
-    // Opening a FIFO waits here for the module to open it for its next report.
-    int fd = OpenInput(options.input, err);
-    if (fd < 0) return 1;
-    if (options.follow && !IsFifo(fd)) {
-      close(fd);
-      err << "scorvane-pool: " << options.input
-          << " is not a FIFO; only a FIFO the module prints into can be followed\n";
-      return 1;
-    }
-    bool ok = converter.ReadAll(fd);
-    close(fd);
-    if (!ok || !converter.Finish()) return 1;
-  } while (options.follow);
-  if (converter.written() == 0) err << "scorvane-pool: no printout in the input\n";
-  return converter.limited() ? 1 : 0;
+  if (converter.written() == 0 && report.warn) report.warn("no printout in the input");
+  return {converter.written(), converter.limited()};
 }
 
 }  // namespace
 
-int ConvertSpool(const PdfOptions& options, int inputFd, std::ostream& out, std::ostream& err) {
+SpoolConverted ConvertSpool(const PdfOptions& options, int inputFd, const SpoolReport& report) {
   FontCachesReleased released;
-  return Convert(options, inputFd, out, err);
+  return Convert(options, inputFd, report);
 }
 
 }  // namespace scorvane

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
+#include <functional>
 #include <string>
 
 #include "pdf/escp_interpreter.h"
@@ -24,11 +24,22 @@ struct PdfOptions {
   int maxPrintouts = kMaxPrintoutsPerRun;
 };
 
+// What a conversion tells as it goes (a followed FIFO is converted until the command is
+// stopped): each PDF file once it is complete, and each warning.
+struct SpoolReport {
+  std::function<void(const std::string& path)> written;
+  std::function<void(const std::string& warning)> warn;
+};
+
+struct SpoolConverted {
+  int written = 0;       // PDF files made
+  bool limited = false;  // a limit left part of the input unconverted (and a warning said so)
+};
+
 // Turns the bytes the module sent to its printer into PDF files, one per printout (a printout
-// begins at a printer reset). Writes the paths of the PDF files it made to out, warnings and
-// errors to err; a warning repeated many times is shown a few times and then counted. Returns the
-// exit status: 0 done, 1 a read or write failure, following what is not a FIFO, or a limit that
-// left part of the input unconverted. Frees the font caches before it returns.
-int ConvertSpool(const PdfOptions& options, int inputFd, std::ostream& out, std::ostream& err);
+// begins at a printer reset). A warning repeated many times is told a few times and then counted.
+// Throws Refusal after a read or write failure, or for following what is not a FIFO; the files
+// written before it were told. Frees the font caches before it returns.
+SpoolConverted ConvertSpool(const PdfOptions& options, int inputFd, const SpoolReport& report);
 
 }  // namespace scorvane

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/refusal.h"
+
 namespace scorvane {
 namespace {
 
@@ -40,10 +42,19 @@ class PdfCommandTest : public ::testing::Test {
     return path;
   }
 
+  // The files made are listed in out, the warnings and a refusal in err, a line each. Returns 1
+  // when refused or cut at a limit, as the command does.
   int Run(const PdfOptions& options, int inputFd = -1) {
     out.str("");
     err.str("");
-    return ConvertSpool(options, inputFd, out, err);
+    SpoolReport report{[this](const std::string& path) { out << path << '\n'; },
+                       [this](const std::string& warning) { err << warning << '\n'; }};
+    try {
+      return ConvertSpool(options, inputFd, report).limited ? 1 : 0;
+    } catch (const Refusal& refusal) {
+      err << refusal.what() << '\n';
+      return 1;
+    }
   }
 
   static int Pages(const std::string& pdf) {
@@ -197,9 +208,8 @@ TEST_F(PdfCommandTest, FollowsAFifoAcrossReports) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::ostringstream ignored;
-    std::ofstream listing(Path("listing"));
-    _exit(ConvertSpool({.prefix = prefix, .input = fifo, .follow = true}, -1, listing, ignored));
+    ConvertSpool({.prefix = prefix, .input = fifo, .follow = true}, -1, {});
+    _exit(0);
   }
   auto report = [&](const std::string& bytes, const std::string& pdf) {
     int fd = open(fifo.c_str(), O_WRONLY);

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "base/error.h"
+#include "base/refusal.h"
 #include "pool/pool_data.h"
 #include "tiebreak/tiebreak_file.h"
 
@@ -13,6 +14,12 @@ namespace {
 
 std::string Counted(int count, const std::string& thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+std::vector<std::string> Texts(const std::vector<SetupProblem>& problems) {
+  std::vector<std::string> texts;
+  for (const SetupProblem& problem : problems) texts.push_back(problem.Text());
+  return texts;
 }
 
 }  // namespace
@@ -27,8 +34,9 @@ std::string TodayAsPoolDate() {
          std::to_string(local.tm_year + 1900);
 }
 
-int RunSetup(const SetupCommandLine& line, const std::string& teamsCsv, const std::string& picksCsv,
-             FileSystem& folder, std::ostream& out, std::ostream& err) {
+std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
+                     const std::string& picksCsv, FileSystem& folder,
+                     const std::function<void(const std::string& warning)>& warn) {
   SetupInput input;
   input.teamsLabel = line.teamsPath;
   input.teamsCsv = teamsCsv;
@@ -36,31 +44,30 @@ int RunSetup(const SetupCommandLine& line, const std::string& teamsCsv, const st
   input.picksCsv = picksCsv;
   input.options = line.options;
   SetupPlan plan = PlanPool(input);
-  for (const SetupProblem& warning : plan.warnings) err << "warning: " << warning.Text() << '\n';
-  for (const SetupProblem& problem : plan.problems) err << problem.Text() << '\n';
+  for (const SetupProblem& warning : plan.warnings) warn(warning.Text());
   if (!plan.problems.empty()) {
-    err << plan.problems.size() << (plan.problems.size() == 1 ? " problem" : " problems")
-        << "; nothing was written.\n";
-    return 1;
+    std::vector<std::string> lines = Texts(plan.problems);
+    lines.push_back(Counted(static_cast<int>(plan.problems.size()), "problem") +
+                    "; nothing was written.");
+    throw Refusal::Listing(std::move(lines));
   }
+  if (!plan.tiebreakers.empty()) {
+    plan.files.tiebreak = tiebreak::TiebreakFileBytes({plan.tiebreakers, std::nullopt});
+  }
+  std::vector<SetupProblem> refused;
   try {
-    if (!plan.tiebreakers.empty()) {
-      plan.files.tiebreak = tiebreak::TiebreakFileBytes({plan.tiebreakers, std::nullopt});
-    }
-    std::vector<SetupProblem> refused = WritePool(folder, plan.files, line.overwrite);
-    for (const SetupProblem& problem : refused) err << problem.Text() << '\n';
-    if (!refused.empty()) return 1;
+    refused = WritePool(folder, plan.files, line.overwrite);
   } catch (const NumberedError& failure) {
-    err << "writing the pool into " << line.folder << " failed (" << failure.what() << ").\n";
-    return 1;
+    throw Refusal::Listing(
+        {"writing the pool into " + line.folder + " failed (" + failure.what() + ")."});
   }
+  if (!refused.empty()) throw Refusal::Listing(Texts(refused));
   const std::string& name = plan.files.poolName;
-  out << "Pool " << name << ": " << Counted(plan.teamCount, "team") << " ("
-      << Counted(GameCount(plan.teamCount), "game") << "), "
-      << Counted(plan.participantCount, "participant") << "; wrote " << name << ".DAT, " << name
-      << ".CUR" << (plan.tiebreakers.empty() ? "" : ", " + name + ".TIE") << " and TRANSFER in "
-      << line.folder << ".\n";
-  return 0;
+  return "Pool " + name + ": " + Counted(plan.teamCount, "team") + " (" +
+         Counted(GameCount(plan.teamCount), "game") + "), " +
+         Counted(plan.participantCount, "participant") + "; wrote " + name + ".DAT, " + name +
+         ".CUR" + (plan.tiebreakers.empty() ? "" : ", " + name + ".TIE") + " and TRANSFER in " +
+         line.folder + ".";
 }
 
 }  // namespace scorvane::setup

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,10 +23,13 @@ struct SetupCommandLine {
 // Today's date as the pool's date: "SEP 14 2025".
 std::string TodayAsPoolDate();
 
-// Validates the two files' contents and writes the pool into the folder's files; tells what it did
-// on out and every problem on err. Returns the command's exit status: 0 when the pool was written,
-// 1 when nothing was written.
-int RunSetup(const SetupCommandLine& line, const std::string& teamsCsv, const std::string& picksCsv,
-             FileSystem& folder, std::ostream& out, std::ostream& err);
+// Validates the two files' contents and writes the pool into the folder's files. Each warning
+// (a text longer than the screens show, two participants of one name) goes to warn before anything
+// is written. Returns what it did in a line: "Pool OFFICE: 4 teams (2 games), 2 participants;
+// wrote OFFICE.DAT, OFFICE.CUR and TRANSFER in run.". When nothing was written, throws a Refusal
+// listing every problem (a file, row and column each), or saying why the folder was not written.
+std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
+                     const std::string& picksCsv, FileSystem& folder,
+                     const std::function<void(const std::string& warning)>& warn);
 
 }  // namespace scorvane::setup

@@ -38,7 +38,7 @@ std::unique_ptr<PoolData> LoadAgreeingPool(FileSystem& files, const std::string&
     std::string message = "the pool's files disagree; nothing was changed:";
     for (const Disagreement& disagreement : found)
       message += "\n  " + DisagreementLine(disagreement);
-    throw Refusal(message);
+    throw Refusal(poolName, message);
   }
   return LoadWeekPool(files, poolName);
 }
@@ -118,8 +118,8 @@ std::vector<std::string> ChangeLines(const ResultChange& change) {
 ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& given) {
   const int gameCount = GameCount(pool.teamCount);
   if (game < 1 || game > gameCount) {
-    throw Refusal("the pool has games 1 to " + std::to_string(gameCount) + ", not game " +
-                  std::to_string(game));
+    throw Refusal(pool.poolName, "the pool has games 1 to " + std::to_string(gameCount) +
+                                     ", not game " + std::to_string(game));
   }
   const int first = 2 * game - 1;
   const int second = first + 1;
@@ -131,8 +131,9 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
     return {static_cast<std::int16_t>(found.team), static_cast<std::int16_t>(Opponent(found.team)),
             kResultWon};
   }
-  if (found.ambiguous) throw Refusal(common::AmbiguityText(pool, given, found));
-  throw Refusal("\"" + given + "\" is neither team of " + GameText(pool, game) + " nor \"tie\"");
+  if (found.ambiguous) throw Refusal(pool.poolName, common::AmbiguityText(pool, given, found));
+  throw Refusal(pool.poolName,
+                "\"" + given + "\" is neither team of " + GameText(pool, game) + " nor \"tie\"");
 }
 
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
@@ -146,8 +147,8 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
     if (GameOfResult(*before, before->results[static_cast<size_t>(g)]) == game) slot = g;
   }
   if (slot == 0) {
-    throw Refusal(GameText(*before, game) +
-                  " has no stored result; results are entered in the module");
+    throw Refusal(poolName, GameText(*before, game) +
+                                " has no stored result; results are entered in the module");
   }
 
   ResultChange change;
@@ -169,7 +170,7 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
   PoolLock lock = LockPool(files, poolName, location::kChangeLock);
   FinishInterruptedStore(files, poolName);
   std::unique_ptr<PoolData> before = LoadAgreeingPool(files, poolName);
-  if (before->gamesPlayed == 0) throw Refusal("no result is stored");
+  if (before->gamesPlayed == 0) throw Refusal(poolName, "no result is stored");
   const ResultEntry& last = before->results[static_cast<size_t>(before->gamesPlayed)];
 
   ResultChange change;
@@ -200,7 +201,7 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
   if (!problems.empty()) {
     std::string message = "the stored results cannot be replayed; nothing was changed:";
     for (const Disagreement& problem : problems) message += "\n  " + DisagreementLine(problem);
-    throw Refusal(message);
+    throw Refusal(poolName, message);
   }
   // Each record a different game of the pool, so there are at most gameCount of them.
   pool->gamesPlayed = static_cast<std::int16_t>(read.records.size());

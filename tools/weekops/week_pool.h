@@ -1,22 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/refusal.h"
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
 
 namespace scorvane::weekops {
 
-// A request the pool's files do not allow (no such game, nothing to undo, files that disagree);
-// the command shows the message and ends with status 1. File failures are NumberedError.
-class Refusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// The week operations refuse a request the pool's files do not allow (no such game, nothing to
+// undo, files that disagree) with a Refusal whose subject is the pool; file failures are
+// NumberedError.
 
 // The pool as its files hold it between two stored results: the .CUR record, .DAT and, once a
 // game is stored, the gamesPlayed records of .RES, all through the module's own loaders.

@@ -1,0 +1,79 @@
+#include "weekops/tiebreak_total.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "base/refusal.h"
+#include "pool/memory_file_system.h"
+#include "pool/pool_lock.h"
+#include "support/pool_builder.h"
+#include "tiebreak/tiebreak_file.h"
+
+namespace scorvane::weekops {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+class TiebreakTotalTest : public ::testing::Test {
+ protected:
+  TiebreakTotalTest() {
+    scorvane::testing::PoolBuilder pool;
+    pool.teams = 4;
+    pool.participants = 3;
+    pool.WriteTo(files);
+    files.Put("OFFICE.TIE", tiebreak::TiebreakFileBytes({{45, 38, 51}, std::nullopt}));
+  }
+
+  MemoryFileSystem files;
+};
+
+TEST_F(TiebreakTotalTest, RecordsTheTotalBesideTheGuesses) {
+  const Files before = files.files();
+  RecordTiebreakTotal(files, "OFFICE", 47);
+  EXPECT_EQ(files.Get("OFFICE.TIE"), "3,47\r\n1,45\r\n2,38\r\n3,51\r\n");
+  RecordTiebreakTotal(files, "OFFICE", 0);
+  EXPECT_EQ(files.Get("OFFICE.TIE"), "3,0\r\n1,45\r\n2,38\r\n3,51\r\n");
+  Files after = files.files();
+  after["OFFICE.TIE"] = before.at("OFFICE.TIE");
+  EXPECT_EQ(after, before) << "only NAME.TIE changes";
+}
+
+TEST_F(TiebreakTotalTest, RefusesWhatCannotBeRecorded) {
+  struct Case {
+    const char* name;
+    bool withGuesses;
+    int total;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no tiebreaker", false, 45,
+       "the pool OFFICE has no tiebreaker; its picks file had no last column \"Tiebreaker\" when "
+       "it was created"},
+      {"beyond the guesses' range", true, 1000,
+       "the total 1000 is not a whole number from 0 to 999"},
+      {"below nothing", true, -1, "the total -1 is not a whole number from 0 to 999"},
+  };
+  for (const Case& c : cases) {
+    if (!c.withGuesses) files.Remove("OFFICE.TIE", 0);
+    const Files before = files.files();
+    try {
+      RecordTiebreakTotal(files, "OFFICE", c.total);
+      ADD_FAILURE() << c.name << ": not refused";
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.reason) << c.name;
+    }
+    EXPECT_EQ(files.files(), before) << c.name;
+  }
+}
+
+TEST_F(TiebreakTotalTest, RefusedWhileAnotherProgramHoldsThePool) {
+  const std::string guesses = files.Get("OFFICE.TIE");
+  PoolLock module = LockPool(files, "OFFICE", 0);
+  EXPECT_THROW(RecordTiebreakTotal(files, "OFFICE", 47), PoolInUse);
+  EXPECT_EQ(files.Get("OFFICE.TIE"), guesses);
+}
+
+}  // namespace
+}  // namespace scorvane::weekops
