@@ -15,12 +15,14 @@ namespace {
 struct ExportRequest {
   PoolLocation location;
   std::string out;
+  exporting::TiebreakRule tiebreak = exporting::TiebreakRule::kClosest;
 };
 
 int Export(const ExportRequest& request, CommandEnvironment& environment) {
   const std::string name = FindPool(request.location);
   const std::string out = ExportFolder(request.out, {request.location.folder});
-  std::unique_ptr<exporting::Week> week = LoadWeekOf(request.location.folder, name);
+  std::unique_ptr<exporting::Week> week =
+      LoadWeekOf(request.location.folder, name, request.tiebreak);
   std::vector<exporting::ExportFile> files = exporting::WeekExport(*week);
   WriteExportFiles(out, files);
   ReportWritten(environment, files, request.out.empty() ? "." : request.out);
@@ -43,6 +45,7 @@ void AddExportSubcommand(Subcommands& subcommands) {
   AddPoolLocation(command, request->location);
   command.add_option("--out", request->out, "where to write the files (default: here)")
       ->type_name("FOLDER");
+  AddTiebreakOption(command, request->tiebreak);
 }
 
 }  // namespace scorvane::command

@@ -13,6 +13,7 @@ struct SeasonRequest {
   std::vector<std::string> pools;
   std::string out;
   int drop = 0;
+  exporting::TiebreakRule tiebreak = exporting::TiebreakRule::kClosest;
 };
 
 int Season(const SeasonRequest& request, CommandEnvironment& environment) {
@@ -26,7 +27,7 @@ int Season(const SeasonRequest& request, CommandEnvironment& environment) {
   std::vector<std::unique_ptr<exporting::Week>> weeks;
   std::vector<const exporting::Week*> inOrder;
   for (const PoolLocation& location : locations) {
-    weeks.push_back(LoadWeekOf(location.folder, location.name));
+    weeks.push_back(LoadWeekOf(location.folder, location.name, request.tiebreak));
     inOrder.push_back(weeks.back().get());
   }
   std::vector<exporting::ExportFile> files =
@@ -57,6 +58,7 @@ void AddSeasonSubcommand(Subcommands& subcommands) {
                   "leave each participant's N worst finished weeks out of the season total")
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
+  AddTiebreakOption(command, request->tiebreak);
 }
 
 }  // namespace scorvane::command

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "base/refusal.h"
 #include "pool/posix_file_system.h"
@@ -49,10 +50,24 @@ PoolLocation WeekLocation(const std::string& pool) {
   return location;
 }
 
-std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name) {
+std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,
+                                            exporting::TiebreakRule rule) {
   InFolder in(folder);
   PosixFileSystem files;
-  return exporting::LoadWeek(files, name, name + " in " + folder);
+  return exporting::LoadWeek(files, name, rule, name + " in " + folder);
+}
+
+void AddTiebreakOption(CLI::App& command, exporting::TiebreakRule& rule) {
+  const std::map<std::string, exporting::TiebreakRule> rules = {
+      {"closest", exporting::TiebreakRule::kClosest},
+      {"not-over", exporting::TiebreakRule::kNotOver}};
+  command
+      .add_option("--tiebreak", rule,
+                  "how equal points are settled: the guess of the last game's total points "
+                  "closest to it (closest, the default) or closest without going over "
+                  "(not-over); still equal, the most correct picks")
+      ->type_name("RULE")
+      ->transform(CLI::CheckedTransformer(rules));
 }
 
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {

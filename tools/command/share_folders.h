@@ -11,7 +11,7 @@
 
 namespace scorvane::command {
 
-// The folder handling that export and season share: where the files go, how a week is read.
+// What export and season share: where the files go, how a week is read, the options of both.
 
 // The absolute folder to write into: the one given, or the current one. The
 // current one is refused when it holds one of the pools, since the pools' folders get nothing
@@ -22,9 +22,13 @@ std::string ExportFolder(const std::string& out, const std::vector<std::string>&
 // Throws Refusal when there is no such pool.
 PoolLocation WeekLocation(const std::string& pool);
 
-// Reads the pool in its folder; writes nothing. A pool that cannot be read throws Refusal or
-// NumberedError.
-std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name);
+// Reads the pool in its folder, its tiebreaker's guesses counted by the rule; writes nothing. A
+// pool that cannot be read throws Refusal or NumberedError.
+std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,
+                                            exporting::TiebreakRule rule);
+
+// --tiebreak closest|not-over.
+void AddTiebreakOption(CLI::App& command, exporting::TiebreakRule& rule);
 
 // Writes the files into the absolute folder, made first when missing (so that an export that
 // fails before this leaves no empty folder behind).

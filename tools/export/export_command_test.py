@@ -118,13 +118,15 @@ class ExportTest(unittest.TestCase):
         self.run_command("export", "--dir", self.pool, "--out", "out")
         out = os.path.join(self.root, "out")
         self.assertEqual(read_csv(os.path.join(out, "HOSTILE-standings.csv")), [
-            ["Place", "Name", "Points scored", "Points lost", "Best possible", "Outcomes first",
-             "Outcomes", "Chance first (%)", "Status", "Week winner", "Tiebreaker"],
-            ["1", "Ann", "6", "3", "7", "2", "2", "100", "clinched", "", "40"],
-            ["2", "'=1+2", "4", "4", "6", "1", "2", "50", "", "", "42"],
-            ["3", "'-Minus", "3", "5", "5", "0", "2", "0", "out", "", "44"],
-            ["4", "Zo\u00eb M\u00fcller", "0", "7", "3", "0", "2", "0", "out", "", "43"],
-            ["5", HOSTILE, "0", "8", "2", "0", "2", "0", "out", "", "41"],
+            ["Place", "Shared place", "Name", "Points scored", "Behind leader", "Points lost",
+             "Best possible", "Correct picks", "Outcomes first", "Outcomes", "Chance first (%)",
+             "Status", "Week winner", "Module place", "Tiebreaker guess"],
+            ["1", "", "Ann", "6", "0", "3", "7", "2", "2", "2", "100", "", "", "1", "40"],
+            ["2", "", "'=1+2", "4", "2", "4", "6", "2", "1", "2", "50", "", "", "2", "42"],
+            ["3", "", "'-Minus", "3", "3", "5", "5", "1", "0", "2", "0", "out", "", "3", "44"],
+            ["4", "yes", "Zo\u00eb M\u00fcller", "0", "6", "7", "3", "0", "0", "2", "0", "out", "",
+             "4", "43"],
+            ["4", "yes", HOSTILE, "0", "6", "8", "2", "0", "0", "2", "0", "out", "", "5", "41"],
         ])
         picks = read_csv(os.path.join(out, "HOSTILE-picks.csv"))
         self.assertEqual(picks[0], ["Name", "Game", "Team", "Confidence", "Outcome"])
@@ -139,9 +141,9 @@ class ExportTest(unittest.TestCase):
                                        ["'=1+2", "4", "Halverson Rams", "2", "open"]])
         self.assertEqual(read_csv(os.path.join(out, "HOSTILE-results.csv")), [
             ["Result", "Game", "First team", "Outcome", "Second team"],
-            ["1", "1", "Harbor Gulls", "Defeated", "Lakeside Otters"],
-            ["2", "2", "Pinecrest Elks", "Tied with", "Redrock Miners"],
-            ["3", "3", "Ashford Owls", "Defeated", "Fish & Chips"],
+            ["1", "1", "Harbor Gulls", "beat", "Lakeside Otters"],
+            ["2", "2", "Pinecrest Elks", "tied with", "Redrock Miners"],
+            ["3", "3", "Ashford Owls", "beat", "Fish & Chips"],
         ])
 
     def test_nothing_is_written_beside_the_pool_unless_asked(self):
@@ -181,11 +183,21 @@ class ExportTest(unittest.TestCase):
 
         standings = dom.one("section", id="standings").one("tbody")
         rows = [[cell.text().strip() for cell in row.all("td")] for row in standings.all("tr")]
-        self.assertEqual(rows, [["1", "Ann", "6", "3", "7", "100% clinched"],
-                                ["2", "=1+2", "4", "4", "6", "50%"],
-                                ["3", "-Minus", "3", "5", "5", "0% out"],
-                                ["4", "Zo\u00eb M\u00fcller", "0", "7", "3", "0% out"],
-                                ["5", HOSTILE, "0", "8", "2", "0% out"]])
+        # Place, name, points, behind, chance, needs, lost, best possible, correct picks, the pick
+        # in the last game, the tiebreaker guess. Ann is first whatever happens but may tie with
+        # =1+2, who needs team 8 to win.
+        self.assertEqual(rows, [
+            ["1", "Ann", "6", "\u2013", "100% may tie", "nothing: first whatever happens", "3",
+             "7", "2", "FAIR 1", "40"],
+            ["2", "=1+2", "4", "2", "50%", "HALV in game 4", "4", "6", "2", "HALV 2", "42"],
+            ["3", "-Minus", "3", "3", "0% out", "\u2013", "5", "5", "1", "HALV 2", "44"],
+            ["T4", "Zo\u00eb M\u00fcller", "0", "6", "0% out", "\u2013", "7", "3", "0", "FAIR 3",
+             "43"],
+            ["T4", HOSTILE, "0", "6", "0% out", "\u2013", "8", "2", "0", "HALV 2", "41"]])
+        sides = {side.attributes["data-team"]: [item.text() for item in side.all("li")]
+                 for side in dom.one("section", id="last-game").all("details")}
+        self.assertEqual(sides, {"7": ["Zo\u00eb M\u00fcller 3", "Ann 1"],
+                                 "8": ["=1+2 2", "-Minus 2", HOSTILE + " 2"]})
 
         grid = dom.one("section", id="picks").one("tbody")
         outcomes = {}
@@ -204,25 +216,31 @@ class ExportTest(unittest.TestCase):
         })
         self.assertEqual(grid.one("tr", data_participant="2").one("td", **{"class": "name"}).text(), HOSTILE)
         results = [item.text() for item in dom.one("section", id="results").all("li")]
-        self.assertEqual(results, ["Harbor Gulls Defeated Lakeside Otters",
-                                   "Pinecrest Elks Tied with Redrock Miners",
-                                   "Ashford Owls Defeated Fish & Chips"])
+        self.assertEqual(results, ["Harbor Gulls beat Lakeside Otters",
+                                   "Pinecrest Elks tied with Redrock Miners",
+                                   "Ashford Owls beat Fish & Chips"])
 
-    def test_tiebreaker_names_the_winner_and_keeps_the_order(self):
+    def test_the_tiebreakers_winner_stands_first(self):
         week = self.folder("final", finished=True)
-        cases = [("39", "Winner: Ann.", ["yes", ""]),      # Ann guessed 40, =1+2 guessed 42
-                 ("43", "Winner: =1+2.", ["", "yes"]),
-                 ("41", "Shared first place: Ann and =1+2", ["yes", "yes"])]
-        for total, winner, marks in cases:
+        # Ann guessed 40, =1+2 guessed 42; both end on 6 points, Ann with 2 correct picks, =1+2
+        # with 3. The module places =1+2 first (equal keys: the higher participant number).
+        cases = [("39", [], "Winner: Ann.", ["Ann", "'=1+2"], ["yes", ""]),
+                 ("43", [], "Winner: =1+2.", ["'=1+2", "Ann"], ["yes", ""]),
+                 ("41", [], "Winner: =1+2.", ["'=1+2", "Ann"], ["yes", ""]),  # on correct picks
+                 ("41", ["--tiebreak", "not-over"], "Winner: Ann.", ["Ann", "'=1+2"], ["yes", ""])]
+        for total, options, winner, order, marks in cases:
             self.run_command("tiebreak", "--dir", week, total)
-            self.run_command("export", "--dir", week, "--out", "out")
+            self.run_command("export", "--dir", week, "--out", "out", *options)
             dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "out", "HOSTILE.html")))
             self.assertTrue(dom.one("p", id="winner").text().startswith(winner), total)
             standings = read_csv(os.path.join(self.root, "out", "HOSTILE-standings.csv"))
-            # Equal keys: the module places the higher participant number first, whoever wins.
-            self.assertEqual([row[1] for row in standings[1:3]], ["'=1+2", "Ann"])
-            self.assertEqual([row[9] for row in standings[1:3]], marks[::-1], total)
+            self.assertEqual([row[2] for row in standings[1:3]], order, total)
+            self.assertEqual([row[0] for row in standings[1:3]], ["1", "2"], total)
+            self.assertEqual([row[12] for row in standings[1:3]], marks, total)
+            first = dom.one("section", id="standings").one("tbody").all("tr")[0]
+            self.assertEqual(first.all("td")[4].text().strip(), "100% won", total)
         self.run_command("tiebreak", "--dir", week, "1000", status=1)
+        self.run_command("export", "--dir", week, "--tiebreak", "nearest", status=2)
 
     def test_a_pool_that_does_not_load_writes_nothing(self):
         os.remove(os.path.join(self.pool, "HOSTILE.STA"))

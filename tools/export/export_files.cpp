@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/error_locations.h"
+#include "export/season_files.h"
 #include "export/week_files.h"
 
 namespace scorvane::exporting {

@@ -5,7 +5,8 @@
 //     spreadsheet formulas, code page 437 letters). --finished stores the last game too, after
 //     which two participants are equal on points.
 //   scorvane_export_fixture --largest FOLDER
-//     the pool LARGEST: 90 participants, 36 teams, 12 results stored, 6 games left.
+//     the pool LARGEST: 90 participants, 36 teams, 12 results stored, 6 games left; names as long
+//     as a pool allows (21 characters, 15 for teams, short names of 4), prizes and a tiebreaker.
 //   scorvane_export_fixture --store NAME RESULT... FOLDER
 //     stores results into the pool NAME of the folder: a team number for a win, or T and the team
 //     entered for a tie (T7).
@@ -56,12 +57,28 @@ void WriteLargest(FileSystem& folder) {
   pool.name = "LARGEST";
   pool.teams = 36;
   pool.participants = 90;
+  pool.sheetTexts = {"WEEK 1", "$120", "$60", "$20", "GOOD LUCK", "!"};
+  std::vector<int> guesses;
+  for (int p = 1; p <= pool.participants; ++p) {
+    char name[32];
+    std::snprintf(name, sizeof name, "PARTICIPANT NUMBER %02d", p);
+    pool.participantNames.emplace_back(name);
+    guesses.push_back(20 + p % 40);
+  }
+  for (int t = 1; t <= pool.teams; ++t) {
+    char name[32];
+    std::snprintf(name, sizeof name, "TEAM NUMBER %02d", t);
+    pool.teamNames.emplace_back(name);
+    std::snprintf(name, sizeof name, "TM%02d", t);
+    pool.shortNames.emplace_back(name);
+  }
   MemoryFileSystem built;
   pool.WriteTo(built);
   for (const auto& [name, bytes] : built.files()) {
     if (name != kTransferFile) folder.WriteFileDurably(name, bytes, 0);
   }
   exporting::testing::StoreGames(folder, pool.name, exporting::testing::TwelveOfEighteenGames());
+  tiebreak::StoreTiebreaker(folder, pool.name, {guesses, std::nullopt});
 }
 
 int Usage() {

@@ -10,58 +10,90 @@ namespace scorvane::exporting {
 namespace {
 
 constexpr const char* kStyle = R"(
-:root { color-scheme: light; --ink: #1b1f24; --muted: #57606a; --rule: #d0d7de;
+:root { color-scheme: light; --ink: #1b1f24; --muted: #57606a; --rule: #d0d7de; --paper: #fff;
   --won: #dcf5e3; --won-ink: #0f5323; --lost: #fde4e1; --lost-ink: #82181a;
-  --tie: #fff1c9; --tie-ink: #6a4500; --open: #eef1f4; --open-ink: #3d444d; }
+  --tie: #fff1c9; --tie-ink: #6a4500; --open: #eef1f4; --open-ink: #3d444d; --place: 2.6rem; }
 * { box-sizing: border-box; }
 body { margin: 0; font: 16px/1.4 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans",
-  "DejaVu Sans", sans-serif; color: var(--ink); background: #fff; }
-main { max-width: 72rem; margin: 0 auto; padding: 1rem; }
+  "DejaVu Sans", sans-serif; color: var(--ink); background: var(--paper); }
+main { max-width: 76rem; margin: 0 auto; padding: 1rem; }
 h1 { font-size: 1.6rem; margin: 0 0 .25rem; }
 h2 { font-size: 1.2rem; margin: 1.75rem 0 .5rem; border-bottom: 2px solid var(--rule); }
+h3 { font-size: 1rem; margin: .5rem 0 .2rem; }
 p { margin: .3rem 0; }
 .facts { color: var(--muted); }
 .facts span + span::before { content: " \00b7  "; }
-.winner { font-size: 1.1rem; padding: .5rem .75rem; background: #f6f8fa;
+.winner, .prizes { font-size: 1.05rem; padding: .5rem .75rem; background: #f6f8fa;
   border-left: 4px solid #0969da; margin: .75rem 0; }
-.scroll { overflow-x: auto; -webkit-overflow-scrolling: touch; }
-table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
-th, td { padding: .3rem .55rem; border-bottom: 1px solid var(--rule); text-align: right; }
-th { font-size: .8rem; color: var(--muted); font-weight: 600; vertical-align: bottom; }
-.standings th { max-width: 6.5rem; }
-.name { text-align: left; white-space: nowrap; }
+.prizes { border-left-color: #bf8700; }
+.frame { position: relative; }
+.scroll { overflow-x: auto; -webkit-overflow-scrolling: touch; overscroll-behavior-x: contain; }
+table { border-collapse: separate; border-spacing: 0; font-variant-numeric: tabular-nums; }
+th, td { padding: .3rem .5rem; border-bottom: 1px solid var(--rule); text-align: right; }
+th { font-size: .8rem; color: var(--muted); font-weight: 600; vertical-align: bottom;
+  background: var(--paper); }
+.standings th, .season th { max-width: 6rem; }
+.name { text-align: left; }
+.name > span { display: block; white-space: nowrap; }
 td.name { font-weight: 600; }
+.place, .name { position: sticky; background: var(--paper); z-index: 1; }
+.place { left: 0; width: var(--place); min-width: var(--place); }
+.name { left: 0; box-shadow: inset -1px 0 var(--rule); }
+.place + .name { left: var(--place); }
 .mark { font-size: .8rem; font-weight: 700; padding: .05rem .35rem; border-radius: .6rem;
   white-space: nowrap; }
 .mark.clinched { background: var(--won); color: var(--won-ink); }
-.mark.out { background: var(--open); color: var(--open-ink); }
+.mark.out, .mark.open { background: var(--open); color: var(--open-ink); }
 .grid th, .grid td { text-align: center; padding: .2rem .3rem; font-size: .8rem; }
-.grid th.name, .grid td.name { text-align: left; position: sticky; left: 0; background: #fff; }
-.grid td { white-space: nowrap; border: 1px solid #fff; }
-.grid .sign { font-weight: 700; }
+.grid th.name, .grid td.name { text-align: left; }
+.grid td { white-space: nowrap; border: 1px solid var(--paper); line-height: 1.25; }
+.grid .sign { font-weight: 700; margin-right: .1rem; }
+.grid .game { font-weight: 700; color: var(--ink); }
+.grid .last { border-left: 2px solid var(--ink); border-right: 2px solid var(--ink); }
 .won { background: var(--won); color: var(--won-ink); }
 .lost { background: var(--lost); color: var(--lost-ink); }
 .tie { background: var(--tie); color: var(--tie-ink); }
 .open { background: var(--open); color: var(--open-ink); }
 .legend span { display: inline-block; margin: .2rem .6rem .2rem 0; padding: .05rem .4rem; }
 .dropped { text-decoration: line-through; color: var(--muted); }
-.results li { margin: .15rem 0; }
+.results li { margin: .2rem 0; }
+td.needs { text-align: left; white-space: nowrap; }
+abbr { text-decoration: none; }
+.share { font-variant-numeric: tabular-nums; }
+.sides { display: flex; flex-wrap: wrap; gap: .3rem 2rem; }
+.side { flex: 1 1 18rem; }
+.side summary { cursor: pointer; }
+.side ul { margin: .2rem 0; padding: 0; list-style: none; columns: 2 10rem; column-gap: 1.5rem; }
+.confidence { color: var(--muted); font-variant-numeric: tabular-nums; }
 figure { margin: 1rem 0; }
 figcaption { font-weight: 600; margin-bottom: .25rem; }
-svg { width: 100%; height: auto; max-width: 36rem; display: block; }
-svg text { font: 13px system-ui, sans-serif; fill: var(--ink); }
+svg { width: 100%; height: auto; max-width: 34rem; display: block; }
+svg text { font: 13px system-ui, "DejaVu Sans", sans-serif; fill: var(--ink); }
 footer { color: var(--muted); font-size: .8rem; margin-top: 2rem; }
+@supports (animation-timeline: scroll()) {
+  .frame { timeline-scope: --across; }
+  .scroll { scroll-timeline: --across inline; }
+  .frame::after { content: ""; position: absolute; top: 0; right: 0; bottom: 0; width: 1.1rem;
+    pointer-events: none; opacity: 0; z-index: 2;
+    background: linear-gradient(to left, rgba(27, 31, 36, .28), rgba(27, 31, 36, 0));
+    animation: more-to-the-right linear both; animation-timeline: --across; }
+  @keyframes more-to-the-right { from, 96% { opacity: 1; } to { opacity: 0; } }
+}
 @media (max-width: 40rem) {
   main { padding: .6rem; } body { font-size: 15px; } th, td { padding: .25rem .3rem; }
-  .standings { font-size: .9rem; } .standings th { max-width: 4.2rem; font-size: .72rem; }
-  .standings td.name { white-space: normal; overflow-wrap: break-word; }
-  .grid td.name { max-width: 8rem; overflow: hidden; text-overflow: ellipsis; }
-  .standings .mark { font-size: .7rem; padding: 0 .25rem; }
+  :root { --place: 2.2rem; }
+  .standings, .season { font-size: .9rem; } .standings th, .season th { max-width: 4.4rem;
+    font-size: .72rem; }
+  .name > span { white-space: normal; overflow-wrap: break-word; width: 7.4rem; }
+  .grid .name > span { width: 6.2rem; }
+  .grid th, .grid td { font-size: .75rem; padding: .15rem .2rem; }
+  .mark { font-size: .7rem; padding: 0 .25rem; }
 }
 @media print {
   @page { margin: 12mm; }
   body { font-size: 9.5pt; } main { max-width: none; padding: 0; }
-  .scroll { overflow: visible; }
+  .scroll { overflow: visible; } .frame::after { display: none; }
+  .place, .name { position: static; }
   h2 { break-after: avoid; } tr, figure { break-inside: avoid; }
   .grid th, .grid td { font-size: 6.5pt; padding: 1px 2px; }
   .won, .lost, .tie, .open, .mark { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
@@ -88,8 +120,11 @@ int AxisStep(int largest) {
   return 1000;
 }
 
-std::string Marker(size_t series, double x, double y, const char* colour) {
-  std::string at = "\" fill=\"" + std::string(colour) + "\"/>";
+// A marker of the series at (x, y); a hollow one is white inside.
+std::string Marker(size_t series, double x, double y, const char* colour, bool hollow) {
+  std::string at =
+      hollow ? "\" fill=\"#fff\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"/>"
+             : "\" fill=\"" + std::string(colour) + "\"/>";
   switch (series % 4) {
     case 0:
       return "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"3.5" + at;
@@ -114,6 +149,10 @@ std::string PageStart(const std::string& title) {
 
 std::string PageEnd() { return "</main>\n</body>\n</html>\n"; }
 
+std::string ScrollingTable(const std::string& table) {
+  return "<div class=\"frame\"><div class=\"scroll\">" + table + "</div></div>\n";
+}
+
 std::string Percent(double share) {
   double percent = 100.0 * share;
   if (percent == std::floor(percent)) return std::to_string(static_cast<int>(percent));
@@ -125,14 +164,18 @@ std::string Percent(double share) {
   return text;
 }
 
-std::string LineChart(const std::string& caption, const std::vector<std::string>& stepLabels,
+std::string LineChart(const std::string& caption, const std::string& axisCaption,
+                      const std::vector<std::string>& stepLabels,
                       const std::vector<ChartLine>& lines) {
-  constexpr double kWidth = 520, kHeight = 280;
-  constexpr double kLeft = 34, kRight = 140, kTop = 14, kBottom = 36;
+  constexpr double kWidth = 420, kHeight = 260;
+  constexpr double kLeft = 32, kRight = 150, kTop = 12, kBottom = 44;
+  // What one character of a step label takes at the chart's font size, about.
+  constexpr double kCharacter = 8, kLabelGap = 8;
   const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
   int largest = 1;
   for (const ChartLine& line : lines) {
-    for (int value : line.values) largest = std::max(largest, value);
+    for (const std::optional<int>& value : line.values)
+      largest = std::max(largest, value.value_or(0));
   }
   const int step = AxisStep(largest);
   const int top = (largest + step - 1) / step * step;
@@ -152,47 +195,74 @@ std::string LineChart(const std::string& caption, const std::vector<std::string>
     svg += "<text x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y(value) + 4) +
            "\" text-anchor=\"end\">" + std::to_string(value) + "</text>\n";
   }
+  // Every stride-th label, counted back from the last, so that no two of them touch.
+  size_t widest = 1;
+  for (const std::string& label : stepLabels) widest = std::max(widest, label.size());
+  const double spacing = steps <= 1 ? plotWidth : plotWidth / static_cast<double>(steps - 1);
+  const auto stride = static_cast<size_t>(
+      std::max(1.0, std::ceil((static_cast<double>(widest) * kCharacter + kLabelGap) / spacing)));
   for (size_t i = 0; i < steps; ++i) {
-    svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kTop + plotHeight + 16) +
+    if ((steps - 1 - i) % stride != 0) continue;
+    svg += "<text class=\"step\" x=\"" + Number(x(i)) + "\" y=\"" + Number(kTop + plotHeight + 16) +
            "\" text-anchor=\"middle\">" + stepLabels[i] + "</text>";
   }
-  svg += "\n";
+  svg += "<text x=\"" + Number(kLeft + plotWidth / 2) + "\" y=\"" + Number(kHeight - 6) +
+         "\" text-anchor=\"middle\" fill=\"#57606a\">" + axisCaption + "</text>\n";
 
+  auto lastValue = [&](const ChartLine& line) {
+    for (size_t k = std::min(line.values.size(), steps); k > 0; --k) {
+      if (line.values[k - 1]) return std::pair(k - 1, *line.values[k - 1]);
+    }
+    return std::pair(size_t{0}, 0);
+  };
   // End labels in the order of the lines' ends, pushed apart so that none overlaps another.
   std::vector<size_t> byEnd(lines.size());
   std::iota(byEnd.begin(), byEnd.end(), 0);
-  auto endY = [&](size_t i) { return lines[i].values.empty() ? y(0) : y(lines[i].values.back()); };
+  auto endY = [&](size_t i) { return y(lastValue(lines[i]).second); };
   std::sort(byEnd.begin(), byEnd.end(), [&](size_t a, size_t b) { return endY(a) < endY(b); });
   std::vector<double> labelY(lines.size());
   double previous = -1e9;
   for (size_t i : byEnd) {
-    labelY[i] = std::max(endY(i) + 4, previous + 14);
+    labelY[i] = std::max(endY(i) + 4, previous + 15);
     previous = labelY[i];
   }
 
   for (size_t i = 0; i < lines.size(); ++i) {
+    const ChartLine& line = lines[i];
     const char* colour = kLineColours[i % std::size(kLineColours)];
     const char* dash = kDashes[i % std::size(kDashes)];
+    // One polyline for each run of steps with a value.
     std::string points;
-    for (size_t k = 0; k < lines[i].values.size() && k < steps; ++k) {
-      points += (k ? " " : "") + Number(x(k)) + "," + Number(y(lines[i].values[k]));
+    auto endRun = [&] {
+      if (points.find(' ') != std::string::npos) {
+        svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
+               "\" stroke-width=\"2.5\" points=\"" + points + "\"" +
+               (*dash ? " stroke-dasharray=\"" + std::string(dash) + "\"" : "") + "/>";
+      }
+      points.clear();
+    };
+    for (size_t k = 0; k < line.values.size() && k < steps; ++k) {
+      if (!line.values[k]) {
+        endRun();
+        continue;
+      }
+      points += (points.empty() ? "" : " ") + Number(x(k)) + "," + Number(y(*line.values[k]));
     }
-    svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
-           "\" stroke-width=\"2.5\" points=\"" + points + "\"" +
-           (*dash ? " stroke-dasharray=\"" + std::string(dash) + "\"" : "") + "/>";
-    for (size_t k = 0; k < lines[i].values.size() && k < steps; ++k) {
-      svg += Marker(i, x(k), y(lines[i].values[k]), colour);
+    endRun();
+    for (size_t k = 0; k < line.values.size() && k < steps; ++k) {
+      if (!line.values[k]) continue;
+      const bool hollow = k < line.marked.size() && line.marked[k];
+      svg += Marker(i, x(k), y(*line.values[k]), colour, hollow);
     }
-    double lastX = x(std::min(lines[i].values.size(), steps) - 1);
-    svg += "<text x=\"" + Number(lastX + 8) + "\" y=\"" + Number(labelY[i]) + "\">" +
-           lines[i].label + " " +
-           std::to_string(lines[i].values.empty() ? 0 : lines[i].values.back()) + "</text>\n";
+    const auto [lastStep, value] = lastValue(line);
+    svg += "<text x=\"" + Number(x(lastStep) + 8) + "\" y=\"" + Number(labelY[i]) + "\">" +
+           line.label + " " + std::to_string(value) + "</text>\n";
   }
   return svg + "</svg>\n</figure>\n";
 }
 
 std::string BarChart(const std::string& caption, const std::vector<ChartBar>& bars) {
-  constexpr double kWidth = 520, kRow = 26, kLabel = 160, kBarArea = 300;
+  constexpr double kWidth = 420, kRow = 26, kLabel = 150, kBarArea = 210;
   const double height = kRow * static_cast<double>(bars.size()) + 8;
   std::string svg = "<figure>\n<figcaption>" + caption + "</figcaption>\n<svg viewBox=\"0 0 " +
                     Number(kWidth) + " " + Number(height) + "\" role=\"img\" aria-label=\"" +

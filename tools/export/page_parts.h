@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,23 @@ namespace scorvane::exporting {
 std::string PageStart(const std::string& title);
 std::string PageEnd();
 
-// One line of a line chart: its label (HTML) and a value at each step.
+// A table too wide for a phone, scrolling sideways inside its frame (its first columns held in
+// view by their classes "place" and "name"), with a shade at the right while more is to come.
+std::string ScrollingTable(const std::string& table);
+
+// One line of a line chart: its label (HTML) and a value at each step, nothing where the line
+// has none (it breaks there). A step marked is drawn with a hollow marker.
 struct ChartLine {
   std::string label;
-  std::vector<int> values;
+  std::vector<std::optional<int>> values;
+  std::vector<bool> marked;  // empty, or one per value
 };
 
-// Lines over the steps whose labels are given (one per value), each line with its own colour,
-// dash pattern and marker, and its label at its end, so that it reads in monochrome too.
-std::string LineChart(const std::string& caption, const std::vector<std::string>& stepLabels,
+// Lines over the steps whose labels are given (one per value, as few of them written as leaves
+// them apart, the last always), each line with its own colour, dash pattern and marker, and its
+// label at its end, so that it reads in monochrome too. The axis caption names the steps.
+std::string LineChart(const std::string& caption, const std::string& axisCaption,
+                      const std::vector<std::string>& stepLabels,
                       const std::vector<ChartLine>& lines);
 
 struct ChartBar {

@@ -4,20 +4,12 @@
 #include <map>
 #include <numeric>
 
-#include "common/utf8.h"
-#include "export/page_parts.h"
-#include "export/web_text.h"
+#include "export/season_files.h"
 #include "export/week_files.h"
 
 namespace scorvane::exporting {
 
 namespace {
-
-constexpr size_t kChartLeaders = 5;
-constexpr size_t kChartName = 18;
-// What stands for a week a participant was not in: an en dash, which no spreadsheet reads as a
-// formula or a number.
-constexpr const char* kMissing = "\u2013";
 
 // Code page 437's capital letters with a small form elsewhere in the page.
 unsigned char SmallLetter(unsigned char c) {
@@ -44,13 +36,23 @@ unsigned char SmallLetter(unsigned char c) {
   }
 }
 
-bool IsWinnerOf(const Week& week, int participant) {
-  return std::find(week.winners.participants.begin(), week.winners.participants.end(),
-                   participant) != week.winners.participants.end();
+std::int64_t PrizeOf(const Week& week, int participant) {
+  for (const Place& place : week.places) {
+    if (place.participant == participant) return place.prizeCents;
+  }
+  return 0;
 }
 
-std::string WeekHeading(const Season& season, size_t w) {
-  return "Week " + std::to_string(w + 1) + (season.weeks[w]->finished() ? "" : " (in play)");
+// The one way of writing money of all the weeks with prizes, or nothing when there is none or the
+// weeks name different currencies.
+std::optional<MoneyStyle> SeasonMoney(const std::vector<const Week*>& weeks) {
+  std::optional<MoneyStyle> money;
+  for (const Week* week : weeks) {
+    if (!week->prizes) continue;
+    if (money && money->sign != week->prizes->style.sign) return std::nullopt;
+    if (!money) money = week->prizes->style;
+  }
+  return money;
 }
 
 void DropWorstWeeks(const Season& season, SeasonRow& row) {
@@ -89,6 +91,7 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst) {
   Season season;
   season.weeks = weeks;
   season.dropped = std::max(0, dropWorst);
+  season.money = SeasonMoney(weeks);
   std::map<std::string, size_t> rowOfKey;
   for (size_t w = 0; w < weeks.size(); ++w) {
     const Week& week = *weeks[w];
@@ -107,7 +110,8 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst) {
       SeasonRow& row = season.rows[found->second];
       row.points[w] = week.standings.pointsScored[static_cast<size_t>(p)];
       ++row.weeksPlayed;
-      if (week.finished() && IsWinnerOf(week, p)) ++row.weeksWon;
+      if (week.decided() && week.winners.Has(p)) ++row.weeksWon;
+      row.winningsCents += PrizeOf(week, p);
     }
   }
   for (SeasonRow& row : season.rows) {
@@ -127,107 +131,16 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst) {
                         season.rows.begin(), season.rows.end(),
                         [&](const SeasonRow& other) { return other.total > row.total; }));
   }
+  for (size_t i = 0; i < season.rows.size(); ++i) {
+    const int place = season.rows[i].place;
+    season.rows[i].sharedPlace = (i > 0 && season.rows[i - 1].place == place) ||
+                                 (i + 1 < season.rows.size() && season.rows[i + 1].place == place);
+  }
   return season;
 }
 
-std::string SeasonCsv(const Season& season, const common::CsvStyle& style) {
-  common::CsvWriter csv(style);
-  std::vector<std::string> header = {"Place", "Name"};
-  for (size_t w = 0; w < season.weeks.size(); ++w) header.push_back(WeekHeading(season, w));
-  for (const char* title : {"Total", "Weeks played", "Weeks won", "Dropped weeks"}) {
-    header.emplace_back(title);
-  }
-  csv.TextRow(header);
-  for (const SeasonRow& row : season.rows) {
-    csv.Number(row.place).Text(row.name);
-    std::string dropped;
-    for (size_t w = 0; w < season.weeks.size(); ++w) {
-      if (row.points[w]) {
-        csv.Number(*row.points[w]);
-      } else {
-        csv.Text(kMissing);
-      }
-      if (row.dropped[w]) dropped += (dropped.empty() ? "" : " ") + std::to_string(w + 1);
-    }
-    csv.Number(row.total).Number(row.weeksPlayed).Number(row.weeksWon).Text(dropped).EndRow();
-  }
-  return csv.bytes();
-}
-
-std::string SeasonPage(const Season& season) {
-  std::string title = "Season standings";
-  if (!season.weeks.empty()) title = Html(season.weeks.back()->pool.poolTitle) + ": " + title;
-  size_t finished = static_cast<size_t>(std::count_if(
-      season.weeks.begin(), season.weeks.end(), [](const Week* week) { return week->finished(); }));
-  std::string html = PageStart(title) + "<header>\n<h1>" + title +
-                     "</h1>\n<p class=\"facts\"><span>" + std::to_string(season.weeks.size()) +
-                     (season.weeks.size() == 1 ? " week" : " weeks") + "</span><span>" +
-                     std::to_string(finished) + " finished</span>";
-  if (season.dropped > 0) {
-    html += "<span>each participant's " + std::to_string(season.dropped) + " worst finished " +
-            (season.dropped == 1 ? "week" : "weeks") + " left out (struck through)</span>";
-  }
-  html +=
-      "</p>\n</header>\n<section id=\"season\">\n<h2>Standings</h2>\n<div class=\"scroll\">"
-      "<table>\n<thead><tr><th>Place</th><th class=\"name\">Name</th>";
-  for (size_t w = 0; w < season.weeks.size(); ++w) {
-    html += "<th>" + HtmlEscaped(WeekHeading(season, w)) + "</th>";
-  }
-  html += "<th>Total</th><th>Weeks played</th><th>Weeks won</th></tr></thead>\n<tbody>\n";
-  for (const SeasonRow& row : season.rows) {
-    html += "<tr><td>" + std::to_string(row.place) + "</td><td class=\"name\">" +
-            HtmlEscaped(row.name) + "</td>";
-    for (size_t w = 0; w < season.weeks.size(); ++w) {
-      std::string points = row.points[w] ? std::to_string(*row.points[w]) : kMissing;
-      html += row.dropped[w]
-                  ? "<td class=\"dropped\" data-dropped=\"yes\"><s>" + points + "</s></td>"
-                  : "<td>" + points + "</td>";
-    }
-    html += "<td><strong>" + std::to_string(row.total) + "</strong></td><td>" +
-            std::to_string(row.weeksPlayed) + "</td><td>" + std::to_string(row.weeksWon) +
-            "</td></tr>\n";
-  }
-  html +=
-      "</tbody></table></div>\n<p class=\"facts\">Points scored each week. A week's winner "
-      "has the most points scored at its end (a tie broken by the tiebreaker where the week "
-      "has one; a shared first place counts for each). A dash: not in that week. A week in "
-      "play counts with its totals so far.</p>\n</section>\n";
-
-  if (!season.weeks.empty() && !season.rows.empty()) {
-    std::vector<std::string> steps = {"start"};
-    for (size_t w = 0; w < season.weeks.size(); ++w) steps.push_back("W" + std::to_string(w + 1));
-    std::vector<ChartLine> lines;
-    for (size_t i = 0; i < season.rows.size() && i < kChartLeaders; ++i) {
-      const SeasonRow& row = season.rows[i];
-      ChartLine line{HtmlEscaped(common::Shortened(row.name, kChartName)), {0}};
-      for (size_t w = 0; w < season.weeks.size(); ++w) {
-        line.values.push_back(line.values.back() +
-                              (row.dropped[w] ? 0 : row.points[w].value_or(0)));
-      }
-      lines.push_back(std::move(line));
-    }
-    html += "<section id=\"charts\">\n<h2>Chart</h2>\n" +
-            LineChart("Season points of the leaders, week by week", steps, lines) + "</section>\n";
-  }
-
-  html += "<section id=\"weeks\">\n<h2>Weeks</h2>\n<ol>\n";
-  for (const Week* week : season.weeks) {
-    html += "<li>" + Html(week->pool.poolTitle);
-    if (!week->pool.poolDate.empty()) html += ", " + Html(week->pool.poolDate);
-    html += " (" + Html(week->pool.poolName) + "): " +
-            (week->finished() ? std::string("finished")
-                              : std::to_string(week->pool.gamesPlayed) + " of " +
-                                    std::to_string(week->gameCount) + " games played");
-    if (!week->winners.participants.empty()) {
-      html += "; won by ";
-      for (size_t i = 0; i < week->winners.participants.size(); ++i) {
-        html +=
-            (i ? ", " : "") + HtmlEscaped(ParticipantText(*week, week->winners.participants[i]));
-      }
-    }
-    html += "</li>\n";
-  }
-  return html + "</ol>\n</section>\n" + PageEnd();
+std::string WeekHeading(const Season& season, size_t w) {
+  return "Week " + std::to_string(w + 1) + (season.weeks[w]->finished() ? "" : " (in play)");
 }
 
 }  // namespace scorvane::exporting

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/csv_writer.h"
+#include "export/prizes.h"
 #include "export/week.h"
 
 namespace scorvane::exporting {
@@ -18,13 +19,17 @@ struct SeasonRow {
   int place = 0;                           // 1 + the number with a higher total
   int total = 0;
   int weeksPlayed = 0;
-  int weeksWon = 0;  // finished weeks in which the participant was (or shared) the winner
+  int weeksWon = 0;          // decided weeks in which the participant was (or shared) the winner
+  bool sharedPlace = false;  // another participant has the same total
+  std::int64_t winningsCents = 0;  // the prizes won in the decided weeks
 };
 
 struct Season {
   std::vector<const Week*> weeks;  // in week order; the weeks must outlive the season
   int dropped = 0;                 // worst weeks left out of each participant's total
   std::vector<SeasonRow> rows;     // highest total first
+  // How the weeks' prizes are written, when the weeks have prizes, all in one currency.
+  std::optional<MoneyStyle> money;
 };
 
 // The key by which a participant is found again in other weeks: the name with its letters in one
@@ -34,11 +39,7 @@ std::string SeasonNameKey(std::string_view cp437Name);
 
 // Builds the season from its weeks. A week not yet finished counts with its current totals; the
 // dropped weeks of a participant are their worst finished weeks (a week they missed counting 0),
-// never a week still in play. Equal totals are ordered by weeks won, then by name.
+// never a week still in play. Equal totals share the place, ordered by weeks won, then by name.
 Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst);
-
-// season.html and season.csv.
-std::string SeasonPage(const Season& season);
-std::string SeasonCsv(const Season& season, const common::CsvStyle& style = {});
 
 }  // namespace scorvane::exporting

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "export/season_files.h"
 #include "export/week_files.h"
 
 namespace scorvane::exporting {
@@ -24,6 +25,17 @@ std::unique_ptr<Week> MakeWeek(const std::vector<std::pair<std::string, int>>& s
   week->winners.participants = std::move(winners);
   week->winners.rule = finished ? WinnerRule::kPoints : WinnerRule::kNotFinished;
   return week;
+}
+
+// The week with prizes in a currency, won as given (cents per participant, from 1).
+void AddPrizes(Week& week, const std::string& sign, const std::vector<std::int64_t>& won) {
+  week.prizes = Prizes{{sign, true, false, '.'}, {10000, 5000, 0}};
+  for (size_t i = 0; i < won.size(); ++i) {
+    Place place;
+    place.participant = static_cast<int>(i + 1);
+    place.prizeCents = won[i];
+    week.places.push_back(place);
+  }
 }
 
 struct ThreeWeeks : ::testing::Test {
@@ -77,6 +89,23 @@ TEST_F(ThreeWeeks, DroppedWeeksAreTheWorstFinishedOnesAMissedWeekFirst) {
                                      {"Ann", 2, 3, 3, 1, {10, 4, 3}, {true, true, false}},
                                      {"BOB  SMITH", 3, 2, 3, 1, {8, 9, 2}, {true, true, false}},
                                      {"Dee", 4, 0, 1, 1, {{}, 9, {}}, {true, true, false}}});
+}
+
+TEST_F(ThreeWeeks, WinningsAddUpTheWeeksPrizesInOneCurrency) {
+  AddPrizes(*one, "$", {10000, 5000, 0});
+  AddPrizes(*two, "$", {0, 7500, 7500});
+  Season season = BuildSeason(weeks, 0);
+  ASSERT_TRUE(season.money.has_value());
+  std::vector<std::pair<std::string, std::int64_t>> winnings;
+  for (const SeasonRow& row : season.rows) winnings.emplace_back(row.name, row.winningsCents);
+  EXPECT_EQ(winnings, (std::vector<std::pair<std::string, std::int64_t>>{
+                          {"BOB  SMITH", 12500}, {"Ann", 10000}, {"Cy", 0}, {"Dee", 7500}}));
+  EXPECT_NE(
+      SeasonCsv(season).find("Dropped weeks,Winnings ($)\r\n1,BOB  SMITH,8,9,2,19,3,1,,125\r\n"),
+      std::string::npos);
+
+  AddPrizes(*three, "\u20ac", {});
+  EXPECT_FALSE(BuildSeason(weeks, 0).money.has_value()) << "two currencies are not added up";
 }
 
 TEST(SeasonTest, NameKeysIgnoreCaseAndRepeatedBlanks) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scorvane::exporting {
 
@@ -14,5 +15,11 @@ std::string HtmlEscaped(std::string_view utf8);
 
 // A pool text as HTML: converted to UTF-8, then escaped.
 std::string Html(std::string_view cp437);
+
+// "1 game", "3 games": the count and the word that goes with it.
+std::string Counted(long long count, const std::string& one, const std::string& many);
+
+// "A", "A and B", "A, B and C".
+std::string Listed(const std::vector<std::string>& items);
 
 }  // namespace scorvane::exporting

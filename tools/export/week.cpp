@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "base/refusal.h"
+#include "export/web_text.h"
 #include "pool/pool_files.h"
 #include "scoring/totals.h"
 
@@ -50,18 +52,18 @@ void ReplayScores(Week& week) {
   }
 }
 
-chances::ChancesResult ComputeWeekChances(const Week& week, const std::string& shownAs) {
+chances::ChancesResult ComputeWeekChances(Week& week, const std::string& shownAs) {
   const PoolData& pool = week.pool;
   chances::ChancesInput input;
   input.participantCount = pool.participantCount;
   for (int p = 1; p <= pool.participantCount; ++p) {
     input.pointsScored[Index(p - 1)] = week.standings.pointsScored[Index(p)];
   }
-  std::vector<int> openGames;
+  const std::vector<int>& openGames = week.openGames;
   for (int game = 1; game <= week.gameCount; ++game) {
     if (week.ResultOfGame(game) != nullptr) continue;
     size_t g = openGames.size();
-    openGames.push_back(game);
+    week.openGames.push_back(game);
     for (int p = 1; p <= pool.participantCount; ++p) {
       const Pick& pick = week.picks[Index(p - 1)][Index(game - 1)];
       auto& gain = pick.team == 2 * game - 1 ? input.firstTeamGain : input.secondTeamGain;
@@ -83,6 +85,44 @@ chances::ChancesResult ComputeWeekChances(const Week& week, const std::string& s
   return chances::ComputeChances(input, false);
 }
 
+FirstPlace FirstPlaceOf(const Week& week, int participant,
+                        const chances::ParticipantChances& chances) {
+  if (!week.finished()) {
+    if (chances.eliminated()) return FirstPlace::kOut;
+    return chances.alone[0] == week.chances.outcomes ? FirstPlace::kClinched : FirstPlace::kOpen;
+  }
+  const Winners& winners = week.winners;
+  if (winners.rule == WinnerRule::kAwaitingTotal) {
+    return winners.Has(participant) ? FirstPlace::kAwaitingTotal : FirstPlace::kOut;
+  }
+  if (!winners.Has(participant)) return FirstPlace::kOut;
+  return winners.decided() ? FirstPlace::kClinched : FirstPlace::kShared;
+}
+
+// Ranks by points scored, the module's order among equals; a decided winner goes before those
+// equal on points. Equal points share the place, except where the tiebreaker told them apart.
+void RankForThePage(Week& week) {
+  auto ahead = [&](const Place& a, const Place& b) {
+    if (a.pointsScored != b.pointsScored) return a.pointsScored > b.pointsScored;
+    return week.decided() && week.winners.Has(a.participant) && !week.winners.Has(b.participant);
+  };
+  std::vector<Place>& places = week.places;
+  std::stable_sort(places.begin(), places.end(), ahead);
+  for (size_t i = 0; i < places.size(); ++i) {
+    places[i].place =
+        i > 0 && !ahead(places[i - 1], places[i]) ? places[i - 1].place : static_cast<int>(i + 1);
+  }
+  for (size_t i = 0; i < places.size(); ++i) {
+    places[i].shared = (i > 0 && places[i - 1].place == places[i].place) ||
+                       (i + 1 < places.size() && places[i + 1].place == places[i].place);
+  }
+  if (!week.prizes || !week.decided()) return;
+  std::vector<int> ranks;
+  for (const Place& place : places) ranks.push_back(place.place);
+  std::vector<std::int64_t> won = PrizesByPlace(*week.prizes, ranks);
+  for (size_t i = 0; i < places.size(); ++i) places[i].prizeCents = won[i];
+}
+
 }  // namespace
 
 const ResultEntry* Week::ResultOfGame(int game) const {
@@ -95,38 +135,14 @@ const ResultEntry* Week::ResultOfGame(int game) const {
   return nullptr;
 }
 
-Winners DecideWinners(const std::vector<int>& scored, bool finished,
-                      const std::optional<tiebreak::Tiebreaker>& tiebreaker) {
-  Winners winners;
-  if (!finished || scored.empty()) return winners;
-  int most = *std::max_element(scored.begin(), scored.end());
-  for (size_t i = 0; i < scored.size(); ++i) {
-    if (scored[i] == most) winners.tiedOnPoints.push_back(static_cast<int>(i + 1));
+const Place& Week::PlaceOf(int participant) const {
+  for (const Place& place : places) {
+    if (place.participant == participant) return place;
   }
-  if (winners.tiedOnPoints.size() == 1) {
-    winners.rule = WinnerRule::kPoints;
-    winners.participants = winners.tiedOnPoints;
-    return winners;
-  }
-  if (!tiebreaker || !tiebreaker->actualTotal) {
-    winners.rule = WinnerRule::kSharedNoTiebreaker;
-    winners.participants = winners.tiedOnPoints;
-    return winners;
-  }
-  auto distance = [&](int participant) {
-    return std::abs(tiebreaker->guesses[Index(participant - 1)] - *tiebreaker->actualTotal);
-  };
-  int closest = distance(winners.tiedOnPoints.front());
-  for (int p : winners.tiedOnPoints) closest = std::min(closest, distance(p));
-  for (int p : winners.tiedOnPoints) {
-    if (distance(p) == closest) winners.participants.push_back(p);
-  }
-  winners.rule =
-      winners.participants.size() == 1 ? WinnerRule::kTiebreaker : WinnerRule::kSharedTiebreaker;
-  return winners;
+  throw std::out_of_range("no participant " + std::to_string(participant));
 }
 
-std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
+std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, TiebreakRule rule,
                                const std::string& shownAs) {
   auto week = std::make_unique<Week>();
   PoolData& pool = week->pool;
@@ -141,6 +157,9 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
   }
   week->gameCount = GameCount(pool.teamCount);
   week->tiebreaker = tiebreak::LoadTiebreaker(files, poolName, pool.participantCount);
+  week->tiebreakRule = rule;
+  week->prizes = ReadPrizes({Utf8FromPoolText(pool.placeText1), Utf8FromPoolText(pool.placeText2),
+                             Utf8FromPoolText(pool.placeText3)});
 
   week->picks.resize(Index(pool.participantCount));
   for (int p = 1; p <= pool.participantCount; ++p) {
@@ -151,31 +170,48 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
   ReplayScores(*week);
   week->chances = ComputeWeekChances(*week, shownAs);
 
-  std::vector<int> scored;
+  FinalTotals totals;
   for (int p = 1; p <= pool.participantCount; ++p) {
-    scored.push_back(week->standings.pointsScored[Index(p)]);
+    totals.scored.push_back(week->standings.pointsScored[Index(p)]);
+    const auto& picks = week->picks[Index(p - 1)];
+    totals.correctPicks.push_back(
+        static_cast<int>(std::count_if(picks.begin(), picks.end(), [](const Pick& pick) {
+          return pick.outcome == PickOutcome::kWon;
+        })));
   }
-  week->winners = DecideWinners(scored, week->finished(), week->tiebreaker);
+  week->winners = DecideWinners(totals, week->finished(), week->tiebreaker, rule);
+  const int leader =
+      totals.scored.empty() ? 0 : *std::max_element(totals.scored.begin(), totals.scored.end());
 
-  for (int place = 1; place <= pool.participantCount; ++place) {
+  for (int moduleRank = 1; moduleRank <= pool.participantCount; ++moduleRank) {
     Place row;
-    row.place = place;
-    row.participant = week->standings.standingsOrder[Index(place)];
+    row.moduleRank = moduleRank;
+    row.participant = week->standings.standingsOrder[Index(moduleRank)];
     if (row.participant < 1 || row.participant > pool.participantCount) {
-      throw Refusal(shownAs,
-                    "the standings file names no participant at place " + std::to_string(place));
+      throw Refusal(shownAs, "the standings file names no participant at place " +
+                                 std::to_string(moduleRank));
     }
     auto p = Index(row.participant);
     row.pointsScored = week->standings.pointsScored[p];
     row.pointsLost = week->standings.pointsLost[p];
     row.bestPossible =
         pool.gamesPlayed > 0 ? week->standings.bestPossible[p] : MaxTotal(pool.teamCount);
+    row.behindLeader = leader - row.pointsScored;
+    row.correctPicks = totals.correctPicks[p - 1];
     const chances::ParticipantChances& chances = week->chances.participants[p - 1];
     row.firstOutcomes = chances.first();
-    row.clinched = row.firstOutcomes == week->chances.outcomes;
-    row.out = chances.eliminated();
+    row.first = FirstPlaceOf(*week, row.participant, chances);
+    if (row.first == FirstPlace::kOpen) {
+      for (size_t g = 0; g < week->openGames.size(); ++g) {
+        int game = week->openGames[g];
+        row.needs.push_back(chances.needs[g] == chances::Needed::kFirstTeamWins    ? 2 * game - 1
+                            : chances.needs[g] == chances::Needed::kSecondTeamWins ? 2 * game
+                                                                                   : 0);
+      }
+    }
     week->places.push_back(row);
   }
+  RankForThePage(*week);
   return week;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "chances/chances.h"
+#include "export/prizes.h"
+#include "export/winners.h"
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
 #include "tiebreak/tiebreak_file.h"
@@ -22,33 +24,34 @@ struct Pick {
   PickOutcome outcome = PickOutcome::kNoPick;
 };
 
-// One place of the standings, in the module's order.
+// How a participant stands as to finishing first.
+enum class FirstPlace {
+  kOpen,           // can finish first, not sure to
+  kClinched,       // sure to win: alone in front in every outcome, or the week's winner
+  kShared,         // finished, sharing the win
+  kAwaitingTotal,  // finished equal on points; the tiebreaker waits for the total
+  kOut,            // can no longer finish first
+};
+
+// One row of the standings as the page ranks them: by points scored, equal points sharing the
+// place; once the week is decided, its winners before those they beat on the tiebreaker.
 struct Place {
-  int place = 0;
+  int place = 0;        // 1 + the number of participants ranked ahead
+  bool shared = false;  // someone else has the same place
+  int moduleRank = 0;   // the place in the module's standings order (best possible first)
   int participant = 0;  // from 1
   int pointsScored = 0;
   int pointsLost = 0;
   int bestPossible = 0;
-  // Outcomes of the games left in which the participant finishes first, alone or shared.
+  int behindLeader = 0;  // points behind the most points scored
+  int correctPicks = 0;
+  // Outcomes of the games left in which the participant has the most points, alone or shared.
   std::uint64_t firstOutcomes = 0;
-  bool clinched = false;  // first in every outcome
-  bool out = false;       // first in none
-};
-
-// How the week's winner was decided, once every game has its result.
-enum class WinnerRule {
-  kNotFinished,        // games are left: no winner yet
-  kPoints,             // one participant has the most points scored
-  kTiebreaker,         // equal points, told apart by the distance to the recorded total
-  kSharedTiebreaker,   // equal points and equally close to the recorded total
-  kSharedNoTiebreaker  // equal points and no total recorded (or no tiebreaker in this pool)
-};
-
-struct Winners {
-  WinnerRule rule = WinnerRule::kNotFinished;
-  std::vector<int> participants;  // from 1, in participant order
-  // Those with the most points scored, among whom the tiebreaker chose.
-  std::vector<int> tiedOnPoints;
+  FirstPlace first = FirstPlace::kOpen;
+  // For a participant who can still finish first: per game left, the team they need to win (0
+  // when no one result is needed), in the order of the week's openGames.
+  std::vector<int> needs;
+  std::int64_t prizeCents = 0;  // what the participant wins, once the week is decided
 };
 
 // A week's pool as its files have it, with everything the page and the spreadsheet files show.
@@ -57,30 +60,34 @@ struct Week {
   PoolData pool;
   StandingsTable standings;  // totals by participant, as the standings file has them
   int gameCount = 0;
-  std::vector<Place> places;  // the standings, best placed first
+  std::vector<Place> places;  // the standings as the page ranks them, best placed first
   // picks[p - 1][g - 1]: participant p's pick in game g.
   std::vector<std::vector<Pick>> picks;
   // scoredAfter[p - 1][k]: participant p's points scored after the first k stored results.
   std::vector<std::vector<int>> scoredAfter;
+  std::vector<int> openGames;      // the games without a result, in the chances' order
   chances::ChancesResult chances;  // over the games without a result, ties not counted
   std::optional<tiebreak::Tiebreaker> tiebreaker;
+  TiebreakRule tiebreakRule = TiebreakRule::kClosest;
   Winners winners;
+  std::optional<Prizes> prizes;  // when the place texts read as amounts
 
   bool finished() const { return pool.gamesPlayed >= gameCount; }
+  // Whether the places of the week are final: every game played and the winner decided (or
+  // shared for good).
+  bool decided() const { return finished() && winners.rule != WinnerRule::kAwaitingTotal; }
   // The stored result of game g (its teams 2g - 1 and 2g), or nothing.
   const ResultEntry* ResultOfGame(int game) const;
+  // The place of participant p in the standings.
+  const Place& PlaceOf(int participant) const;
 };
 
 // Reads the pool's files through the module's loaders (and NAME.TIE when there is one); writes
-// nothing. File errors throw NumberedError; a pool the chances engine cannot take throws Refusal
-// naming what is wrong, with shownAs as its subject ("OFFICE in weeks/1").
+// nothing. The rule says how the tiebreaker's guesses count. File errors throw NumberedError; a
+// pool the chances engine cannot take throws Refusal naming what is wrong, with shownAs as its
+// subject ("OFFICE in weeks/1").
 std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
+                               TiebreakRule rule = TiebreakRule::kClosest,
                                const std::string& shownAs = {});
-
-// The week's winner from the final totals: the most points scored; among equals, the smallest
-// distance of the guess to the recorded total; still equal, shared. `scored` is indexed by
-// participant from 0.
-Winners DecideWinners(const std::vector<int>& scored, bool finished,
-                      const std::optional<tiebreak::Tiebreaker>& tiebreaker);
 
 }  // namespace scorvane::exporting

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "common/csv_writer.h"
 #include "export/page_parts.h"
 #include "export/web_text.h"
@@ -7,19 +9,44 @@ namespace scorvane::exporting {
 
 namespace {
 
-std::string ShareOfFirst(const Week& week, const Place& place) {
-  return Percent(static_cast<double>(place.firstOutcomes) /
-                 static_cast<double>(week.chances.outcomes));
-}
-
-bool IsWinner(const Week& week, int participant) {
-  for (int p : week.winners.participants) {
-    if (p == participant) return true;
+const char* StatusWord(const Week& week, const Place& place) {
+  switch (place.first) {
+    case FirstPlace::kClinched:
+      return week.finished() ? "won" : "clinched";
+    case FirstPlace::kShared:
+      return "shared first";
+    case FirstPlace::kAwaitingTotal:
+      return "tiebreaker to come";
+    case FirstPlace::kOut:
+      return "out";
+    case FirstPlace::kOpen:
+      break;
   }
-  return false;
+  return "";
 }
 
 }  // namespace
+
+double FirstShare(const Week& week, const Place& place) {
+  switch (place.first) {
+    case FirstPlace::kOut:
+      return 0;
+    case FirstPlace::kClinched:
+    case FirstPlace::kShared:
+      return 1;
+    default:
+      return static_cast<double>(place.firstOutcomes) / static_cast<double>(week.chances.outcomes);
+  }
+}
+
+std::string OffByText(const Week& week, int guess) {
+  const int total = week.tiebreaker->actualTotal.value_or(guess);
+  if (guess == total) return "exact";
+  if (week.tiebreakRule == TiebreakRule::kNotOver && guess > total) {
+    return std::to_string(guess - total) + " over";
+  }
+  return std::to_string(std::abs(guess - total)) + " off";
+}
 
 const char* OutcomeWord(PickOutcome outcome) {
   switch (outcome) {
@@ -52,28 +79,41 @@ std::string TeamShortText(const Week& week, int team) {
 }
 
 std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
+  const bool guesses = week.tiebreaker.has_value();
+  const bool total = guesses && week.tiebreaker->actualTotal.has_value();
+  const bool prizes = week.prizes.has_value() && week.decided();
   common::CsvWriter csv(style);
-  std::vector<std::string> header = {
-      "Place",          "Name",     "Points scored",    "Points lost", "Best possible",
-      "Outcomes first", "Outcomes", "Chance first (%)", "Status",      "Week winner"};
-  if (week.tiebreaker) header.emplace_back("Tiebreaker");
+  std::vector<std::string> header = {"Place",         "Shared place",     "Name",
+                                     "Points scored", "Behind leader",    "Points lost",
+                                     "Best possible", "Correct picks",    "Outcomes first",
+                                     "Outcomes",      "Chance first (%)", "Status",
+                                     "Week winner",   "Module place"};
+  if (guesses) header.emplace_back("Tiebreaker guess");
+  if (total) header.emplace_back("Off by");
+  if (prizes) header.push_back("Prize (" + week.prizes->style.sign + ")");
   csv.TextRow(header);
   for (const Place& place : week.places) {
+    const int p = place.participant;
     csv.Number(place.place)
-        .Text(ParticipantText(week, place.participant))
+        .Text(place.shared ? "yes" : "")
+        .Text(ParticipantText(week, p))
         .Number(place.pointsScored)
+        .Number(place.behindLeader)
         .Number(place.pointsLost)
         .Number(place.bestPossible)
+        .Number(place.correctPicks)
         .Number(place.firstOutcomes)
         .Number(week.chances.outcomes)
-        .Number(ShareOfFirst(week, place))
-        .Text(place.clinched ? "clinched"
-              : place.out    ? "out"
-                             : "")
-        .Text(IsWinner(week, place.participant) ? "yes" : "");
-    if (week.tiebreaker) {
-      csv.Number(week.tiebreaker->guesses[static_cast<size_t>(place.participant - 1)]);
+        .Number(Percent(FirstShare(week, place)))
+        .Text(StatusWord(week, place))
+        .Text(week.decided() && week.winners.Has(p) ? "yes" : "")
+        .Number(place.moduleRank);
+    if (guesses) {
+      const int guess = week.tiebreaker->guesses[static_cast<size_t>(p - 1)];
+      csv.Number(guess);
+      if (total) csv.Number(std::abs(guess - *week.tiebreaker->actualTotal));
     }
+    if (prizes) csv.Number(MoneyNumber(place.prizeCents));
     csv.EndRow();
   }
   return csv.bytes();
@@ -105,7 +145,7 @@ std::string ResultsCsv(const Week& week, const common::CsvStyle& style) {
     csv.Number(k)
         .Number((entry.winningTeam + 1) / 2)
         .Text(TeamText(week, entry.winningTeam))
-        .Text(entry.resultKind == kResultTied ? "Tied with" : "Defeated")
+        .Text(entry.resultKind == kResultTied ? "tied with" : "beat")
         .Text(TeamText(week, entry.losingTeam))
         .EndRow();
   }

@@ -9,8 +9,10 @@ namespace scorvane::exporting {
 
 // What a week's export consists of: NAME.html, and three spreadsheet files (common/csv_writer.h).
 std::string WeekPage(const Week& week);
-// Place, name, the three totals, the outcomes in which the participant finishes first, the share
-// of all outcomes, clinched or out, the week's winner, and the tiebreaker guess when there is one.
+// The standings in the page's order: place (and whether shared), name, the totals, points behind
+// the leader, the outcomes in which the participant finishes first and their share, how they stand
+// as to first place, the week's winner, the place in the module's order; the tiebreaker guess and
+// its distance when there is one, and the prize once the week is decided.
 std::string StandingsCsv(const Week& week, const common::CsvStyle& style = {});
 // One row per participant and game: the team picked, its confidence and the pick's outcome.
 std::string PicksCsv(const Week& week, const common::CsvStyle& style = {});
@@ -20,6 +22,13 @@ std::string ResultsCsv(const Week& week, const common::CsvStyle& style = {});
 // The words the page and the spreadsheet files use for an outcome: "won", "lost", "lost in a tie",
 // "open", "no pick".
 const char* OutcomeWord(PickOutcome outcome);
+
+// The share of the outcomes of the games left in which the participant has the most points.
+double FirstShare(const Week& week, const Place& place);
+
+// How far a guess is from the recorded total: "exact", "3 off", or under the rule that a guess may
+// not go over, "3 over" for a guess above it.
+std::string OffByText(const Week& week, int guess);
 
 // Participant p's name (from 1) and team t's names as UTF-8.
 std::string ParticipantText(const Week& week, int participant);

@@ -17,24 +17,29 @@ constexpr size_t kChartBars = 12;
 size_t Index(int number) { return static_cast<size_t>(number); }
 
 // What a chart has room for beside its lines and bars.
-constexpr size_t kChartName = 18;
+constexpr size_t kChartName = 12;
 
 std::string Name(const Week& week, int participant) {
   return HtmlEscaped(ParticipantText(week, participant));
+}
+
+std::string Strong(const Week& week, int participant) {
+  return "<strong>" + Name(week, participant) + "</strong>";
 }
 
 std::string ChartName(const Week& week, int participant) {
   return HtmlEscaped(common::Shortened(ParticipantText(week, participant), kChartName));
 }
 
-// "A", "A and B", "A, B and C".
+std::string Team(const Week& week, int team) { return HtmlEscaped(TeamText(week, team)); }
+
+std::string Points(int points) { return Counted(points, "point", "points"); }
+
+// "A", "A and B", "A, B and C", each name in bold.
 std::string NameList(const Week& week, const std::vector<int>& participants) {
-  std::string list;
-  for (size_t i = 0; i < participants.size(); ++i) {
-    if (i > 0) list += i + 1 == participants.size() ? " and " : ", ";
-    list += "<strong>" + Name(week, participants[i]) + "</strong>";
-  }
-  return list;
+  std::vector<std::string> names;
+  for (int p : participants) names.push_back(Strong(week, p));
+  return Listed(names);
 }
 
 const char* OutcomeClass(PickOutcome outcome) {
@@ -71,9 +76,17 @@ const char* OutcomeSign(PickOutcome outcome) {
 }
 
 std::string ResultText(const Week& week, const ResultEntry& entry) {
-  return HtmlEscaped(TeamText(week, entry.winningTeam)) +
-         (entry.resultKind == kResultTied ? " Tied with " : " Defeated ") +
-         HtmlEscaped(TeamText(week, entry.losingTeam));
+  return Team(week, entry.winningTeam) +
+         (entry.resultKind == kResultTied ? " tied with " : " beat ") +
+         Team(week, entry.losingTeam);
+}
+
+std::string GameText(const Week& week, int game) {
+  return Team(week, 2 * game - 1) + " \u2013 " + Team(week, 2 * game);
+}
+
+std::string Money(const Week& week, std::int64_t cents) {
+  return MoneyText(cents, week.prizes->style);
 }
 
 std::string Heading(const Week& week) {
@@ -90,143 +103,333 @@ std::string Heading(const Week& week) {
   return html + "</header>\n";
 }
 
+// How equal points are settled, in words: "the guess closest to ..., then the most correct picks".
+std::string TiebreakWords(const Week& week) {
+  return std::string(week.tiebreakRule == TiebreakRule::kNotOver
+                         ? "the guess closest to the total points of the last game without going "
+                           "over it"
+                         : "the guess closest to the total points of the last game") +
+         ", then the most correct picks";
+}
+
+std::string Guesses(const Week& week, const std::vector<int>& participants) {
+  const tiebreak::Tiebreaker& tiebreaker = *week.tiebreaker;
+  std::vector<std::string> guesses;
+  for (int p : participants) {
+    const int guess = tiebreaker.guesses[Index(p - 1)];
+    std::string text = Name(week, p) + " guessed " + std::to_string(guess);
+    if (tiebreaker.actualTotal) text += " (" + OffByText(week, guess) + ")";
+    guesses.push_back(text);
+  }
+  return Listed(guesses);
+}
+
 std::string WinnerText(const Week& week) {
   const Winners& winners = week.winners;
   const int left = week.gameCount - week.pool.gamesPlayed;
   if (winners.rule == WinnerRule::kNotFinished) {
-    return "No winner yet: " + std::to_string(left) + (left == 1 ? " game is" : " games are") +
+    return "No winner yet: " + Counted(left, "game is", "games are") +
            " still to be played. The winner will be whoever scores the most points" +
-           (week.tiebreaker ? ", a tie broken by the guess closest to the total points of the "
-                              "week's last game."
-                            : ".");
+           (week.tiebreaker ? "; equal points are settled by " + TiebreakWords(week) + "."
+                            : "; equal points share the week.");
   }
   const int points = week.standings.pointsScored[Index(winners.tiedOnPoints.front())];
-  const std::string pointsText = std::to_string(points) + " points scored";
-  if (winners.rule == WinnerRule::kPoints) {
-    return "Winner: " + NameList(week, winners.participants) + ", with the most points scored (" +
-           std::to_string(points) + ").";
+  const std::string tied = NameList(week, winners.tiedOnPoints) + " tied with " + Points(points);
+  switch (winners.rule) {
+    case WinnerRule::kPoints: {
+      std::string text =
+          "Winner: " + NameList(week, winners.participants) + " with " + Points(points);
+      if (week.places.size() > 1) {
+        const Place& second = week.places[1];
+        text += ", " + Points(points - second.pointsScored) + " ahead of " +
+                Strong(week, second.participant);
+      }
+      return text + ".";
+    }
+    case WinnerRule::kNoTiebreaker:
+      return "Shared first place: " + tied + "; this pool has no tiebreaker.";
+    case WinnerRule::kAwaitingTotal:
+      return tied +
+             ". The tiebreaker decides once the total points of the last game are "
+             "recorded: " +
+             Guesses(week, winners.tiedOnPoints) + ".";
+    default:
+      break;
   }
-  if (winners.rule == WinnerRule::kSharedNoTiebreaker) {
-    return "Shared first place: " + NameList(week, winners.participants) + ", equal on " +
-           pointsText +
-           (week.tiebreaker ? ". The tiebreaker cannot decide yet: the total points of the "
-                              "week's last game are not recorded."
-                            : "; this pool has no tiebreaker.");
-  }
-  const int total = *week.tiebreaker->actualTotal;
-  std::string guesses;
-  for (size_t i = 0; i < winners.tiedOnPoints.size(); ++i) {
-    int p = winners.tiedOnPoints[i];
-    int guess = week.tiebreaker->guesses[Index(p - 1)];
-    guesses += std::string(i ? ", " : "") + Name(week, p) + " guessed " + std::to_string(guess) +
-               " (" + std::to_string(std::abs(guess - total)) + " off)";
-  }
-  std::string how = NameList(week, winners.tiedOnPoints) + " finished equal on " + pointsText +
-                    "; the tiebreaker decided: the week's last game totalled " +
-                    std::to_string(total) + " points, and " + guesses + ".";
+  const std::string decidedBy = "The tiebreaker: the last game totalled " +
+                                Points(*week.tiebreaker->actualTotal) + "; " +
+                                Guesses(week, winners.tiedOnPoints) + ".";
   if (winners.rule == WinnerRule::kTiebreaker) {
-    return "Winner: " + NameList(week, winners.participants) + ". " + how;
+    return "Winner: " + NameList(week, winners.participants) + ". " + tied + ", and " +
+           Strong(week, winners.participants.front()) + "'s guess was " +
+           (week.tiebreakRule == TiebreakRule::kNotOver ? "closest without going over. "
+                                                        : "closest. ") +
+           decidedBy;
   }
-  return "Shared first place: " + NameList(week, winners.participants) +
-         ", equally close to the total. " + how;
+  const int picks = week.PlaceOf(winners.participants.front()).correctPicks;
+  if (winners.rule == WinnerRule::kCorrectPicks) {
+    std::vector<std::string> others;
+    for (int p : winners.tiedOnGuesses) {
+      if (p != winners.participants.front()) {
+        others.push_back(Name(week, p) + " " + std::to_string(week.PlaceOf(p).correctPicks));
+      }
+    }
+    return "Winner: " + NameList(week, winners.participants) + ". " + tied + " and guesses " +
+           "equally good; " + Strong(week, winners.participants.front()) +
+           " had the most correct picks: " + std::to_string(picks) + ", beating " + Listed(others) +
+           ". " + decidedBy;
+  }
+  return "Shared first place: " + NameList(week, winners.participants) + ", tied with " +
+         Points(points) + ", guesses equally good and " + std::to_string(picks) +
+         " correct picks each. " + decidedBy;
+}
+
+// What the participant's place column says: "3", or "T3" for a shared place.
+std::string PlaceText(const Place& place) {
+  return (place.shared ? "T" : "") + std::to_string(place.place);
+}
+
+std::string ChanceCell(const Week& week, const Place& place) {
+  auto mark = [](const char* kind, const char* words) {
+    return std::string(" <span class=\"mark ") + kind + "\">" + words + "</span>";
+  };
+  switch (place.first) {
+    case FirstPlace::kClinched:
+      return week.finished() ? "100%" + mark("clinched", "won")
+                             : "100%" + mark("clinched", "clinched");
+    case FirstPlace::kShared:
+      return mark("clinched", "shared first");
+    case FirstPlace::kAwaitingTotal:
+      return mark("open", "tiebreaker to come");
+    case FirstPlace::kOut:
+      return week.finished() ? std::string("\u2013") : "0%" + mark("out", "out");
+    case FirstPlace::kOpen:
+      break;
+  }
+  std::string text = Percent(FirstShare(week, place)) + "%";
+  if (place.firstOutcomes == week.chances.outcomes) text += mark("open", "may tie");
+  return text;
+}
+
+// What a participant who can still finish first needs: the results found in every outcome in
+// which they finish first.
+std::string NeedsCell(const Week& week, const Place& place) {
+  if (place.first == FirstPlace::kClinched) return "nothing more";
+  if (place.first != FirstPlace::kOpen) return "\u2013";
+  if (place.firstOutcomes == week.chances.outcomes) return "nothing: first whatever happens";
+  std::vector<std::string> needed;
+  for (size_t g = 0; g < place.needs.size(); ++g) {
+    if (place.needs[g] == 0) continue;
+    needed.push_back("<abbr title=\"" + Team(week, place.needs[g]) + "\">" +
+                     HtmlEscaped(TeamShortText(week, place.needs[g])) + "</abbr> in game " +
+                     std::to_string(week.openGames[g]));
+  }
+  if (needed.empty()) return "no one result";
+  return Listed(needed);
+}
+
+std::string PrizeWords(const Week& week) {
+  if (!week.prizes) return "";
+  const Prizes& prizes = *week.prizes;
+  std::vector<std::string> amounts;
+  const char* ordinals[] = {"first", "second", "third"};
+  for (size_t i = 0; i < prizes.cents.size(); ++i) {
+    if (prizes.cents[i] > 0) {
+      amounts.push_back(Money(week, prizes.cents[i]) + " for " + ordinals[i] + " place");
+    }
+  }
+  std::string html = "<p class=\"prizes\" id=\"prizes\">Prizes: " + Listed(amounts) + ".";
+  if (!week.decided()) {
+    html += " They go out once every game is played and the winner decided.";
+  } else {
+    std::vector<std::string> won;
+    for (const Place& place : week.places) {
+      if (place.prizeCents > 0) {
+        won.push_back(Strong(week, place.participant) + " " + Money(week, place.prizeCents));
+      }
+    }
+    html += " Won: " + Listed(won) + ".";
+    if (std::any_of(week.places.begin(), week.places.end(),
+                    [](const Place& place) { return place.shared && place.prizeCents > 0; })) {
+      html += " Those who share a place split the prizes of the places they take up.";
+    }
+  }
+  return html + "</p>\n";
 }
 
 std::string StandingsTable(const Week& week) {
-  std::string html =
+  const bool guesses = week.tiebreaker.has_value();
+  const bool total = guesses && week.tiebreaker->actualTotal.has_value();
+  const bool prizes = week.prizes.has_value() && week.decided();
+  const int last = week.gameCount;
+  const std::string head =
       "<section id=\"standings\">\n<h2>Standings</h2>\n<p class=\"winner\" id=\"winner\">" +
-      WinnerText(week) +
-      "</p>\n<div class=\"scroll\"><table class=\"standings\">\n<thead><tr><th>Place</th>"
-      "<th class=\"name\">Name</th><th>Points scored</th><th>Points lost</th>"
-      "<th>Best possible</th><th>Chance to finish first</th></tr></thead>\n<tbody>\n";
+      WinnerText(week) + "</p>\n" + PrizeWords(week);
+  std::string html =
+      "<table class=\"standings\">\n<thead><tr>"
+      "<th class=\"place\">Place</th><th class=\"name\">Name</th><th>Points</th>"
+      "<th>Behind</th><th class=\"chance\">Chance to finish first</th>";
+  if (!week.finished()) html += "<th class=\"needs\">Needs to win</th>";
+  if (prizes) html += "<th>Prize</th>";
+  html += "<th>Points lost</th><th>Best possible</th><th>Correct picks</th>";
+  html += "<th>Last game: pick</th>";
+  if (guesses) html += "<th>Tiebreaker guess</th>";
+  if (total) html += "<th>Off by</th>";
+  html += "</tr></thead>\n<tbody>\n";
   for (const Place& place : week.places) {
-    double share =
-        static_cast<double>(place.firstOutcomes) / static_cast<double>(week.chances.outcomes);
-    std::string mark;
-    if (place.clinched) mark = "<span class=\"mark clinched\">clinched</span>";
-    if (place.out) mark = "<span class=\"mark out\">out</span>";
-    html += "<tr data-participant=\"" + std::to_string(place.participant) + "\"><td>" +
-            std::to_string(place.place) + "</td><td class=\"name\">" +
-            Name(week, place.participant) + "</td><td>" + std::to_string(place.pointsScored) +
-            "</td><td>" + std::to_string(place.pointsLost) + "</td><td>" +
-            std::to_string(place.bestPossible) + "</td><td>" + Percent(share) + "% " + mark +
-            "</td></tr>\n";
+    const int p = place.participant;
+    const Pick& lastPick = week.picks[Index(p - 1)][Index(last - 1)];
+    html += "<tr data-participant=\"" + std::to_string(p) + "\"><td class=\"place\">" +
+            PlaceText(place) + "</td><td class=\"name\"><span>" + Name(week, p) +
+            "</span></td><td>" + std::to_string(place.pointsScored) + "</td><td>" +
+            (place.behindLeader == 0 ? std::string("\u2013") : std::to_string(place.behindLeader)) +
+            "</td><td class=\"chance\">" + ChanceCell(week, place) + "</td>";
+    if (!week.finished()) html += "<td class=\"needs\">" + NeedsCell(week, place) + "</td>";
+    if (prizes) {
+      html += "<td>" + (place.prizeCents > 0 ? Money(week, place.prizeCents) : "") + "</td>";
+    }
+    html += "<td>" + std::to_string(place.pointsLost) + "</td><td>" +
+            std::to_string(place.bestPossible) + "</td><td>" + std::to_string(place.correctPicks) +
+            "</td><td class=\"" + OutcomeClass(lastPick.outcome) + "\">" +
+            (lastPick.team ? HtmlEscaped(TeamShortText(week, lastPick.team)) + " " +
+                                 std::to_string(lastPick.confidence)
+                           : std::string()) +
+            "</td>";
+    if (guesses) {
+      const int guess = week.tiebreaker->guesses[Index(p - 1)];
+      html += "<td>" + std::to_string(guess) + "</td>";
+      if (total) html += "<td>" + OffByText(week, guess) + "</td>";
+    }
+    html += "</tr>\n";
+  }
+  html =
+      head + ScrollingTable(html + "</tbody></table>") +
+      "<p class=\"facts\">Ranked by points scored; equal points share "
+      "the place (T for tied), the higher best possible total listed first." +
+      std::string(week.decided() && week.winners.decided() && week.winners.tiedOnPoints.size() > 1
+                      ? " The tiebreaker's winner stands first."
+                      : "") +
+      " Behind: points behind the leader. Needs to win: the results found in every outcome in "
+      "which the participant finishes first. The chance to finish first is the share of the " +
+      Counted(static_cast<long long>(week.chances.outcomes), "outcome", "outcomes") +
+      " of the games left (each won by either team) in which the participant has the most "
+      "points, alone or tied; clinched: alone in front in every one.</p>\n</section>\n";
+  return html;
+}
+
+// Who took which side of the week's last game, and for how much.
+std::string LastGame(const Week& week) {
+  const int game = week.gameCount;
+  std::string html =
+      "<section id=\"last-game\">\n<h2>The last game: " + GameText(week, game) + "</h2>\n";
+  if (const ResultEntry* result = week.ResultOfGame(game)) {
+    html += "<p>" + ResultText(week, *result) + ".";
+  } else {
+    html += "<p>Still to be played.";
+  }
+  if (week.tiebreaker) {
+    html += week.tiebreaker->actualTotal
+                ? " It totalled " + Points(*week.tiebreaker->actualTotal) + "."
+                : " Its total points, the tiebreaker, are not recorded yet.";
   }
   html +=
-      "</tbody></table></div>\n<p class=\"facts\">In the module's order: best possible total, "
-      "then points scored. The chance to finish first is the share of the " +
-      std::to_string(week.chances.outcomes) +
-      (week.chances.outcomes == 1 ? " outcome" : " outcomes") +
-      " of the games left (each won by either team) in which the participant has the most "
-      "points, alone or shared.</p>\n</section>\n";
-  return html;
+      " Who took which side, for how much (open a side for the names):</p>\n<div "
+      "class=\"sides\">\n";
+  for (int team : {2 * game - 1, 2 * game}) {
+    std::vector<std::pair<int, int>> takers;  // confidence, participant
+    for (const Place& place : week.places) {
+      const Pick& pick = week.picks[Index(place.participant - 1)][Index(game - 1)];
+      if (pick.team == team) takers.emplace_back(pick.confidence, place.participant);
+    }
+    std::stable_sort(takers.begin(), takers.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    int points = 0;
+    for (const auto& taker : takers) points += taker.first;
+    html += "<details class=\"side\" data-team=\"" + std::to_string(team) + "\"><summary><strong>" +
+            Team(week, team) + "</strong>: " +
+            Counted(static_cast<long long>(takers.size()), "participant", "participants") + ", " +
+            Points(points) + " in all</summary><ul>";
+    for (const auto& [confidence, participant] : takers) {
+      html += "<li>" + Name(week, participant) + " <span class=\"confidence\">" +
+              std::to_string(confidence) + "</span></li>";
+    }
+    html += "</ul></details>\n";
+  }
+  return html + "</div>\n</section>\n";
 }
 
 std::string Charts(const Week& week) {
   std::string html = "<section id=\"charts\">\n<h2>Charts</h2>\n";
   if (week.pool.gamesPlayed > 0) {
-    std::vector<std::string> steps = {"start"};
-    for (int k = 1; k <= week.pool.gamesPlayed; ++k) {
-      steps.push_back("G" + std::to_string((week.pool.results[Index(k)].winningTeam + 1) / 2));
-    }
+    std::vector<std::string> steps = {"0"};
+    for (int k = 1; k <= week.pool.gamesPlayed; ++k) steps.push_back(std::to_string(k));
     std::vector<ChartLine> lines;
     for (size_t i = 0; i < week.places.size() && i < kChartLeaders; ++i) {
       int p = week.places[i].participant;
-      lines.push_back({ChartName(week, p), week.scoredAfter[Index(p - 1)]});
+      ChartLine line{ChartName(week, p), {}, {}};
+      for (int points : week.scoredAfter[Index(p - 1)]) line.values.emplace_back(points);
+      lines.push_back(std::move(line));
     }
-    html += LineChart("Points scored by the leaders, result by result", steps, lines);
+    html +=
+        LineChart("Points scored by the leaders, result by result", "results stored", steps, lines);
   }
-  std::vector<const Place*> contenders;
-  for (const Place& place : week.places) {
-    if (!place.out) contenders.push_back(&place);
+  if (!week.finished()) {
+    std::vector<const Place*> contenders;
+    for (const Place& place : week.places) {
+      if (place.first != FirstPlace::kOut) contenders.push_back(&place);
+    }
+    std::stable_sort(contenders.begin(), contenders.end(), [](const Place* a, const Place* b) {
+      return a->firstOutcomes > b->firstOutcomes;
+    });
+    if (contenders.size() > kChartBars) contenders.resize(kChartBars);
+    std::vector<ChartBar> bars;
+    for (const Place* place : contenders) {
+      double share = FirstShare(week, *place);
+      bars.push_back({ChartName(week, place->participant), share, Percent(share) + "%"});
+    }
+    html += BarChart("Chance to finish first", bars);
   }
-  std::stable_sort(contenders.begin(), contenders.end(), [](const Place* a, const Place* b) {
-    return a->firstOutcomes > b->firstOutcomes;
-  });
-  if (contenders.size() > kChartBars) contenders.resize(kChartBars);
-  std::vector<ChartBar> bars;
-  for (const Place* place : contenders) {
-    double share =
-        static_cast<double>(place->firstOutcomes) / static_cast<double>(week.chances.outcomes);
-    bars.push_back({ChartName(week, place->participant), share, Percent(share) + "%"});
-  }
-  html += BarChart("Chance to finish first", bars);
   return html + "</section>\n";
 }
 
 std::string PickGrid(const Week& week) {
+  const int last = week.gameCount;
   std::string html =
       "<section id=\"picks\">\n<h2>Every pick</h2>\n<p class=\"legend\">"
       "<span class=\"won\"><span class=\"sign\">\u2713</span> won</span>"
       "<span class=\"lost\"><span class=\"sign\">\u2717</span> lost</span>"
       "<span class=\"tie\"><span class=\"sign\">=</span> lost in a tie</span>"
       "<span class=\"open\"><span class=\"sign\">\u2026</span> open</span>"
-      " Each cell: the team picked and its confidence.</p>\n"
-      "<div class=\"scroll\"><table class=\"grid\">\n<thead><tr><th class=\"name\">Name</th>";
+      " Each cell: the team picked and its confidence. Columns: the games, the last one "
+      "framed.</p>\n";
+  std::string table = "<table class=\"grid\">\n<thead><tr><th class=\"name\">Name</th>";
   for (int game = 1; game <= week.gameCount; ++game) {
-    html += "<th title=\"" + HtmlEscaped(TeamText(week, 2 * game - 1)) + " \u2013 " +
-            HtmlEscaped(TeamText(week, 2 * game)) + "\">" +
-            HtmlEscaped(TeamShortText(week, 2 * game - 1)) + "<br>" +
-            HtmlEscaped(TeamShortText(week, 2 * game)) + "</th>";
+    table += std::string("<th") + (game == last ? " class=\"last\"" : "") + " data-game=\"" +
+             std::to_string(game) + "\" title=\"" + GameText(week, game) +
+             "\"><span class=\"game\">" + (game == last ? "last" : std::to_string(game)) +
+             "</span><br>" + HtmlEscaped(TeamShortText(week, 2 * game - 1)) + "<br>" +
+             HtmlEscaped(TeamShortText(week, 2 * game)) + "</th>";
   }
-  html += "</tr></thead>\n<tbody>\n";
+  table += "</tr></thead>\n<tbody>\n";
   for (const Place& place : week.places) {
     int p = place.participant;
-    html += "<tr data-participant=\"" + std::to_string(p) + "\"><td class=\"name\">" +
-            Name(week, p) + "</td>";
+    table += "<tr data-participant=\"" + std::to_string(p) + "\"><td class=\"name\"><span>" +
+             Name(week, p) + "</span></td>";
     for (int game = 1; game <= week.gameCount; ++game) {
       const Pick& pick = week.picks[Index(p - 1)][Index(game - 1)];
-      html += std::string("<td class=\"") + OutcomeClass(pick.outcome) + "\" data-game=\"" +
-              std::to_string(game) + "\" data-outcome=\"" + OutcomeWord(pick.outcome) +
-              "\" title=\"" + OutcomeWord(pick.outcome) + "\">";
+      table += std::string("<td class=\"") + OutcomeClass(pick.outcome) +
+               (game == last ? " last" : "") + "\" data-game=\"" + std::to_string(game) +
+               "\" data-outcome=\"" + OutcomeWord(pick.outcome) + "\" title=\"" +
+               OutcomeWord(pick.outcome) + "\">";
       if (pick.team != 0) {
-        html += std::string("<span class=\"sign\">") + OutcomeSign(pick.outcome) + "</span> " +
-                HtmlEscaped(TeamShortText(week, pick.team)) + " " + std::to_string(pick.confidence);
+        table += HtmlEscaped(TeamShortText(week, pick.team)) + "<br><span class=\"sign\">" +
+                 OutcomeSign(pick.outcome) + "</span>" + std::to_string(pick.confidence);
       }
-      html += "</td>";
+      table += "</td>";
     }
-    html += "</tr>\n";
+    table += "</tr>\n";
   }
-  return html + "</tbody></table></div>\n</section>\n";
+  return html + ScrollingTable(table + "</tbody></table>") + "</section>\n";
 }
 
 std::string ResultsList(const Week& week) {
@@ -243,8 +446,9 @@ std::string ResultsList(const Week& week) {
 
 std::string WeekPage(const Week& week) {
   return PageStart(Html(week.pool.poolTitle)) + Heading(week) + StandingsTable(week) +
-         Charts(week) + PickGrid(week) + ResultsList(week) + "<footer>Made from the pool's files " +
-         Html(week.pool.poolName) + ".CUR, .DAT, .RES and .STA.</footer>\n" + PageEnd();
+         LastGame(week) + Charts(week) + PickGrid(week) + ResultsList(week) +
+         "<footer>Made from the pool's files " + Html(week.pool.poolName) +
+         ".CUR, .DAT, .RES and .STA.</footer>\n" + PageEnd();
 }
 
 }  // namespace scorvane::exporting

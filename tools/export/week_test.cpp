@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "export/stored_pool.h"
 #include "export/week_files.h"
 #include "support/pool_builder.h"
@@ -42,30 +44,37 @@ struct TwoGamesPlayed : ::testing::Test {
   MemoryFileSystem files;
 };
 
-TEST_F(TwoGamesPlayed, StandingsInTheModuleOrderWithChancesOverTheGameLeft) {
+TEST_F(TwoGamesPlayed, StandingsByPointsWithChancesAndNeedsOverTheGameLeft) {
   std::unique_ptr<Week> week = LoadWeek(files, "WEEK");
   struct Row {
-    int participant, scored, lost, best;
+    int participant, place;
+    bool shared;
+    int moduleRank, scored, lost, best, behind, correct;
     std::uint64_t first;
-    bool clinched, out;
+    FirstPlace standing;
+    std::vector<int> needs;
   };
-  std::vector<Row> expected = {{1, 3, 2, 4, 2, true, false},
-                               {3, 1, 3, 3, 0, false, true},
-                               {4, 0, 3, 3, 1, false, false},
-                               {2, 0, 4, 2, 0, false, true}};
+  // ANN is first in both outcomes, sharing it in one: not clinched. DEE needs team 6.
+  std::vector<Row> expected = {{1, 1, false, 1, 3, 2, 4, 0, 1, 2, FirstPlace::kOpen, {0}},
+                               {3, 2, false, 2, 1, 3, 3, 2, 1, 0, FirstPlace::kOut, {}},
+                               {4, 3, true, 3, 0, 3, 3, 3, 0, 1, FirstPlace::kOpen, {6}},
+                               {2, 3, true, 4, 0, 4, 2, 3, 0, 0, FirstPlace::kOut, {}}};
   EXPECT_EQ(week->chances.outcomes, 2u);
+  EXPECT_EQ(week->openGames, std::vector<int>{3});
   ASSERT_EQ(week->places.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const Place& place = week->places[i];
     const Row& row = expected[i];
-    EXPECT_EQ(place.place, static_cast<int>(i + 1));
-    EXPECT_EQ(place.participant, row.participant) << "place " << i + 1;
-    EXPECT_EQ((std::vector{place.pointsScored, place.pointsLost, place.bestPossible}),
-              (std::vector{row.scored, row.lost, row.best}))
-        << "place " << i + 1;
-    EXPECT_EQ(place.firstOutcomes, row.first) << "place " << i + 1;
-    EXPECT_EQ(std::pair(place.clinched, place.out), std::pair(row.clinched, row.out))
-        << "place " << i + 1;
+    EXPECT_EQ(place.participant, row.participant) << "row " << i;
+    EXPECT_EQ((std::vector{place.place, place.moduleRank, place.pointsScored, place.pointsLost,
+                           place.bestPossible, place.behindLeader, place.correctPicks}),
+              (std::vector{row.place, row.moduleRank, row.scored, row.lost, row.best, row.behind,
+                           row.correct}))
+        << "row " << i;
+    EXPECT_EQ(place.shared, row.shared) << "row " << i;
+    EXPECT_EQ(place.firstOutcomes, row.first) << "row " << i;
+    EXPECT_EQ(place.first, row.standing) << "row " << i;
+    EXPECT_EQ(place.needs, row.needs) << "row " << i;
   }
   EXPECT_EQ(week->winners.rule, WinnerRule::kNotFinished);
 }
@@ -85,20 +94,72 @@ TEST_F(TwoGamesPlayed, EveryPickWithItsOutcomeAndPointsResultByResult) {
             (std::vector<std::vector<int>>{{0, 3, 3}, {0, 0, 0}, {0, 1, 1}, {0, 0, 0}}));
 }
 
-TEST_F(TwoGamesPlayed, TiebreakerNamesTheWinnerAndLeavesTheOrderAlone) {
+TEST_F(TwoGamesPlayed, TheTiebreakersWinnerStandsFirstAndAloneClinched) {
   StoreGames(files, "WEEK", {{6}});  // ANN and DEE both end on 3 points
-  tiebreak::StoreTiebreaker(files, "WEEK", {{44, 10, 20, 40}, 45});
+  struct Case {
+    const char* name;
+    TiebreakRule rule;
+    int total;
+    int winner, beaten;
+  } cases[] = {
+      {"closest: ANN's 44 is 1 off, DEE's 40 is 3", TiebreakRule::kClosest, 43, 1, 4},
+      {"not over: ANN's 44 goes over", TiebreakRule::kNotOver, 43, 4, 1},
+  };
+  for (const Case& c : cases) {
+    tiebreak::StoreTiebreaker(files, "WEEK", {{44, 10, 20, 40}, c.total});
+    std::unique_ptr<Week> week = LoadWeek(files, "WEEK", c.rule);
+    EXPECT_EQ(week->winners.rule, WinnerRule::kTiebreaker) << c.name;
+    EXPECT_EQ(week->winners.participants, std::vector<int>{c.winner}) << c.name;
+    const Place& first = week->places[0];
+    const Place& second = week->places[1];
+    EXPECT_EQ(std::tuple(first.participant, first.place, first.shared, first.first),
+              std::tuple(c.winner, 1, false, FirstPlace::kClinched))
+        << c.name;
+    EXPECT_EQ(std::tuple(second.participant, second.place, second.shared, second.first),
+              std::tuple(c.beaten, 2, false, FirstPlace::kOut))
+        << c.name;
+    // The module's order of equal keys stays: the higher participant number first.
+    EXPECT_EQ(week->PlaceOf(4).moduleRank, 1) << c.name;
+  }
+}
+
+TEST_F(TwoGamesPlayed, TiedOnPointsWaitForTheTotalWithNeitherClinched) {
+  StoreGames(files, "WEEK", {{6}});
+  tiebreak::StoreTiebreaker(files, "WEEK", {{44, 10, 20, 40}, std::nullopt});
   std::unique_ptr<Week> week = LoadWeek(files, "WEEK");
-  EXPECT_TRUE(week->finished());
-  EXPECT_EQ(week->chances.outcomes, 1u);
-  EXPECT_EQ(week->places[0].participant, 4);  // equal keys: the higher number first
-  EXPECT_TRUE(week->places[0].clinched && week->places[1].clinched);
-  EXPECT_EQ(week->winners.rule, WinnerRule::kTiebreaker);
-  EXPECT_EQ(week->winners.participants, std::vector<int>{1});
-  EXPECT_EQ(week->winners.tiedOnPoints, (std::vector<int>{1, 4}));
-  EXPECT_NE(WeekPage(*week).find("Winner: <strong>ANN</strong>. <strong>ANN</strong> and "
-                                 "<strong>DEE</strong> finished equal on 3 points scored"),
+  EXPECT_EQ(week->winners.rule, WinnerRule::kAwaitingTotal);
+  EXPECT_FALSE(week->decided());
+  for (int p : {1, 4}) {
+    EXPECT_EQ(week->PlaceOf(p).first, FirstPlace::kAwaitingTotal) << p;
+    EXPECT_EQ(week->PlaceOf(p).place, 1) << p;
+    EXPECT_TRUE(week->PlaceOf(p).shared) << p;
+  }
+  std::string page = WeekPage(*week);
+  EXPECT_EQ(page.find(">clinched<"), std::string::npos);
+  EXPECT_EQ(page.find(">won<"), std::string::npos);
+}
+
+TEST_F(TwoGamesPlayed, PrizesOfSharedPlacesAreSplit) {
+  scorvane::testing::PoolBuilder pool = ThreeGames();
+  pool.sheetTexts = {"WEEK 1", "$120", "$60", "$20", "GOOD LUCK", "!"};
+  MemoryFileSystem priced;
+  pool.WriteTo(priced);
+  StoreGames(priced, "WEEK", {{1}, {4, true}});
+  // Before the last game: the prizes are known, nobody has won one.
+  std::unique_ptr<Week> week = LoadWeek(priced, "WEEK");
+  ASSERT_TRUE(week->prizes.has_value());
+  EXPECT_EQ(week->PlaceOf(1).prizeCents, 0);
+  EXPECT_NE(WeekPage(*week).find("Prizes: $120 for first place, $60 for second place and $20 for "
+                                 "third place. They go out once"),
             std::string::npos);
+  // Team 5 wins: ANN 4, the third participant 3, BEA and DEE share third place on 0.
+  StoreGames(priced, "WEEK", {{5}});
+  week = LoadWeek(priced, "WEEK");
+  std::vector<std::pair<int, std::int64_t>> won;
+  for (const Place& place : week->places) won.emplace_back(place.participant, place.prizeCents);
+  EXPECT_EQ(won, (std::vector<std::pair<int, std::int64_t>>{
+                     {1, 12000}, {3, 6000}, {4, 1000}, {2, 1000}}));
+  EXPECT_NE(WeekPage(*week).find("Won: <strong>ANN</strong> $120"), std::string::npos);
 }
 
 TEST_F(TwoGamesPlayed, PageShowsNamesAsTextOnly) {
@@ -109,7 +170,7 @@ TEST_F(TwoGamesPlayed, PageShowsNamesAsTextOnly) {
   EXPECT_EQ(page.find("http"), std::string::npos);  // nothing to fetch
 }
 
-TEST(WeekTest, FreshPoolHasEveryPickOpenAndTheModuleOrderOfEqualKeys) {
+TEST(WeekTest, FreshPoolHasEveryPickOpenAndEveryoneSharingFirstPlace) {
   MemoryFileSystem files;
   ThreeGames().WriteTo(files);
   std::unique_ptr<Week> week = LoadWeek(files, "WEEK");
@@ -118,59 +179,106 @@ TEST(WeekTest, FreshPoolHasEveryPickOpenAndTheModuleOrderOfEqualKeys) {
   for (const Place& place : week->places) {
     order.push_back(place.participant);
     EXPECT_EQ(place.bestPossible, 6);
+    EXPECT_EQ(place.place, 1);
+    EXPECT_TRUE(place.shared);
   }
-  EXPECT_EQ(order, (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_EQ(order, (std::vector<int>{4, 3, 2, 1}));  // the module's order of equal keys
   for (const auto& row : week->picks) {
     for (const Pick& pick : row) EXPECT_EQ(pick.outcome, kOpen);
   }
   EXPECT_EQ(week->winners.rule, WinnerRule::kNotFinished);
 }
 
-TEST(WinnersTest, MostPointsThenClosestGuessThenShared) {
+TEST(WinnersTest, MostPointsThenTheGuessThenCorrectPicksThenShared) {
   using tiebreak::Tiebreaker;
+  constexpr TiebreakRule kClosest = TiebreakRule::kClosest;
+  constexpr TiebreakRule kNotOver = TiebreakRule::kNotOver;
   struct Case {
     const char* name;
-    std::vector<int> scored;
+    std::vector<int> scored, correct;
     bool finished;
     std::optional<Tiebreaker> tiebreaker;
+    TiebreakRule tiebreakRule;
     WinnerRule rule;
     std::vector<int> winners;
   } cases[] = {
-      {"games left", {5, 9}, false, std::nullopt, WinnerRule::kNotFinished, {}},
-      {"most points", {5, 9, 7}, true, Tiebreaker{{50, 1, 50}, 50}, WinnerRule::kPoints, {2}},
+      {"games left", {5, 9}, {1, 2}, false, std::nullopt, kClosest, WinnerRule::kNotFinished, {}},
+      {"most points",
+       {5, 9, 7},
+       {3, 2, 1},
+       true,
+       Tiebreaker{{50, 1, 50}, 50},
+       kClosest,
+       WinnerRule::kPoints,
+       {2}},
       {"equal points, no tiebreaker",
        {9, 9, 7},
+       {1, 2, 3},
        true,
        std::nullopt,
-       WinnerRule::kSharedNoTiebreaker,
+       kClosest,
+       WinnerRule::kNoTiebreaker,
        {1, 2}},
       {"equal points, total not recorded",
        {9, 9, 7},
+       {1, 2, 3},
        true,
        Tiebreaker{{40, 45, 44}, {}},
-       WinnerRule::kSharedNoTiebreaker,
+       kClosest,
+       WinnerRule::kAwaitingTotal,
        {1, 2}},
       {"closest guess, under or over",
        {9, 7, 9, 9},
+       {1, 1, 1, 1},
        true,
        Tiebreaker{{40, 44, 47, 42}, 44},
+       kClosest,
        WinnerRule::kTiebreaker,
        {4}},
       {"the best guess of the others does not count",
        {9, 7, 9},
+       {1, 1, 1},
        true,
        Tiebreaker{{40, 44, 49}, 44},
+       kClosest,
        WinnerRule::kTiebreaker,
        {1}},
-      {"equally close",
+      {"not over: the closer guess went over",
+       {9, 9},
+       {1, 1},
+       true,
+       Tiebreaker{{45, 40}, 44},
+       kNotOver,
+       WinnerRule::kTiebreaker,
+       {2}},
+      {"not over, every guess over: the lowest",
+       {9, 9},
+       {1, 1},
+       true,
+       Tiebreaker{{50, 47}, 44},
+       kNotOver,
+       WinnerRule::kTiebreaker,
+       {2}},
+      {"equally close: the most correct picks",
        {9, 9, 9},
+       {4, 6, 9},
        true,
        Tiebreaker{{41, 47, 30}, 44},
-       WinnerRule::kSharedTiebreaker,
+       kClosest,
+       WinnerRule::kCorrectPicks,
+       {2}},
+      {"equally close and equally many correct picks",
+       {9, 9, 9},
+       {6, 6, 9},
+       true,
+       Tiebreaker{{41, 47, 30}, 44},
+       kClosest,
+       WinnerRule::kShared,
        {1, 2}},
   };
   for (const Case& c : cases) {
-    Winners winners = DecideWinners(c.scored, c.finished, c.tiebreaker);
+    Winners winners =
+        DecideWinners({c.scored, c.correct}, c.finished, c.tiebreaker, c.tiebreakRule);
     EXPECT_EQ(winners.rule, c.rule) << c.name;
     EXPECT_EQ(winners.participants, c.winners) << c.name;
   }

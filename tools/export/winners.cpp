@@ -1,0 +1,73 @@
+#include "export/winners.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace scorvane::exporting {
+
+namespace {
+
+size_t Index(int number) { return static_cast<size_t>(number); }
+
+// The participants among `among` with the smallest value of `key`.
+std::vector<int> Smallest(const std::vector<int>& among, const std::function<int(int)>& key) {
+  int best = key(among.front());
+  for (int p : among) best = std::min(best, key(p));
+  std::vector<int> kept;
+  for (int p : among) {
+    if (key(p) == best) kept.push_back(p);
+  }
+  return kept;
+}
+
+}  // namespace
+
+bool Winners::Has(int participant) const {
+  return std::find(participants.begin(), participants.end(), participant) != participants.end();
+}
+
+int GuessDistance(int guess, int total, TiebreakRule rule) {
+  if (rule == TiebreakRule::kNotOver && guess > total) {
+    return tiebreak::kMaxTiebreakTotal + 1 + (guess - total);
+  }
+  return std::abs(guess - total);
+}
+
+Winners DecideWinners(const FinalTotals& totals, bool finished,
+                      const std::optional<tiebreak::Tiebreaker>& tiebreaker, TiebreakRule rule) {
+  Winners winners;
+  const std::vector<int>& scored = totals.scored;
+  if (!finished || scored.empty()) return winners;
+  std::vector<int> everybody;
+  for (size_t i = 0; i < scored.size(); ++i) everybody.push_back(static_cast<int>(i + 1));
+  winners.tiedOnPoints = Smallest(everybody, [&](int p) { return -scored[Index(p - 1)]; });
+  winners.participants = winners.tiedOnPoints;
+  if (winners.tiedOnPoints.size() == 1) {
+    winners.rule = WinnerRule::kPoints;
+    return winners;
+  }
+  if (!tiebreaker) {
+    winners.rule = WinnerRule::kNoTiebreaker;
+    return winners;
+  }
+  if (!tiebreaker->actualTotal) {
+    winners.rule = WinnerRule::kAwaitingTotal;
+    return winners;
+  }
+  const int total = *tiebreaker->actualTotal;
+  winners.tiedOnGuesses = Smallest(winners.tiedOnPoints, [&](int p) {
+    return GuessDistance(tiebreaker->guesses[Index(p - 1)], total, rule);
+  });
+  winners.participants = winners.tiedOnGuesses;
+  if (winners.tiedOnGuesses.size() == 1) {
+    winners.rule = WinnerRule::kTiebreaker;
+    return winners;
+  }
+  winners.participants =
+      Smallest(winners.tiedOnGuesses, [&](int p) { return -totals.correctPicks[Index(p - 1)]; });
+  winners.rule = winners.participants.size() == 1 ? WinnerRule::kCorrectPicks : WinnerRule::kShared;
+  return winners;
+}
+
+}  // namespace scorvane::exporting
