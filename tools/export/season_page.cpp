@@ -98,16 +98,7 @@ std::string WeekList(const Season& season) {
       for (int p : week->winners.participants)
         winners.push_back(HtmlEscaped(ParticipantText(*week, p)));
       html += "; won by " + Listed(winners);
-      if (week->prizes) {
-        std::vector<std::string> prizes;
-        for (const Place& place : week->places) {
-          if (place.prizeCents > 0) {
-            prizes.push_back(HtmlEscaped(ParticipantText(*week, place.participant)) + " " +
-                             HtmlEscaped(MoneyText(place.prizeCents, week->prizes->style)));
-          }
-        }
-        html += "; prizes: " + Listed(prizes);
-      }
+      if (week->prizes) html += "; prizes: " + PrizeWinners(*week, false);
     } else if (week->finished()) {
       html += "; the tiebreaker waits for the total points of the last game";
     }

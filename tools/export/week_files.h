@@ -30,6 +30,10 @@ double FirstShare(const Week& week, const Place& place);
 // not go over, "3 over" for a guess above it.
 std::string OffByText(const Week& week, int guess);
 
+// Who won which prize of a decided week, as HTML: "$120 to Ann, $30 each to Bob and Cy"; the
+// names in bold when asked.
+std::string PrizeWinners(const Week& week, bool strong);
+
 // Participant p's name (from 1) and team t's names as UTF-8.
 std::string ParticipantText(const Week& week, int participant);
 std::string TeamText(const Week& week, int team);

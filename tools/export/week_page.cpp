@@ -242,13 +242,7 @@ std::string PrizeWords(const Week& week) {
   if (!week.decided()) {
     html += " They go out once every game is played and the winner decided.";
   } else {
-    std::vector<std::string> won;
-    for (const Place& place : week.places) {
-      if (place.prizeCents > 0) {
-        won.push_back(Strong(week, place.participant) + " " + Money(week, place.prizeCents));
-      }
-    }
-    html += " Won: " + Listed(won) + ".";
+    html += " Won: " + PrizeWinners(week, true) + ".";
     if (std::any_of(week.places.begin(), week.places.end(),
                     [](const Place& place) { return place.shared && place.prizeCents > 0; })) {
       html += " Those who share a place split the prizes of the places they take up.";
@@ -443,6 +437,25 @@ std::string ResultsList(const Week& week) {
 }
 
 }  // namespace
+
+std::string PrizeWinners(const Week& week, bool strong) {
+  // Amounts in the order of the places, each with those who won it.
+  std::vector<std::pair<std::int64_t, std::vector<std::string>>> byAmount;
+  for (const Place& place : week.places) {
+    if (place.prizeCents <= 0) continue;
+    if (byAmount.empty() || byAmount.back().first != place.prizeCents) {
+      byAmount.emplace_back(place.prizeCents, std::vector<std::string>());
+    }
+    const std::string name = HtmlEscaped(ParticipantText(week, place.participant));
+    byAmount.back().second.push_back(strong ? "<strong>" + name + "</strong>" : name);
+  }
+  std::vector<std::string> parts;
+  for (const auto& [cents, names] : byAmount) {
+    parts.push_back(HtmlEscaped(MoneyText(cents, week.prizes->style)) +
+                    (names.size() > 1 ? " each to " : " to ") + Listed(names));
+  }
+  return Listed(parts);
+}
 
 std::string WeekPage(const Week& week) {
   return PageStart(Html(week.pool.poolTitle)) + Heading(week) + StandingsTable(week) +

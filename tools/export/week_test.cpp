@@ -159,7 +159,10 @@ TEST_F(TwoGamesPlayed, PrizesOfSharedPlacesAreSplit) {
   for (const Place& place : week->places) won.emplace_back(place.participant, place.prizeCents);
   EXPECT_EQ(won, (std::vector<std::pair<int, std::int64_t>>{
                      {1, 12000}, {3, 6000}, {4, 1000}, {2, 1000}}));
-  EXPECT_NE(WeekPage(*week).find("Won: <strong>ANN</strong> $120"), std::string::npos);
+  EXPECT_NE(WeekPage(*week).find("Won: $120 to <strong>ANN</strong>, $60 to <strong>&lt;img "
+                                 "src=x onerror=alert(1)&gt;</strong> and $10 each to "
+                                 "<strong>DEE</strong> and <strong>BEA</strong>."),
+            std::string::npos);
 }
 
 TEST_F(TwoGamesPlayed, PageShowsNamesAsTextOnly) {
