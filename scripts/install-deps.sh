@@ -8,7 +8,7 @@ packages=(
   tmux strace
   clang libclang-rt-14-dev
   libcairo2-dev fonts-dejavu-core poppler-utils
-  libcli11-dev
+  libcli11-dev nettle-dev
   chromium
   nodejs
 )

@@ -51,6 +51,7 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   AddExportSubcommand(subcommands);
   AddSeasonSubcommand(subcommands);
   AddTiebreakSubcommand(subcommands);
+  AddPicksSubcommand(subcommands);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

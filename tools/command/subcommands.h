@@ -18,5 +18,6 @@ void AddPdfSubcommand(Subcommands& subcommands);
 void AddExportSubcommand(Subcommands& subcommands);
 void AddSeasonSubcommand(Subcommands& subcommands);
 void AddTiebreakSubcommand(Subcommands& subcommands);
+void AddPicksSubcommand(Subcommands& subcommands);
 
 }  // namespace scorvane::command

@@ -1,0 +1,182 @@
+#include "picks/forms_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <system_error>
+
+#include "export/web_text.h"
+#include "picks/pick_form.h"
+#include "picks/secrets.h"
+#include "picks/submission.h"
+#include "setup/csv_reader.h"
+#include "setup/setup_command.h"
+
+namespace scorvane::picks {
+
+namespace {
+
+constexpr unsigned kOwnerOnly = 0600;
+constexpr unsigned kReadable = 0644;
+
+// "picks-ann-tremaine.html": the name's letters and digits, each other run a dash.
+std::string FormFileName(const std::string& name, size_t number, std::set<std::string>& taken) {
+  std::string slug;
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 128 && std::isalnum(byte)) {
+      slug += static_cast<char>(std::tolower(byte));
+    } else if (!slug.empty() && slug.back() != '-') {
+      slug += '-';
+    }
+  }
+  while (!slug.empty() && slug.back() == '-') slug.pop_back();
+  if (slug.empty()) slug = "participant-" + std::to_string(number);
+  std::string file = "picks-" + slug + ".html";
+  for (int again = 2; !taken.insert(file).second; ++again) {
+    file = "picks-" + slug + "-" + std::to_string(again) + ".html";
+  }
+  return file;
+}
+
+std::string SendFileBytes(const Week& week) {
+  std::string csv = exporting::CsvLine({"Participant", "Address", "Form"});
+  for (const WeekParticipant& participant : week.participants) {
+    csv += exporting::CsvLine({exporting::CsvText(participant.name),
+                               exporting::CsvText(participant.address),
+                               exporting::CsvText(participant.form)});
+  }
+  return csv;
+}
+
+// An open folder, closed at the end of the scope.
+struct FolderHandle {
+  int fd = -1;
+  ~FolderHandle() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+std::string ReadFolderFile(const std::string& folder, const std::string& name) {
+  std::string problem;
+  std::optional<std::string> bytes = setup::ReadInputFile(folder + "/" + name, problem);
+  if (!bytes) {
+    throw PicksRefusal(problem + " (is " + folder + " a folder of forms that picks form made?)");
+  }
+  return *bytes;
+}
+
+}  // namespace
+
+std::string TokensFileBytes(const Week& week) {
+  std::string csv = exporting::CsvLine({"Participant", "Token", "Week", "Tiebreaker", "Form"});
+  for (const WeekParticipant& participant : week.participants) {
+    csv +=
+        exporting::CsvLine({exporting::CsvText(participant.name), participant.token, week.id,
+                            week.tiebreaker ? "yes" : "no", exporting::CsvText(participant.form)});
+  }
+  return csv;
+}
+
+std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week) {
+  week.id = RandomHex(kWeekIdDigits / 2);
+  std::set<std::string> taken = {kTokensFile, kTeamsFile, kSendFile};
+  for (size_t p = 0; p < week.participants.size(); ++p) {
+    WeekParticipant& participant = week.participants[p];
+    participant.token = RandomHex(kTokenDigits / 2);
+    participant.form = FormFileName(participant.name, p + 1, taken);
+  }
+  // The tokens first: the file that claims the folder for this week.
+  std::vector<std::pair<std::string, std::string>> files = {{kTokensFile, TokensFileBytes(week)},
+                                                            {kTeamsFile, teams.bytes}};
+  for (const WeekParticipant& participant : week.participants) {
+    files.emplace_back(participant.form, PickFormPage(week, participant));
+  }
+  files.emplace_back(kSendFile, SendFileBytes(week));
+
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw PicksRefusal("cannot make the folder " + folder + ": " + std::strerror(errno));
+  }
+  FolderHandle handle;
+  handle.fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle.fd < 0) {
+    throw PicksRefusal("cannot open the folder " + folder + ": " + std::strerror(errno));
+  }
+  std::string there;
+  for (const auto& [name, bytes] : files) {
+    struct stat status {};
+    if (fstatat(handle.fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+      there += (there.empty() ? "" : ", ") + name;
+    }
+  }
+  if (!there.empty()) {
+    throw PicksRefusal(folder + " already holds " + there +
+                       "; nothing was written (the forms of a week go into a folder of their "
+                       "own, and the tokens of forms sent out are never replaced)");
+  }
+  std::vector<std::string> written;
+  try {
+    for (const auto& [name, bytes] : files) {
+      bool secret = name != kTeamsFile && name != kSendFile;
+      CreateNewFile(handle.fd, name, bytes, secret ? kOwnerOnly : kReadable);
+      written.push_back(name);
+    }
+  } catch (const std::system_error&) {
+    for (const std::string& name : written) unlinkat(handle.fd, name.c_str(), 0);
+    throw;
+  }
+  return written;
+}
+
+Week LoadFormsFolder(const std::string& folder) {
+  NamedText tokens{folder + "/" + kTokensFile, ReadFolderFile(folder, kTokensFile)};
+  NamedText teams{folder + "/" + kTeamsFile, ReadFolderFile(folder, kTeamsFile)};
+  std::vector<setup::CsvRow> rows;
+  try {
+    rows = setup::ReadCsv(tokens.bytes);
+  } catch (const setup::CsvSyntaxError& error) {
+    throw PicksRefusal(tokens.label + ", row " + std::to_string(error.row()) + ": " + error.what());
+  }
+  if (rows.empty() || rows[0].cells.size() != 5 || rows[0].cells[0] != "Participant") {
+    throw PicksRefusal(tokens.label + " is not the tokens file of a week's forms");
+  }
+  Week week;
+  std::vector<WeekParticipant> participants;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const setup::CsvRow& row = rows[i];
+    std::string where = tokens.label + ", row " + std::to_string(row.number);
+    if (row.cells.size() != 5) throw PicksRefusal(where + ": not a participant's five columns");
+    WeekParticipant participant;
+    participant.row = row.number;
+    participant.name = row.cells[0];
+    participant.token = row.cells[1];
+    participant.form = row.cells[4];
+    if (participant.token.size() != kTokenDigits ||
+        participant.token.find_first_not_of("0123456789abcdef") != std::string::npos) {
+      throw PicksRefusal(where + ": the token is not 32 hex digits");
+    }
+    bool tiebreaker = row.cells[3] == "yes";
+    if (i == 1) {
+      week.id = row.cells[2];
+      week.tiebreaker = tiebreaker;
+    } else if (row.cells[2] != week.id || tiebreaker != week.tiebreaker) {
+      throw PicksRefusal(where + ": the week or the tiebreaker differs from the first row's");
+    }
+    participants.push_back(std::move(participant));
+  }
+  if (week.id.size() != kWeekIdDigits) {
+    throw PicksRefusal(tokens.label + " holds no participant with a week's id");
+  }
+  std::vector<std::string> warnings;
+  Week checked = CheckedWeek(teams, tokens.label, participants, warnings);
+  checked.id = week.id;
+  checked.tiebreaker = week.tiebreaker;
+  return checked;
+}
+
+}  // namespace scorvane::picks

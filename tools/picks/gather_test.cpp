@@ -1,0 +1,161 @@
+#include "picks/gather.h"
+
+#include <gtest/gtest.h>
+
+#include "setup/pool_setup.h"
+
+namespace scorvane::picks {
+namespace {
+
+constexpr char kTeamsCsv[] =
+    "Team,Short\r\nHarbor Gulls,HARB\r\nLakeside Otters,LAKE\r\nRedrock Miners,REDR\r\n"
+    "Pinecrest Elks,PINE\r\nAshford Owls,ASHF\r\nBrayton Bisons,BRAY\r\n";
+constexpr char kWeekId[] = "9a3e1c2e7b6d4a10";
+constexpr char kAnnsToken[] = "5f0c2b9d8e7a6c5b4a3928171605f4e3";
+constexpr char kBeasToken[] = "0123456789abcdef0123456789abcdef";
+
+// Three games, two participants and a tiebreaker, as the forms folder gives them.
+Week ThreeGames() {
+  std::vector<std::string> warnings;
+  Week week = CheckedWeek({"teams.csv", kTeamsCsv}, "tokens.csv",
+                          {{2, "Ann Tremaine", "", kAnnsToken, "picks-ann-tremaine.html"},
+                           {3, "Bea Okafor", "", kBeasToken, "picks-bea-okafor.html"}},
+                          warnings);
+  week.id = kWeekId;
+  week.tiebreaker = true;
+  return week;
+}
+
+struct Picks {
+  std::string participant = "Ann Tremaine";
+  std::string token = kAnnsToken;
+  std::string week = kWeekId;
+  std::string saved = "2025-09-07T18:22:05.120Z";
+  std::vector<std::string> games = {"3 points on team 2", "1 point on team 3",
+                                    "2 points on team 6"};
+  std::string tiebreaker = "41";
+
+  std::string Text() const {
+    std::string text = "--- BEGIN SCORVANE PICKS ---\r\nWeek: " + week +
+                       "\r\nParticipant: " + participant + "\r\nToken: " + token +
+                       "\r\nSaved: " + saved + "\r\n";
+    for (size_t game = 0; game < games.size(); ++game) {
+      text += "Game " + std::to_string(game + 1) + ": " + games[game] + "\r\n";
+    }
+    if (!tiebreaker.empty()) text += "Tiebreaker: " + tiebreaker + "\r\n";
+    return text + "--- END SCORVANE PICKS ---\r\n";
+  }
+};
+
+GatherFile File(const std::string& label, const std::string& bytes) { return {label, bytes, ""}; }
+
+TEST(GatherPicks, WritesThePicksFileThatCreateReads) {
+  Week week = ThreeGames();
+  Picks bea;
+  bea.participant = "bea  OKAFOR";  // letter case and blanks as typed elsewhere
+  bea.token = kBeasToken;
+  bea.games = {"1 point on team 1", "3 points on team 4", "2 points on team 5"};
+  bea.tiebreaker = "0";
+  // Bea first on the command line; the file keeps the participants' order.
+  Gathered gathered =
+      GatherPicks(week, {File("bea.txt", bea.Text()), File("ann.eml", Picks().Text())});
+  EXPECT_EQ(gathered.refused, std::vector<std::string>{});
+  EXPECT_EQ(gathered.picksCsv,
+            "Participant,Game 1,Points 1,Game 2,Points 2,Game 3,Points 3,Tiebreaker\r\n"
+            "Ann Tremaine,2,3,3,1,6,2,41\r\n"
+            "Bea Okafor,1,1,4,3,5,2,0\r\n");
+  EXPECT_EQ(gathered.sent,
+            (std::vector<std::string>{"Ann Tremaine (saved 2025-09-07 18:22 UTC, ann.eml)",
+                                      "Bea Okafor (saved 2025-09-07 18:22 UTC, bea.txt)"}));
+
+  setup::SetupInput input;
+  input.teamsCsv = kTeamsCsv;
+  input.picksCsv = gathered.picksCsv;
+  setup::SetupPlan plan = setup::PlanPool(input);
+  EXPECT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
+  EXPECT_EQ(plan.tiebreakers, (std::vector<int>{41, 0}));
+  EXPECT_NE(plan.files.dat.find("\"Ann Tremaine\",2,3,3,1,6,2"), std::string::npos)
+      << plan.files.dat;
+}
+
+TEST(GatherPicks, KeepsTheLatestPicksOfAParticipantAndNamesWhoSentNone) {
+  Week week = ThreeGames();
+  Picks early;
+  early.saved = "2025-09-06T09:00:00.000Z";
+  Picks late;
+  late.saved = "2025-09-07T20:15:00.000Z";
+  late.games = {"1 point on team 1", "2 points on team 3", "3 points on team 5"};
+  Gathered gathered =
+      GatherPicks(week, {File("second.txt", late.Text()), File("first.eml", early.Text())});
+  EXPECT_EQ(gathered.picksCsv,
+            "Participant,Game 1,Points 1,Game 2,Points 2,Game 3,Points 3,Tiebreaker\r\n"
+            "Ann Tremaine,1,1,3,2,5,3,41\r\n");
+  EXPECT_EQ(gathered.notes,
+            std::vector<std::string>{"Ann Tremaine sent picks 2 times: the latest count (saved "
+                                     "2025-09-07 20:15 UTC in second.txt), not the earlier (saved "
+                                     "2025-09-06 09:00 UTC in first.eml)"});
+  EXPECT_EQ(gathered.missing, std::vector<std::string>{"Bea Okafor"});
+}
+
+TEST(GatherPicks, RefusesPicksThatAreNotThisWeeksFormsOwn) {
+  Week week = ThreeGames();
+  auto with = [](auto change) {
+    Picks picks;
+    change(picks);
+    return picks.Text();
+  };
+  struct Case {
+    const char* name;
+    GatherFile file;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"a forged token",
+       File("forged.txt", with([](Picks& p) { p.token = "5f0c2b9d8e7a6c5b4a3928171605f4e4"; })),
+       "forged.txt: the token is not the one of any form of this week (a form not made for this "
+       "week, or a token changed by hand)"},
+      {"someone else's token", File("bea.txt", with([](Picks& p) { p.token = kBeasToken; })),
+       "bea.txt: the picks are in the name of \"Ann Tremaine\", but the token is the one of Bea "
+       "Okafor's form"},
+      {"last week's form", File("old.txt", with([](Picks& p) { p.week = "00000000000000ff"; })),
+       "old.txt: the picks are from the forms of another week (week 00000000000000ff; this "
+       "week's forms are week 9a3e1c2e7b6d4a10)"},
+      {"points given twice",
+       File("twice.txt", with([](Picks& p) { p.games[1] = "3 points on team 3"; })),
+       "twice.txt: the picks are not as the form saves them (changed by hand?): 3 points are "
+       "given to games 1 and 2 (1 is not used; each of 1 to 3 is used once)"},
+      {"points beyond the games",
+       File("big.txt", with([](Picks& p) { p.games[0] = "9 points on team 2"; })),
+       "big.txt: the picks are not as the form saves them (changed by hand?): game 1: 9 points, "
+       "not 1 to 3"},
+      {"a team of another game",
+       File("team.txt", with([](Picks& p) { p.games[2] = "2 points on team 1"; })),
+       "team.txt: the picks are not as the form saves them (changed by hand?): game 3: team 1 "
+       "does not play in it (team 5 Ashford Owls v team 6 Brayton Bisons)"},
+      {"a game left out", File("short.txt", with([](Picks& p) { p.games.pop_back(); })),
+       "short.txt: the picks are not as the form saves them (changed by hand?): no pick for "
+       "game 3"},
+      {"no tiebreaker", File("tie.txt", with([](Picks& p) { p.tiebreaker = ""; })),
+       "tie.txt: the picks are not as the form saves them (changed by hand?): the tiebreaker is "
+       "missing"},
+      {"a tiebreaker too large", File("tie.txt", with([](Picks& p) { p.tiebreaker = "1000"; })),
+       "tie.txt: the picks are not as the form saves them (changed by hand?): the tiebreaker "
+       "1000 is not a whole number from 0 to 999"},
+      {"a file cut short", File("cut.txt", Picks().Text().substr(0, 200)),
+       "cut.txt: the picks are cut short: the line \"--- END SCORVANE PICKS ---\" that ends "
+       "them is missing"},
+      {"a mail without picks", File("hello.eml", "Subject: my picks\r\n\r\nSee you Sunday!\r\n"),
+       "hello.eml: holds no picks (no line \"--- BEGIN SCORVANE PICKS ---\")"},
+      {"a file that could not be read",
+       GatherFile{"huge.eml", std::nullopt, "huge.eml is too large"}, "huge.eml is too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gathered gathered = GatherPicks(week, {File("good.txt", Picks().Text()), c.file});
+    EXPECT_EQ(gathered.refused, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(gathered.picksCsv, "") << "nothing to write while a file is refused";
+  }
+}
+
+}  // namespace
+}  // namespace scorvane::picks

@@ -1,0 +1,154 @@
+#include "picks/pick_form.h"
+
+#include "export/web_text.h"
+#include "picks/pick_form_assets.inc"
+#include "picks/secrets.h"
+#include "picks/submission.h"
+
+namespace scorvane::picks {
+
+namespace {
+
+using exporting::HtmlEscaped;
+
+std::string Quoted(std::string_view utf8) { return ScriptString(utf8); }
+
+// The data the script reads: the week, the participant's token, the games and the format's
+// markers and keys.
+std::string WeekData(const Week& week, const WeekParticipant& participant) {
+  std::string games;
+  for (int game = 1; game <= week.games(); ++game) {
+    const WeekTeam& first = week.teams[static_cast<size_t>(2 * game - 2)];
+    const WeekTeam& second = week.teams[static_cast<size_t>(2 * game - 1)];
+    if (game > 1) games += ",";
+    games += "[" + std::to_string(2 * game - 1) + "," + Quoted(first.name) + "," +
+             std::to_string(2 * game) + "," + Quoted(second.name) + "]";
+  }
+  return std::string("{") + "\"week\":" + Quoted(week.id) +
+         ",\"participant\":" + Quoted(participant.name) +
+         ",\"token\":" + Quoted(participant.token) + ",\"games\":[" + games + "]" +
+         ",\"format\":{\"begin\":" + Quoted(kBeginMarker) + ",\"end\":" + Quoted(kEndMarker) +
+         ",\"week\":" + Quoted(kWeekKey) + ",\"participant\":" + Quoted(kParticipantKey) +
+         ",\"token\":" + Quoted(kTokenKey) + ",\"saved\":" + Quoted(kSavedKey) +
+         ",\"game\":" + Quoted(kGameKey) + ",\"tiebreaker\":" + Quoted(kTiebreakerKey) + "}}";
+}
+
+std::string GameItem(const Week& week, int game) {
+  std::string number = std::to_string(game);
+  std::string item = "<li class=\"game\" id=\"game-" + number + "\"><fieldset><legend>Game " +
+                     number + "</legend><div class=\"sides\">";
+  for (int team : {2 * game - 1, 2 * game}) {
+    item += "<label class=\"side\"><input type=\"radio\" name=\"winner-" + number + "\" value=\"" +
+            std::to_string(team) + "\"><span>" +
+            HtmlEscaped(week.teams[static_cast<size_t>(team - 1)].name) + "</span></label>";
+  }
+  // The points start at the most for game 1 down to 1 for the last game: a valid order to change.
+  std::string initial = std::to_string(week.games() + 1 - game);
+  item += "</div><div class=\"points\"><label for=\"points-" + number + "\">Points</label>" +
+          "<input id=\"points-" + number +
+          "\" type=\"text\" inputmode=\"numeric\" autocomplete=\"off\" maxlength=\"2\" value=\"" +
+          initial + "\">" + "<button type=\"button\" class=\"up\" aria-label=\"Game " + number +
+          ": one point more\">&#9650;</button>" +
+          "<button type=\"button\" class=\"down\" aria-label=\"Game " + number +
+          ": one point less\">&#9660;</button></div>" +
+          "<p class=\"note\" aria-live=\"polite\"></p></fieldset></li>\n";
+  return item;
+}
+
+std::string StyleSheet() { return std::string(kPickFormStyle); }
+
+}  // namespace
+
+std::string_view PickFormScript() { return kPickFormScript; }
+
+std::string PickFormPolicy() {
+  return "default-src 'none'; script-src 'sha256-" + Sha256Base64(kPickFormScript) +
+         "'; style-src 'sha256-" + Sha256Base64(StyleSheet()) +
+         "'; base-uri 'none'; form-action 'none'";
+}
+
+std::string ScriptString(std::string_view utf8) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+    if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ||
+         static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
+      text += static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else if (c == '"' || c == '\\') {
+      text += '\\';
+      text += static_cast<char>(c);
+    } else if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7F) {
+      text += "\\u00";
+      text += kDigits[c >> 4];
+      text += kDigits[c & 15];
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text + "\"";
+}
+
+std::string PickFormPage(const Week& week, const WeekParticipant& participant) {
+  std::string title = HtmlEscaped(week.title);
+  std::string name = HtmlEscaped(participant.name);
+  std::string games = std::to_string(week.games());
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+      PickFormPolicy() +
+      "\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"referrer\" content=\"no-referrer\">\n"
+      "<title>Picks of " +
+      name + (title.empty() ? "" : " &#8212; " + title) + "</title>\n<style>" + StyleSheet() +
+      "</style>\n</head>\n<body>\n<header>\n";
+  if (!title.empty()) page += "<h1>" + title + "</h1>\n";
+  page += "<p class=\"who\">Picks of <strong>" + name + "</strong></p>\n";
+  if (!week.deadline.empty()) {
+    page += "<p class=\"deadline\">Send them by " + HtmlEscaped(week.deadline) + "</p>\n";
+  }
+  page +=
+      "</header>\n<main>\n"
+      "<noscript><p class=\"warning\">This form needs its script to save your picks. Open the "
+      "file in a web browser (saved from the mail first, if the mail program shows it).</p>"
+      "</noscript>\n"
+      "<section class=\"help\">\n<p>For each game, choose the team you pick to win.</p>\n"
+      "<p>Give each game its points, 1 to " +
+      games +
+      ", each number once: the most to the pick you are surest of. Type them, or move a game "
+      "up or down with &#9650; and &#9660; (or the arrow keys in its points), which swaps its "
+      "points with the game that has them.</p>\n"
+      "<p>Then <strong>Save my picks</strong> and send the file, or <strong>Copy</strong> and "
+      "paste the text into a mail.</p>\n</section>\n<ol class=\"games\" id=\"games\">\n";
+  for (int game = 1; game <= week.games(); ++game) page += GameItem(week, game);
+  page += "</ol>\n";
+  if (week.tiebreaker) {
+    const WeekTeam& first = week.teams[week.teams.size() - 2];
+    const WeekTeam& second = week.teams.back();
+    page +=
+        "<section class=\"tiebreaker\"><label for=\"tiebreaker\">Tiebreaker: the total points "
+        "of the last game, " +
+        HtmlEscaped(first.name) + " v " + HtmlEscaped(second.name) +
+        "</label><input id=\"tiebreaker\" type=\"text\" inputmode=\"numeric\" "
+        "autocomplete=\"off\" maxlength=\"3\"></section>\n";
+  }
+  page +=
+      "</main>\n<footer class=\"actions\"><div class=\"actions-inner\">"
+      "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>"
+      "<button type=\"button\" class=\"primary\" id=\"save\">Save my picks</button>"
+      "<button type=\"button\" id=\"copy\">Copy</button></div></footer>\n"
+      "<section id=\"saved\" hidden><h2>Your picks as sent</h2><p>The file saved holds this "
+      "text; it can also be pasted into a mail as it is.</p>"
+      "<textarea id=\"saved-text\" readonly aria-label=\"Your picks as text\"></textarea>"
+      "</section>\n"
+      "<script type=\"application/json\" id=\"week-data\">" +
+      WeekData(week, participant) + "</script>\n<script>" + std::string(kPickFormScript) +
+      "</script>\n</body>\n</html>\n";
+  return page;
+}
+
+}  // namespace scorvane::picks

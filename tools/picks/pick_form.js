@@ -1,0 +1,225 @@
+// The pick form's behaviour: the points of each game, the live check, and the saved text. The
+// week's data comes from the page's JSON block; every text goes into the page as text, never as
+// markup.
+"use strict";
+(function () {
+  const week = JSON.parse(document.getElementById("week-data").textContent);
+  const format = week.format;
+  const gameCount = week.games.length;
+  const status = document.getElementById("status");
+  const saveButton = document.getElementById("save");
+  const copyButton = document.getElementById("copy");
+  const savedSection = document.getElementById("saved");
+  const savedText = document.getElementById("saved-text");
+  const tiebreakerInput = document.getElementById("tiebreaker");
+
+  const games = week.games.map(function (game, index) {
+    const number = index + 1;
+    const item = document.getElementById("game-" + number);
+    return {
+      number: number,
+      teams: game,
+      item: item,
+      input: document.getElementById("points-" + number),
+      note: item.querySelector(".note"),
+      radios: Array.prototype.slice.call(item.querySelectorAll("input[type=radio]")),
+    };
+  });
+
+  // The points typed in a game: a whole number, or null.
+  function points(game) {
+    const text = game.input.value.trim();
+    return /^[0-9]{1,2}$/.test(text) ? Number(text) : null;
+  }
+  function side(game) {
+    const chosen = game.radios.find(function (radio) { return radio.checked; });
+    return chosen ? Number(chosen.value) : null;
+  }
+  function teamName(game, team) {
+    return game.teams[0] === team ? game.teams[1] : game.teams[3];
+  }
+  function listed(values) {
+    if (values.length < 2) return values.join("");
+    return values.slice(0, -1).join(", ") + " and " + values[values.length - 1];
+  }
+
+  // What keeps the picks from being saved, game by game and in one sentence.
+  function check() {
+    const gamesOfValue = {};
+    const notes = games.map(function () { return []; });
+    games.forEach(function (game, index) {
+      const value = points(game);
+      const text = game.input.value.trim();
+      if (text === "") notes[index].push("Give this game its points.");
+      else if (value === null || value < 1 || value > gameCount) {
+        notes[index].push("Points are a whole number from 1 to " + gameCount + ".");
+      } else (gamesOfValue[value] = gamesOfValue[value] || []).push(game.number);
+    });
+    const twice = [];
+    const missing = [];
+    for (let value = 1; value <= gameCount; value++) {
+      const holders = gamesOfValue[value] || [];
+      if (holders.length === 0) missing.push(value);
+      if (holders.length > 1) {
+        twice.push(value + " (games " + listed(holders) + ")");
+        holders.forEach(function (number) {
+          notes[number - 1].push(value + " is also given to game " +
+            listed(holders.filter(function (other) { return other !== number; })) + ".");
+        });
+      }
+    }
+    const noSide = games.filter(function (game) { return side(game) === null; })
+      .map(function (game) { return game.number; });
+    const sentences = [];
+    if (noSide.length === gameCount) {
+      sentences.push("Choose the winner of each game.");
+    } else if (noSide.length > 4) {
+      sentences.push(noSide.length + " games have no winner chosen yet.");
+    } else if (noSide.length > 0) {
+      sentences.push((noSide.length === 1 ? "Game " : "Games ") + listed(noSide) +
+        (noSide.length === 1 ? " has" : " have") + " no winner chosen yet.");
+    }
+    if (twice.length > 0) {
+      sentences.push("Used twice: " + listed(twice) + ".");
+    }
+    if (missing.length > 0) {
+      sentences.push(listed(missing) + (missing.length === 1 ? " is" : " are") + " not used.");
+    }
+    let tiebreaker = null;
+    if (tiebreakerInput) {
+      const text = tiebreakerInput.value.trim();
+      tiebreaker = /^[0-9]{1,3}$/.test(text) ? Number(text) : null;
+      tiebreakerInput.setAttribute("aria-invalid", tiebreaker === null && text !== "" ? "true" : "false");
+      if (tiebreaker === null) {
+        sentences.push("The tiebreaker needs a whole number from 0 to 999.");
+      }
+    }
+    games.forEach(function (game, index) {
+      const bad = notes[index].length > 0;
+      game.input.setAttribute("aria-invalid", bad ? "true" : "false");
+      game.note.textContent = notes[index].join(" ");
+      game.item.classList.toggle("problem", bad);
+    });
+    return { sentences: sentences, tiebreaker: tiebreaker };
+  }
+
+  function show(message, kind) {
+    status.textContent = message;
+    status.className = kind;
+  }
+
+  function refresh() {
+    const result = check();
+    if (result.sentences.length === 0) show("Ready to save.", "good");
+    else show(result.sentences.join(" "), "");
+    return result;
+  }
+
+  // Moves a game one place up (delta 1: one point more) or down in the order of points: it
+  // takes the points of the game that holds them, which takes its points in turn.
+  function step(game, delta) {
+    const value = points(game);
+    const target = value === null ? (delta > 0 ? 1 : gameCount) : value + delta;
+    if (target < 1 || target > gameCount) {
+      show("Game " + game.number + " already has the " + (delta > 0 ? "most" : "fewest") +
+        " points.", "");
+      return;
+    }
+    const holder = games.find(function (other) { return other !== game && points(other) === target; });
+    if (holder) holder.input.value = value === null ? "" : String(value);
+    game.input.value = String(target);
+    const result = refresh();
+    if (result.sentences.length === 0) {
+      show("Game " + game.number + ": " + target + " points" +
+        (holder ? "; game " + holder.number + ": " + value + " points." : "."), "good");
+    }
+  }
+
+  function slug(name) {
+    const plain = name.normalize("NFKD").replace(/[^A-Za-z0-9]+/g, "-").replace(/^-+|-+$/g, "")
+      .toLowerCase();
+    return plain === "" ? "participant" : plain;
+  }
+
+  // The saved text: the format the front end's gather reads.
+  function submissionText(tiebreaker) {
+    const lines = [format.begin];
+    lines.push(format.week + ": " + week.week);
+    lines.push(format.participant + ": " + week.participant);
+    lines.push(format.token + ": " + week.token);
+    lines.push(format.saved + ": " + new Date().toISOString());
+    games.forEach(function (game) {
+      const value = points(game);
+      const team = side(game);
+      lines.push(format.game + " " + game.number + ": " + value + (value === 1 ? " point" : " points") +
+        " on team " + team + ", " + teamName(game, team));
+    });
+    if (tiebreakerInput) lines.push(format.tiebreaker + ": " + tiebreaker);
+    lines.push(format.end);
+    return lines.join("\r\n") + "\r\n";
+  }
+
+  // The text, or null after saying why the picks cannot be saved yet.
+  function readyText(verb) {
+    const result = check();
+    if (result.sentences.length > 0) {
+      show("Not " + verb + " yet. " + result.sentences.join(" "), "bad");
+      const first = games.find(function (game) { return game.item.classList.contains("problem") || side(game) === null; });
+      if (first) first.item.scrollIntoView({ block: "center" });
+      return null;
+    }
+    const text = submissionText(result.tiebreaker);
+    savedText.value = text;
+    savedSection.hidden = false;
+    return text;
+  }
+
+  saveButton.addEventListener("click", function () {
+    const text = readyText("saved");
+    if (text === null) return;
+    const url = URL.createObjectURL(new Blob([text], { type: "text/plain;charset=utf-8" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = "picks-" + slug(week.participant) + ".txt";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    show("Saved as " + link.download + ". Attach it to a mail, or press Copy and paste the text.", "good");
+  });
+
+  copyButton.addEventListener("click", function () {
+    const text = readyText("copied");
+    if (text === null) return;
+    function fallback() {
+      savedText.focus();
+      savedText.select();
+      let copied = false;
+      try { copied = document.execCommand("copy"); } catch (error) { copied = false; }
+      show(copied ? "Copied. Paste it into a mail." : "Select the text below and copy it into a mail.",
+        copied ? "good" : "");
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () {
+        show("Copied. Paste it into a mail.", "good");
+      }, fallback);
+    } else {
+      fallback();
+    }
+  });
+
+  games.forEach(function (game) {
+    game.input.addEventListener("input", refresh);
+    game.radios.forEach(function (radio) { radio.addEventListener("change", refresh); });
+    game.input.addEventListener("keydown", function (event) {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      if (event.key === "ArrowUp" || event.key === "+") { event.preventDefault(); step(game, 1); }
+      if (event.key === "ArrowDown" || event.key === "-") { event.preventDefault(); step(game, -1); }
+    });
+    game.item.querySelector("button.up").addEventListener("click", function () { step(game, 1); });
+    game.item.querySelector("button.down").addEventListener("click", function () { step(game, -1); });
+  });
+  if (tiebreakerInput) tiebreakerInput.addEventListener("input", refresh);
+  document.documentElement.classList.add("scripted");
+  refresh();
+})();

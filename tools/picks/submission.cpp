@@ -1,0 +1,280 @@
+#include "picks/submission.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace scorvane::picks {
+
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      ++end;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view TrimmedEnd(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The line without a reply's quote marks and the blanks around them.
+std::string_view Unquoted(std::string_view line) {
+  size_t start = line.find_first_not_of(" \t>");
+  return start == std::string_view::npos ? std::string_view() : TrimmedEnd(line.substr(start));
+}
+
+// Whether a mail says that its text (or a part of it) is sent quoted-printable.
+bool DeclaresQuotedPrintable(std::string_view text) {
+  constexpr std::string_view kHeader = "content-transfer-encoding:";
+  for (std::string_view line : Lines(text)) {
+    if (line.size() < kHeader.size() || !SameLetters(line.substr(0, kHeader.size()), kHeader)) {
+      continue;
+    }
+    std::string_view value = Unquoted(line.substr(kHeader.size()));
+    if (SameLetters(value, "quoted-printable")) return true;
+  }
+  return false;
+}
+
+// Up to maxDigits decimal digits making up the whole text.
+std::optional<int> Digits(std::string_view text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The hex digits in lower case, when the text is exactly `digits` of them.
+std::optional<std::string> HexId(std::string_view text, size_t digits) {
+  if (text.size() != digits) return std::nullopt;
+  std::string id;
+  for (char c : text) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return id;
+}
+
+// "2025-09-07T18:22:05Z" or "2025-09-07T18:22:05.120Z", with milliseconds always.
+std::optional<std::string> SavedTime(std::string_view text) {
+  constexpr std::string_view kPattern = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() < kPattern.size() + 1 || text.back() != 'Z') return std::nullopt;
+  for (size_t i = 0; i < kPattern.size(); ++i) {
+    bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return std::nullopt;
+  }
+  std::string_view fraction = text.substr(kPattern.size(), text.size() - kPattern.size() - 1);
+  std::string saved(text.substr(0, kPattern.size()));
+  if (fraction.empty()) return saved + ".000Z";
+  if (fraction.size() != 4 || fraction[0] != '.' || !Digits(fraction.substr(1), 3)) {
+    return std::nullopt;
+  }
+  return saved + std::string(fraction) + "Z";
+}
+
+// "7 points on team 1, Harbor Gulls": the points and the team; the name is not read.
+std::optional<SubmittedPick> PickValue(std::string_view value) {
+  size_t blank = value.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  std::optional<int> points = Digits(value.substr(0, blank), 4);
+  value.remove_prefix(blank);
+  for (std::string_view unit :
+       {std::string_view(" points on team "), std::string_view(" point on team ")}) {
+    if (value.substr(0, unit.size()) == unit) {
+      value.remove_prefix(unit.size());
+      size_t end = std::min(value.find(','), value.size());
+      std::optional<int> team = Digits(value.substr(0, end), 4);
+      if (!points || !team) return std::nullopt;
+      return SubmittedPick{0, *points, *team};
+    }
+  }
+  return std::nullopt;
+}
+
+// The key of a line ("Week", "Game 3", ...) and its value, when the line starts with one.
+std::optional<std::pair<std::string, std::string>> KeyedLine(std::string_view line) {
+  size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view key = line.substr(0, colon);
+  bool known = false;
+  for (std::string_view name : {kWeekKey, kParticipantKey, kTokenKey, kSavedKey, kTiebreakerKey}) {
+    known = known || key == name;
+  }
+  if (key.substr(0, kGameKey.size() + 1) == std::string(kGameKey) + " " &&
+      Digits(key.substr(kGameKey.size() + 1), 2)) {
+    known = true;
+  }
+  if (!known) return std::nullopt;
+  std::string_view value = line.substr(colon + 1);
+  size_t start = value.find_first_not_of(' ');
+  value = start == std::string_view::npos ? std::string_view() : value.substr(start);
+  return std::make_pair(std::string(key), std::string(value));
+}
+
+// The submission of a block's lines (without its markers), or the problem in it.
+FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
+  FoundBlock block{line, std::nullopt, ""};
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (std::string_view raw : lines) {
+    std::string_view text = Unquoted(raw);
+    if (text.empty()) continue;
+    if (auto keyed = KeyedLine(text)) {
+      entries.push_back(std::move(*keyed));
+    } else if (entries.empty()) {
+      block.problem = "the block begins with a line that is none of its own: \"" +
+                      std::string(text.substr(0, 60)) + "\"";
+      return block;
+    } else {
+      // A mail program broke a long line here.
+      std::string& value = entries.back().second;
+      value += value.empty() ? "" : " ";
+      value += text;
+    }
+  }
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : entries) {
+    if (!values.emplace(key, value).second) {
+      block.problem = "the line \"" + key + "\" is there twice";
+      return block;
+    }
+  }
+  Submission submission;
+  for (std::string_view key : {kWeekKey, kParticipantKey, kTokenKey, kSavedKey}) {
+    auto found = values.find(std::string(key));
+    if (found == values.end()) {
+      block.problem = "the line \"" + std::string(key) + "\" is missing";
+      return block;
+    }
+  }
+  std::optional<std::string> week = HexId(values[std::string(kWeekKey)], kWeekIdDigits);
+  if (!week) {
+    block.problem = "the week \"" + values[std::string(kWeekKey)] + "\" is not a week's id";
+    return block;
+  }
+  std::optional<std::string> token = HexId(values[std::string(kTokenKey)], kTokenDigits);
+  if (!token) {
+    block.problem = "the token \"" + values[std::string(kTokenKey)] + "\" is not a form's token";
+    return block;
+  }
+  std::optional<std::string> saved = SavedTime(values[std::string(kSavedKey)]);
+  if (!saved) {
+    block.problem = "the time saved \"" + values[std::string(kSavedKey)] + "\" is not a time";
+    return block;
+  }
+  submission.week = *week;
+  submission.token = *token;
+  submission.saved = *saved;
+  submission.participant = values[std::string(kParticipantKey)];
+  if (auto found = values.find(std::string(kTiebreakerKey)); found != values.end()) {
+    submission.tiebreaker = Digits(found->second, 4);
+    if (!submission.tiebreaker) {
+      block.problem = "the tiebreaker \"" + found->second + "\" is not a whole number";
+      return block;
+    }
+  }
+  for (const auto& [key, value] : entries) {
+    if (key.substr(0, kGameKey.size()) != kGameKey) continue;
+    std::optional<SubmittedPick> pick = PickValue(value);
+    if (!pick) {
+      block.problem = "the line \"" + key + ": " + value + "\" is not \"N points on team T\"";
+      return block;
+    }
+    pick->game = *Digits(std::string_view(key).substr(kGameKey.size() + 1), 2);
+    submission.picks.push_back(*pick);
+  }
+  block.submission = std::move(submission);
+  return block;
+}
+
+}  // namespace
+
+std::string DecodedQuotedPrintable(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string decoded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '=') {
+      decoded += text[i];
+      continue;
+    }
+    // A soft line break: "=" with only blanks after it before the line end.
+    size_t after = i + 1;
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+    if (after == text.size() || text[after] == '\r' || text[after] == '\n') {
+      if (after < text.size() && text[after] == '\r') ++after;
+      if (after < text.size() && text[after] == '\n') ++after;
+      i = after - 1;
+      continue;
+    }
+    if (i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+      continue;
+    }
+    decoded += '=';
+  }
+  return decoded;
+}
+
+std::vector<FoundBlock> FindSubmissions(std::string_view text) {
+  std::string decoded;
+  if (DeclaresQuotedPrintable(text)) {
+    decoded = DecodedQuotedPrintable(text);
+    text = decoded;
+  }
+  std::vector<FoundBlock> blocks;
+  std::vector<std::string_view> lines = Lines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (Unquoted(lines[i]) != kBeginMarker) continue;
+    int beginLine = static_cast<int>(i + 1);
+    std::vector<std::string_view> content;
+    size_t j = i + 1;
+    bool ended = false;
+    for (; j < lines.size(); ++j) {
+      std::string_view line = Unquoted(lines[j]);
+      if (line == kEndMarker) {
+        ended = true;
+        break;
+      }
+      if (line == kBeginMarker) break;
+      content.push_back(lines[j]);
+    }
+    if (!ended) {
+      blocks.push_back({beginLine, std::nullopt,
+                        "the picks are cut short: the line \"" + std::string(kEndMarker) +
+                            "\" that ends them is missing"});
+      i = j - 1;
+      continue;
+    }
+    blocks.push_back(ReadBlock(beginLine, content));
+    i = j;
+  }
+  return blocks;
+}
+
+}  // namespace scorvane::picks

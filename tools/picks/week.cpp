@@ -1,0 +1,177 @@
+#include "picks/week.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+
+#include "console/cp437.h"
+#include "export/web_text.h"
+#include "pool/memory_file_system.h"
+#include "pool/pool_data.h"
+#include "pool/pool_files.h"
+#include "setup/csv_reader.h"
+#include "setup/pool_setup.h"
+
+namespace scorvane::picks {
+
+namespace {
+
+constexpr char kCheckedPoolName[] = "WEEK";
+
+std::string Trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool IsBlank(const setup::CsvRow& row) {
+  return std::all_of(row.cells.begin(), row.cells.end(),
+                     [](const std::string& cell) { return Trimmed(cell).empty(); });
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<setup::CsvRow> Rows(const NamedText& file) {
+  try {
+    return setup::ReadCsv(file.bytes);
+  } catch (const setup::CsvSyntaxError& error) {
+    throw PicksRefusal(file.label + ", row " + std::to_string(error.row()) + ", column " +
+                       setup::ColumnLetters(error.column()) + ": " + error.what());
+  }
+}
+
+// The games the teams file holds, counted as create counts its teams; create itself says what is
+// wrong with a file that makes no games.
+int GamesOfTeamsFile(const std::string& bytes) {
+  try {
+    std::vector<setup::CsvRow> rows = setup::ReadCsv(bytes);
+    long teams = std::count_if(rows.begin() + (rows.empty() ? 0 : 1), rows.end(),
+                               [](const setup::CsvRow& row) { return !IsBlank(row); });
+    return static_cast<int>(std::min<long>(teams, kMaxTeams) / 2);
+  } catch (const setup::CsvSyntaxError&) {
+    return 0;
+  }
+}
+
+// A picks file with a valid pick of every game for each participant: what create is given to check
+// the teams and the names.
+std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, int games) {
+  std::vector<std::string> header = {"Participant"};
+  for (int game = 1; game <= games; ++game) {
+    header.push_back("Game " + std::to_string(game));
+    header.push_back("Points " + std::to_string(game));
+  }
+  std::string csv = exporting::CsvLine(header);
+  for (const WeekParticipant& participant : participants) {
+    std::vector<std::string> row = {exporting::CsvText(participant.name)};
+    for (int game = 1; game <= games; ++game) {
+      row.push_back(std::to_string(2 * game - 1));
+      row.push_back(std::to_string(game));
+    }
+    csv += exporting::CsvLine(row);
+  }
+  return csv;
+}
+
+}  // namespace
+
+std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
+  std::vector<setup::CsvRow> rows = Rows(file);
+  std::vector<WeekParticipant> participants;
+  std::string problems;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const setup::CsvRow& row = rows[i];
+    if (IsBlank(row)) continue;
+    WeekParticipant participant;
+    participant.row = row.number;
+    participant.name = Trimmed(row.cells[0]);
+    if (row.cells.size() > 1) participant.address = Trimmed(row.cells[1]);
+    std::string where = file.label + ", row " + std::to_string(row.number);
+    if (participant.name.empty()) problems += where + ", column A: the participant has no name\n";
+    for (size_t column = 3; column <= row.cells.size(); ++column) {
+      if (!Trimmed(row.cells[column - 1]).empty()) {
+        problems += where + ", column " + setup::ColumnLetters(static_cast<int>(column)) +
+                    ": a row holds only a name and a mail address; this column is not empty\n";
+        break;
+      }
+    }
+    participants.push_back(std::move(participant));
+  }
+  if (participants.empty() && problems.empty()) {
+    problems = file.label + ": the file names no participants (one row each, under a header row)\n";
+  }
+  if (!problems.empty()) throw PicksRefusal(problems.substr(0, problems.size() - 1));
+  return participants;
+}
+
+Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
+                 const std::vector<WeekParticipant>& participants,
+                 std::vector<std::string>& warnings) {
+  std::string problems;
+  std::map<std::string, const WeekParticipant*> byName;
+  for (const WeekParticipant& participant : participants) {
+    std::string where =
+        participantsLabel + ", row " + std::to_string(participant.row) + ", column A";
+    const std::string& name = participant.name;
+    if (!name.empty() && std::string_view("=+-@").find(name.front()) != std::string_view::npos) {
+      problems += where + ": the name \"" + name + "\" begins with \"" + name.front() +
+                  "\", which a spreadsheet takes for a formula; it would not come back from the "
+                  "picks file unchanged\n";
+    }
+    auto [earlier, isNew] = byName.emplace(Lowered(name), &participant);
+    if (!isNew) {
+      problems += where + ": \"" + name + "\" is also the name of the participant in row " +
+                  std::to_string(earlier->second->row) +
+                  "; each needs a name of their own, so that the standings tell them apart\n";
+    }
+  }
+
+  // A sheet without participants is checked with one, since create needs one.
+  std::vector<WeekParticipant> named = participants;
+  if (named.empty()) named.push_back({0, "Participant", "", "", ""});
+  setup::SetupInput input;
+  input.teamsLabel = teams.label;
+  input.teamsCsv = teams.bytes;
+  input.picksLabel = participantsLabel;
+  input.picksCsv = PicksFileOfNames(named, GamesOfTeamsFile(teams.bytes));
+  input.options.poolName = kCheckedPoolName;
+  setup::SetupPlan plan = setup::PlanPool(input);
+  for (setup::SetupProblem problem : plan.problems) {
+    if (problem.where == participantsLabel && problem.row > 0) {
+      // A row of the picks file made above is the participant's row.
+      size_t index = static_cast<size_t>(problem.row - 2);
+      problem.row = index < named.size() ? named[index].row : 0;
+    }
+    problems += problem.Text() + "\n";
+  }
+  for (const setup::SetupProblem& warning : plan.warnings) {
+    if (warning.where != participantsLabel) warnings.push_back(warning.Text());
+  }
+  if (!problems.empty()) {
+    throw PicksRefusal(problems.substr(0, problems.size() - 1));
+  }
+
+  // The names as the pool holds them, read back through the pool's own loader.
+  MemoryFileSystem files;
+  files.Put(std::string(kCheckedPoolName) + ".CUR", plan.files.current);
+  files.Put(std::string(kCheckedPoolName) + ".DAT", plan.files.dat);
+  auto pool = std::make_unique<PoolData>();
+  LoadStoredPool(files, kCheckedPoolName, *pool, nullptr, StandingsOrder::kKeep);
+  Week week;
+  for (int t = 1; t <= pool->teamCount; ++t) {
+    week.teams.push_back({Cp437TextToUtf8(pool->teamName[static_cast<size_t>(t)]),
+                          Cp437TextToUtf8(pool->teamShortName[static_cast<size_t>(t)])});
+  }
+  week.participants = participants;
+  for (size_t p = 0; p < week.participants.size(); ++p) {
+    week.participants[p].name = Cp437TextToUtf8(pool->participantName[p + 1]);
+  }
+  return week;
+}
+
+}  // namespace scorvane::picks

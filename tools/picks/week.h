@@ -1,0 +1,61 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace scorvane::picks {
+
+// Why a picks subcommand does nothing: the message says what is wrong and where.
+class PicksRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A week of picks: its games, as the teams file names them, and its participants. Names are UTF-8,
+// exactly as the pool that create makes from the same files will hold them.
+struct WeekTeam {
+  std::string name;
+  std::string shortName;
+};
+
+struct WeekParticipant {
+  int row = 0;  // in the participants file, from 1 (0 when not from one)
+  std::string name;
+  std::string address;
+  std::string token;  // 32 hex digits
+  std::string form;   // the form's file name in the forms folder
+};
+
+struct Week {
+  std::string id;  // 16 hex digits
+  std::string title;
+  std::string deadline;
+  bool tiebreaker = false;
+  std::vector<WeekTeam> teams;  // team t at index t - 1; teams 2k - 1 and 2k play game k
+  std::vector<WeekParticipant> participants;
+  int games() const { return static_cast<int>(teams.size() / 2); }
+};
+
+// A file to read: how messages name it, and its bytes.
+struct NamedText {
+  std::string label;
+  std::string bytes;
+};
+
+// The participants file: a header row, then one row per participant: the name and, optionally, a
+// mail address.
+//   Participant,Address
+//   Ann Tremaine,ann@example.org
+std::vector<WeekParticipant> ReadParticipants(const NamedText& file);
+
+// The week's teams and participants as create will take them: the teams checked as create checks
+// the teams file, and each participant's name as create checks a name in the picks file (a name
+// a spreadsheet would take for a formula, or used twice, is refused too: it would not come back
+// unchanged, or could not be told apart). Every problem found is in the refusal, one a line, with
+// the file and the row. The id, tokens and forms are left empty. Warnings go to `warnings`.
+Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
+                 const std::vector<WeekParticipant>& participants,
+                 std::vector<std::string>& warnings);
+
+}  // namespace scorvane::picks

@@ -1,0 +1,170 @@
+#include "picks/week.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "picks/forms_folder.h"
+#include "picks/secrets.h"
+#include "support/temporary_folder.h"
+
+namespace scorvane::picks {
+namespace {
+
+constexpr char kTeamsCsv[] =
+    "Team,Short\r\nHarbor Gulls,HARB\r\nLakeside Otters,LAKE\r\nRedrock Miners,REDR\r\n"
+    "Pinecrest Elks,PINE\r\n";
+
+std::string Refusal(const std::string& teams, const std::string& people) {
+  try {
+    std::vector<std::string> warnings;
+    CheckedWeek({"teams.csv", teams}, "people.csv", ReadParticipants({"people.csv", people}),
+                warnings);
+  } catch (const PicksRefusal& refusal) {
+    return refusal.what();
+  }
+  return "";
+}
+
+TEST(CheckedWeek, RefusesWhatCreateWouldRefuseOrChange) {
+  struct Case {
+    const char* name;
+    std::string teams;
+    std::string people;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"a name too long for the module", kTeamsCsv,
+       "Participant\r\nAnn\r\nBartholomew Featherstonehaugh\r\n",
+       "people.csv, row 3, column A: the name has 29 characters; at most 21 fit before the picks "
+       "in the spreadsheet print (a longer one pushes its row onto another sheet)"},
+      {"a name a spreadsheet takes for a formula", kTeamsCsv, "Participant\r\n=SUM(A1)\r\n",
+       "people.csv, row 2, column A: the name \"=SUM(A1)\" begins with \"=\", which a "
+       "spreadsheet takes for a formula; it would not come back from the picks file unchanged"},
+      {"a name used twice", kTeamsCsv, "Participant\r\nAnn\r\nBea\r\nann\r\n",
+       "people.csv, row 4, column A: \"ann\" is also the name of the participant in row 2; each "
+       "needs a name of their own, so that the standings tell them apart"},
+      {"a name with a double quote", kTeamsCsv, "Participant\r\n\"Ann \"\"A\"\" Lee\"\r\n",
+       "people.csv, row 2, column A: the text \"Ann \"A\" Lee\" holds a double quote, which "
+       "the pool's files cannot store"},
+      {"a team without an opponent",
+       "Team,Short\r\nHarbor Gulls,HARB\r\nLakeside Otters,LAKE\r\n"
+       "Redrock Miners,REDR\r\n",
+       "Participant\r\nAnn\r\n",
+       "teams.csv, row 4: 3 teams: the last one has no opponent (two consecutive rows make one "
+       "game)"},
+      {"a row with a third column", kTeamsCsv, "Participant,Address\r\nAnn,ann@example.org,x\r\n",
+       "people.csv, row 2, column C: a row holds only a name and a mail address; this column is "
+       "not empty"},
+      {"no participants", kTeamsCsv, "Participant,Address\r\n\r\n",
+       "people.csv: the file names no participants (one row each, under a header row)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(c.teams, c.people), c.refusal);
+  }
+}
+
+TEST(CheckedWeek, GivesTheNamesAsThePoolHoldsThem) {
+  std::vector<std::string> warnings;
+  Week week = CheckedWeek(
+      {"teams.csv", "Team,Short\r\n  Caf\xC3\xA9 Club ,CAFE\r\nRovers,ROVERS\r\n"}, "people.csv",
+      ReadParticipants({"people.csv", "Name,Mail\r\n Zo\xC3\xAB ,z@x.org\r\n"}), warnings);
+  ASSERT_EQ(week.teams.size(), 2u);
+  EXPECT_EQ(week.teams[0].name, "Caf\xC3\xA9 Club");
+  EXPECT_EQ(week.participants[0].name, "Zo\xC3\xAB");
+  EXPECT_EQ(week.participants[0].address, "z@x.org");
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "teams.csv, row 3, column B: the spreadsheet heads the team's column "
+                          "with the first 4 characters of its short name only"});
+}
+
+class FormsFolderTest : public testing::TemporaryFolderTest {
+ protected:
+  Week TwoParticipants() {
+    std::vector<std::string> warnings;
+    Week week =
+        CheckedWeek({"teams.csv", kTeamsCsv}, "people.csv",
+                    ReadParticipants({"people.csv", "Participant\r\nAnn\r\nBea\r\n"}), warnings);
+    week.tiebreaker = true;
+    return week;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static unsigned Mode(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+  }
+};
+
+TEST_F(FormsFolderTest, WritesTheWeekWithSecretsForItsOwnerAndReadsItBack) {
+  Week week = TwoParticipants();
+  std::vector<std::string> written = MakeForms("week", {"teams.csv", kTeamsCsv}, week);
+  EXPECT_EQ(written, (std::vector<std::string>{"tokens.csv", "teams.csv", "picks-ann.html",
+                                               "picks-bea.html", "send.csv"}));
+  EXPECT_EQ(Mode("week"), 0700u);
+  EXPECT_EQ(Mode("week/tokens.csv"), 0600u);
+  EXPECT_EQ(Mode("week/picks-ann.html"), 0600u);
+  EXPECT_EQ(Contents("week/teams.csv"), kTeamsCsv);
+  EXPECT_EQ(Contents("week/send.csv"),
+            "Participant,Address,Form\r\nAnn,,picks-ann.html\r\nBea,,picks-bea.html\r\n");
+  EXPECT_EQ(week.id.size(), 16u);
+  EXPECT_EQ(week.participants[0].token.size(), 32u);
+  EXPECT_NE(week.participants[0].token, week.participants[1].token);
+  EXPECT_NE(Contents("week/picks-ann.html").find(week.participants[0].token), std::string::npos);
+  EXPECT_EQ(Contents("week/picks-ann.html").find(week.participants[1].token), std::string::npos);
+
+  Week loaded = LoadFormsFolder("week");
+  EXPECT_EQ(loaded.id, week.id);
+  EXPECT_TRUE(loaded.tiebreaker);
+  EXPECT_EQ(loaded.games(), 2);
+  ASSERT_EQ(loaded.participants.size(), 2u);
+  EXPECT_EQ(loaded.participants[1].name, "Bea");
+  EXPECT_EQ(loaded.participants[1].token, week.participants[1].token);
+}
+
+TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {
+  std::filesystem::create_directory("week");
+  std::ofstream("elsewhere.csv") << "the operator's own file";
+  std::filesystem::create_symlink("../elsewhere.csv", "week/tokens.csv");
+  Week week = TwoParticipants();
+  try {
+    MakeForms("week", {"teams.csv", kTeamsCsv}, week);
+    ADD_FAILURE() << "a link at tokens.csv was not refused";
+  } catch (const PicksRefusal& refusal) {
+    EXPECT_EQ(std::string(refusal.what()).substr(0, 30), "week already holds tokens.csv;");
+  }
+  EXPECT_EQ(Contents("elsewhere.csv"), "the operator's own file");
+  EXPECT_FALSE(std::filesystem::exists("week/teams.csv"));
+
+  // Made new even where nothing was seen a moment before: the link is refused, not followed.
+  int folder = open(".", O_RDONLY | O_DIRECTORY);
+  EXPECT_THROW(CreateNewFile(folder, "week/tokens.csv", "x", 0600), std::system_error);
+  close(folder);
+  EXPECT_EQ(Contents("elsewhere.csv"), "the operator's own file");
+}
+
+TEST(Secrets, TokensAreRandomAndComparedWhole) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 100; ++i) {
+    std::string token = RandomHex(16);
+    ASSERT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    ASSERT_EQ(token.size(), 32u);
+    seen.insert(token);
+  }
+  EXPECT_EQ(seen.size(), 100u);
+  EXPECT_TRUE(SameToken("5f0c2b9d8e7a6c5b", "5f0c2b9d8e7a6c5b"));
+  EXPECT_FALSE(SameToken("5f0c2b9d8e7a6c5b", "5f0c2b9d8e7a6c5c"));
+  EXPECT_FALSE(SameToken("5f0c2b9d8e7a6c5b", "5f0c2b9d8e7a6c5"));
+}
+
+}  // namespace
+}  // namespace scorvane::picks
