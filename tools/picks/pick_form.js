@@ -130,9 +130,13 @@
     game.input.value = String(target);
     const result = refresh();
     if (result.sentences.length === 0) {
-      show("Game " + game.number + ": " + target + " points" +
-        (holder ? "; game " + holder.number + ": " + value + " points." : "."), "good");
+      show("Game " + game.number + ": " + pointsText(target) +
+        (holder ? "; game " + holder.number + ": " + pointsText(value) + "." : "."), "good");
     }
+  }
+
+  function pointsText(value) {
+    return value === 1 ? "1 point" : value + " points";
   }
 
   function slug(name) {
@@ -151,8 +155,8 @@
     games.forEach(function (game) {
       const value = points(game);
       const team = side(game);
-      lines.push(format.game + " " + game.number + ": " + value + (value === 1 ? " point" : " points") +
-        " on team " + team + ", " + teamName(game, team));
+      lines.push(format.game + " " + game.number + ": " + pointsText(value) + " on team " + team +
+        ", " + teamName(game, team));
     });
     if (tiebreakerInput) lines.push(format.tiebreaker + ": " + tiebreaker);
     lines.push(format.end);

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "export/web_text.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_data.h"
