@@ -307,3 +307,18 @@ test("gather reads a wrapped, encoded mail and refuses what is not this week's f
     assert.equal(fs.readFileSync(path.join(work, "kept.csv"), "utf8"), "the operator's picks file\r\n", name);
   }
 });
+
+test("the paper sheet has a page per participant with their name and the week's games", () => {
+  const sheet = run("picks", "sheet", "--teams", teamsFile, "--participants", "people.csv",
+    "--deadline", "Sunday 1 pm", "--tiebreaker", "-o", "sheet.pdf");
+  assert.equal(sheet.status, 0, sheet.err);
+  const pages = spawnSync("pdftotext", ["-layout", path.join(work, "sheet.pdf"), "-"], { encoding: "utf8" })
+    .stdout.split("\f").filter((page) => page.trim() !== "");
+  assert.equal(pages.length, 3);
+  ["Ann Tremaine", "Bea Okafor", hostileName].forEach((name, index) => {
+    assert.match(pages[index], new RegExp(`Name:\\s+${name.replace(/[()]/g, "\\$&")}`));
+    assert.match(pages[index], /Hand in by Sunday 1 pm/);
+    assert.match(pages[index], /14\s+Yarrow Yetis\s+Zellport Zebras/);
+    assert.match(pages[index], /Tiebreaker: total points of the last game, Yarrow Yetis v Zellport Zebras/);
+  });
+});

@@ -2,11 +2,11 @@
 #include <system_error>
 
 #include "command/subcommands.h"
+#include "common/input_file.h"
 #include "picks/forms_folder.h"
 #include "picks/gather.h"
 #include "picks/pick_sheet.h"
 #include "picks/secrets.h"
-#include "setup/setup_command.h"
 
 namespace scorvane::command {
 
@@ -32,7 +32,7 @@ struct PicksRequest {
 
 picks::NamedText ReadNamed(const std::string& path) {
   std::string problem;
-  std::optional<std::string> bytes = setup::ReadInputFile(path, problem);
+  std::optional<std::string> bytes = common::ReadInputFile(path, problem);
   if (!bytes) throw CommandFailure(problem);
   return {path, *bytes};
 }
@@ -72,7 +72,7 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
   std::vector<picks::GatherFile> files;
   for (const std::string& path : request.files) {
     picks::GatherFile file{path, std::nullopt, ""};
-    file.bytes = setup::ReadInputFile(path, file.problem);
+    file.bytes = common::ReadInputFile(path, file.problem, picks::kPicksFile);
     files.push_back(std::move(file));
   }
   picks::Gathered gathered = picks::GatherPicks(week, files);

@@ -10,12 +10,12 @@
 #include <set>
 #include <system_error>
 
-#include "export/web_text.h"
+#include "common/csv_reader.h"
+#include "common/csv_writer.h"
+#include "common/input_file.h"
 #include "picks/pick_form.h"
 #include "picks/secrets.h"
 #include "picks/submission.h"
-#include "setup/csv_reader.h"
-#include "setup/setup_command.h"
 
 namespace scorvane::picks {
 
@@ -45,13 +45,12 @@ std::string FormFileName(const std::string& name, size_t number, std::set<std::s
 }
 
 std::string SendFileBytes(const Week& week) {
-  std::string csv = exporting::CsvLine({"Participant", "Address", "Form"});
+  common::CsvWriter csv;
+  csv.TextRow({"Participant", "Address", "Form"});
   for (const WeekParticipant& participant : week.participants) {
-    csv += exporting::CsvLine({exporting::CsvText(participant.name),
-                               exporting::CsvText(participant.address),
-                               exporting::CsvText(participant.form)});
+    csv.TextRow({participant.name, participant.address, participant.form});
   }
-  return csv;
+  return csv.bytes();
 }
 
 // An open folder, closed at the end of the scope.
@@ -64,7 +63,7 @@ struct FolderHandle {
 
 std::string ReadFolderFile(const std::string& folder, const std::string& name) {
   std::string problem;
-  std::optional<std::string> bytes = setup::ReadInputFile(folder + "/" + name, problem);
+  std::optional<std::string> bytes = common::ReadInputFile(folder + "/" + name, problem);
   if (!bytes) {
     throw PicksRefusal(problem + " (is " + folder + " a folder of forms that picks form made?)");
   }
@@ -74,13 +73,13 @@ std::string ReadFolderFile(const std::string& folder, const std::string& name) {
 }  // namespace
 
 std::string TokensFileBytes(const Week& week) {
-  std::string csv = exporting::CsvLine({"Participant", "Token", "Week", "Tiebreaker", "Form"});
+  common::CsvWriter csv;
+  csv.TextRow({"Participant", "Token", "Week", "Tiebreaker", "Form"});
   for (const WeekParticipant& participant : week.participants) {
-    csv +=
-        exporting::CsvLine({exporting::CsvText(participant.name), participant.token, week.id,
-                            week.tiebreaker ? "yes" : "no", exporting::CsvText(participant.form)});
+    csv.TextRow({participant.name, participant.token, week.id, week.tiebreaker ? "yes" : "no",
+                 participant.form});
   }
-  return csv;
+  return csv.bytes();
 }
 
 std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week) {
@@ -136,10 +135,10 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
 Week LoadFormsFolder(const std::string& folder) {
   NamedText tokens{folder + "/" + kTokensFile, ReadFolderFile(folder, kTokensFile)};
   NamedText teams{folder + "/" + kTeamsFile, ReadFolderFile(folder, kTeamsFile)};
-  std::vector<setup::CsvRow> rows;
+  std::vector<common::CsvRow> rows;
   try {
-    rows = setup::ReadCsv(tokens.bytes);
-  } catch (const setup::CsvSyntaxError& error) {
+    rows = common::ReadCsv(tokens.bytes);
+  } catch (const common::CsvSyntaxError& error) {
     throw PicksRefusal(tokens.label + ", row " + std::to_string(error.row()) + ": " + error.what());
   }
   if (rows.empty() || rows[0].cells.size() != 5 || rows[0].cells[0] != "Participant") {
@@ -148,7 +147,7 @@ Week LoadFormsFolder(const std::string& folder) {
   Week week;
   std::vector<WeekParticipant> participants;
   for (size_t i = 1; i < rows.size(); ++i) {
-    const setup::CsvRow& row = rows[i];
+    const common::CsvRow& row = rows[i];
     std::string where = tokens.label + ", row " + std::to_string(row.number);
     if (row.cells.size() != 5) throw PicksRefusal(where + ": not a participant's five columns");
     WeekParticipant participant;

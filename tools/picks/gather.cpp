@@ -4,7 +4,8 @@
 #include <cctype>
 #include <map>
 
-#include "export/web_text.h"
+#include "common/csv_writer.h"
+#include "common/text.h"
 #include "picks/secrets.h"
 #include "picks/submission.h"
 #include "tiebreak/tiebreak_file.h"
@@ -16,14 +17,10 @@ namespace {
 // A name compared as people write it: letter case and runs of blanks do not matter.
 std::string NameKey(const std::string& name) {
   std::string key;
-  for (char c : name) {
-    if (c == ' ' || c == '\t') {
-      if (!key.empty() && key.back() != ' ') key += ' ';
-    } else {
-      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+  for (char c : common::LowerCase(common::Trimmed(name))) {
+    if (c == '\t') c = ' ';
+    if (c != ' ' || (!key.empty() && key.back() != ' ')) key += c;
   }
-  while (!key.empty() && key.back() == ' ') key.pop_back();
   return key;
 }
 
@@ -139,25 +136,23 @@ std::optional<size_t> Owner(const Week& week, const Submission& submission, std:
 }
 
 std::string PicksFile(const Week& week, const std::vector<const Accepted*>& latest) {
-  std::vector<std::string> header = {"Participant"};
+  common::CsvWriter csv;
+  csv.Text("Participant");
   for (int game = 1; game <= week.games(); ++game) {
-    header.push_back("Game " + std::to_string(game));
-    header.push_back("Points " + std::to_string(game));
+    csv.Text("Game " + std::to_string(game)).Text("Points " + std::to_string(game));
   }
-  if (week.tiebreaker) header.push_back("Tiebreaker");
-  std::string csv = exporting::CsvLine(header);
+  if (week.tiebreaker) csv.Text("Tiebreaker");
+  csv.EndRow();
   for (const Accepted* accepted : latest) {
     if (accepted == nullptr) continue;
-    std::vector<std::string> row = {
-        exporting::CsvText(week.participants[accepted->participant].name)};
+    csv.Text(week.participants[accepted->participant].name);
     for (const SubmittedPick& pick : accepted->submission.picks) {
-      row.push_back(std::to_string(pick.team));
-      row.push_back(std::to_string(pick.points));
+      csv.Number(pick.team).Number(pick.points);
     }
-    if (week.tiebreaker) row.push_back(std::to_string(*accepted->submission.tiebreaker));
-    csv += exporting::CsvLine(row);
+    if (week.tiebreaker) csv.Number(*accepted->submission.tiebreaker);
+    csv.EndRow();
   }
-  return csv;
+  return csv.bytes();
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "common/input_file.h"
 #include "picks/week.h"
 
 namespace scorvane::picks {
+
+// The picks files and mails gather reads: a saved picks file is a kilobyte, a mail with a few
+// attachments some megabytes.
+inline constexpr common::InputFileKind kPicksFile{
+    16 * 1024 * 1024, "16 MB", "a saved picks file or mail", "a picks file is a kilobyte"};
 
 // A file handed to gather: how messages name it, and its bytes, or why it could not be read.
 struct GatherFile {

@@ -38,7 +38,7 @@ class SheetDrawer {
     y += 34;
     Text("Name:", kMargin, y, 12, true);
     if (name.empty()) {
-      Line(kMargin + 44, y + 3, kWidth - kMargin, y + 3, 0.8);
+      Line(kMargin + 48, y + 3, kWidth - kMargin, y + 3, 0.8);
     } else {
       Text(name, kMargin + 48, y, 14, false, kWidth - 2 * kMargin - 48);
     }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include "common/text.h"
+
 namespace scorvane::picks {
 
 namespace {
@@ -23,13 +25,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string_view TrimmedEnd(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
@@ -45,11 +40,12 @@ std::string_view Unquoted(std::string_view line) {
 bool DeclaresQuotedPrintable(std::string_view text) {
   constexpr std::string_view kHeader = "content-transfer-encoding:";
   for (std::string_view line : Lines(text)) {
-    if (line.size() < kHeader.size() || !SameLetters(line.substr(0, kHeader.size()), kHeader)) {
+    if (line.size() < kHeader.size() ||
+        !common::SameIgnoringCase(line.substr(0, kHeader.size()), kHeader)) {
       continue;
     }
     std::string_view value = Unquoted(line.substr(kHeader.size()));
-    if (SameLetters(value, "quoted-printable")) return true;
+    if (common::SameIgnoringCase(value, "quoted-printable")) return true;
   }
   return false;
 }

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "base/cp437.h"
-#include "export/web_text.h"
+#include "common/csv_reader.h"
+#include "common/csv_writer.h"
+#include "common/text.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
-#include "setup/csv_reader.h"
 #include "setup/pool_setup.h"
 
 namespace scorvane::picks {
@@ -19,29 +20,12 @@ namespace {
 
 constexpr char kCheckedPoolName[] = "WEEK";
 
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-bool IsBlank(const setup::CsvRow& row) {
-  return std::all_of(row.cells.begin(), row.cells.end(),
-                     [](const std::string& cell) { return Trimmed(cell).empty(); });
-}
-
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::vector<setup::CsvRow> Rows(const NamedText& file) {
+std::vector<common::CsvRow> Rows(const NamedText& file) {
   try {
-    return setup::ReadCsv(file.bytes);
-  } catch (const setup::CsvSyntaxError& error) {
+    return common::ReadCsv(file.bytes);
+  } catch (const common::CsvSyntaxError& error) {
     throw PicksRefusal(file.label + ", row " + std::to_string(error.row()) + ", column " +
-                       setup::ColumnLetters(error.column()) + ": " + error.what());
+                       common::ColumnLetters(error.column()) + ": " + error.what());
   }
 }
 
@@ -49,11 +33,11 @@ std::vector<setup::CsvRow> Rows(const NamedText& file) {
 // wrong with a file that makes no games.
 int GamesOfTeamsFile(const std::string& bytes) {
   try {
-    std::vector<setup::CsvRow> rows = setup::ReadCsv(bytes);
+    std::vector<common::CsvRow> rows = common::ReadCsv(bytes);
     long teams = std::count_if(rows.begin() + (rows.empty() ? 0 : 1), rows.end(),
-                               [](const setup::CsvRow& row) { return !IsBlank(row); });
+                               [](const common::CsvRow& row) { return !common::IsBlankRow(row); });
     return static_cast<int>(std::min<long>(teams, kMaxTeams) / 2);
-  } catch (const setup::CsvSyntaxError&) {
+  } catch (const common::CsvSyntaxError&) {
     return 0;
   }
 }
@@ -61,41 +45,38 @@ int GamesOfTeamsFile(const std::string& bytes) {
 // A picks file with a valid pick of every game for each participant: what create is given to check
 // the teams and the names.
 std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, int games) {
-  std::vector<std::string> header = {"Participant"};
+  common::CsvWriter csv;
+  csv.Text("Participant");
   for (int game = 1; game <= games; ++game) {
-    header.push_back("Game " + std::to_string(game));
-    header.push_back("Points " + std::to_string(game));
+    csv.Text("Game " + std::to_string(game)).Text("Points " + std::to_string(game));
   }
-  std::string csv = exporting::CsvLine(header);
+  csv.EndRow();
   for (const WeekParticipant& participant : participants) {
-    std::vector<std::string> row = {exporting::CsvText(participant.name)};
-    for (int game = 1; game <= games; ++game) {
-      row.push_back(std::to_string(2 * game - 1));
-      row.push_back(std::to_string(game));
-    }
-    csv += exporting::CsvLine(row);
+    csv.Text(participant.name);
+    for (int game = 1; game <= games; ++game) csv.Number(2 * game - 1).Number(game);
+    csv.EndRow();
   }
-  return csv;
+  return csv.bytes();
 }
 
 }  // namespace
 
 std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
-  std::vector<setup::CsvRow> rows = Rows(file);
+  std::vector<common::CsvRow> rows = Rows(file);
   std::vector<WeekParticipant> participants;
   std::string problems;
   for (size_t i = 1; i < rows.size(); ++i) {
-    const setup::CsvRow& row = rows[i];
-    if (IsBlank(row)) continue;
+    const common::CsvRow& row = rows[i];
+    if (common::IsBlankRow(row)) continue;
     WeekParticipant participant;
     participant.row = row.number;
-    participant.name = Trimmed(row.cells[0]);
-    if (row.cells.size() > 1) participant.address = Trimmed(row.cells[1]);
+    participant.name = common::TrimmedCell(row, 1);
+    participant.address = common::TrimmedCell(row, 2);
     std::string where = file.label + ", row " + std::to_string(row.number);
     if (participant.name.empty()) problems += where + ", column A: the participant has no name\n";
     for (size_t column = 3; column <= row.cells.size(); ++column) {
-      if (!Trimmed(row.cells[column - 1]).empty()) {
-        problems += where + ", column " + setup::ColumnLetters(static_cast<int>(column)) +
+      if (!common::TrimmedCell(row, static_cast<int>(column)).empty()) {
+        problems += where + ", column " + common::ColumnLetters(static_cast<int>(column)) +
                     ": a row holds only a name and a mail address; this column is not empty\n";
         break;
       }
@@ -123,7 +104,7 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
                   "\", which a spreadsheet takes for a formula; it would not come back from the "
                   "picks file unchanged\n";
     }
-    auto [earlier, isNew] = byName.emplace(Lowered(name), &participant);
+    auto [earlier, isNew] = byName.emplace(common::LowerCase(name), &participant);
     if (!isNew) {
       problems += where + ": \"" + name + "\" is also the name of the participant in row " +
                   std::to_string(earlier->second->row) +
