@@ -1,5 +1,4 @@
 #include <memory>
-#include <system_error>
 
 #include "command/subcommands.h"
 #include "common/input_file.h"
@@ -33,7 +32,7 @@ struct PicksRequest {
 picks::NamedText ReadNamed(const std::string& path) {
   std::string problem;
   std::optional<std::string> bytes = common::ReadInputFile(path, problem);
-  if (!bytes) throw CommandFailure(problem);
+  if (!bytes) throw Refusal(problem);
   return {path, *bytes};
 }
 
@@ -77,13 +76,13 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
   }
   picks::Gathered gathered = picks::GatherPicks(week, files);
   if (!gathered.refused.empty()) {
-    for (const std::string& refusal : gathered.refused) environment.err << refusal << '\n';
-    throw CommandFailure(std::to_string(gathered.refused.size()) +
-                         (gathered.refused.size() == 1 ? " file was" : " files were") +
-                         " refused; nothing was written (leave them out, or ask for the picks "
-                         "again)");
+    std::vector<std::string> lines = gathered.refused;
+    lines.push_back("scorvane-pool: " + std::to_string(gathered.refused.size()) +
+                    (gathered.refused.size() == 1 ? " file was" : " files were") +
+                    " refused; nothing was written (leave them out, or ask for the picks again)");
+    throw Refusal::Listing(lines);
   }
-  if (gathered.sent.empty()) throw CommandFailure("no picks in the files; nothing was written");
+  if (gathered.sent.empty()) throw Refusal("no picks in the files; nothing was written");
   picks::ReplaceFileWhole(request.picksOutput, gathered.picksCsv, 0644);
   environment.out << "Wrote the picks of " << gathered.sent.size() << " participants to "
                   << request.picksOutput << ":\n";
@@ -110,15 +109,9 @@ int Sheet(const PicksRequest& request, CommandEnvironment& environment) {
 
 int RunPicks(const PicksRequest& request, CommandEnvironment& environment) {
   const std::string chosen = request.picks->get_subcommands().front()->get_name();
-  try {
-    if (chosen == "form") return Form(request, environment);
-    if (chosen == "gather") return Gather(request, environment);
-    return Sheet(request, environment);
-  } catch (const picks::PicksRefusal& refusal) {
-    throw CommandFailure(refusal.what());
-  } catch (const std::system_error& failure) {
-    throw CommandFailure(std::string(failure.what()));
-  }
+  if (chosen == "form") return Form(request, environment);
+  if (chosen == "gather") return Gather(request, environment);
+  return Sheet(request, environment);
 }
 
 void AddWeekOptions(CLI::App& command, WeekRequest& week, bool participantsRequired) {

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
-#include <system_error>
 
 #include "common/csv_reader.h"
 #include "common/csv_writer.h"
@@ -65,7 +64,7 @@ std::string ReadFolderFile(const std::string& folder, const std::string& name) {
   std::string problem;
   std::optional<std::string> bytes = common::ReadInputFile(folder + "/" + name, problem);
   if (!bytes) {
-    throw PicksRefusal(problem + " (is " + folder + " a folder of forms that picks form made?)");
+    throw Refusal(problem + " (is " + folder + " a folder of forms that picks form made?)");
   }
   return *bytes;
 }
@@ -99,12 +98,12 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
   files.emplace_back(kSendFile, SendFileBytes(week));
 
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw PicksRefusal("cannot make the folder " + folder + ": " + std::strerror(errno));
+    throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
   }
   FolderHandle handle;
   handle.fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle.fd < 0) {
-    throw PicksRefusal("cannot open the folder " + folder + ": " + std::strerror(errno));
+    throw Refusal("cannot open the folder " + folder + ": " + std::strerror(errno));
   }
   std::string there;
   for (const auto& [name, bytes] : files) {
@@ -114,9 +113,9 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
     }
   }
   if (!there.empty()) {
-    throw PicksRefusal(folder + " already holds " + there +
-                       "; nothing was written (the forms of a week go into a folder of their "
-                       "own, and the tokens of forms sent out are never replaced)");
+    throw Refusal(folder + " already holds " + there +
+                  "; nothing was written (the forms of a week go into a folder of their "
+                  "own, and the tokens of forms sent out are never replaced)");
   }
   std::vector<std::string> written;
   try {
@@ -125,7 +124,7 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
       CreateNewFile(handle.fd, name, bytes, secret ? kOwnerOnly : kReadable);
       written.push_back(name);
     }
-  } catch (const std::system_error&) {
+  } catch (const Refusal&) {
     for (const std::string& name : written) unlinkat(handle.fd, name.c_str(), 0);
     throw;
   }
@@ -139,17 +138,17 @@ Week LoadFormsFolder(const std::string& folder) {
   try {
     rows = common::ReadCsv(tokens.bytes);
   } catch (const common::CsvSyntaxError& error) {
-    throw PicksRefusal(tokens.label + ", row " + std::to_string(error.row()) + ": " + error.what());
+    throw Refusal(tokens.label + ", row " + std::to_string(error.row()) + ": " + error.what());
   }
   if (rows.empty() || rows[0].cells.size() != 5 || rows[0].cells[0] != "Participant") {
-    throw PicksRefusal(tokens.label + " is not the tokens file of a week's forms");
+    throw Refusal(tokens.label + " is not the tokens file of a week's forms");
   }
   Week week;
   std::vector<WeekParticipant> participants;
   for (size_t i = 1; i < rows.size(); ++i) {
     const common::CsvRow& row = rows[i];
     std::string where = tokens.label + ", row " + std::to_string(row.number);
-    if (row.cells.size() != 5) throw PicksRefusal(where + ": not a participant's five columns");
+    if (row.cells.size() != 5) throw Refusal(where + ": not a participant's five columns");
     WeekParticipant participant;
     participant.row = row.number;
     participant.name = row.cells[0];
@@ -157,19 +156,19 @@ Week LoadFormsFolder(const std::string& folder) {
     participant.form = row.cells[4];
     if (participant.token.size() != kTokenDigits ||
         participant.token.find_first_not_of("0123456789abcdef") != std::string::npos) {
-      throw PicksRefusal(where + ": the token is not 32 hex digits");
+      throw Refusal(where + ": the token is not 32 hex digits");
     }
     bool tiebreaker = row.cells[3] == "yes";
     if (i == 1) {
       week.id = row.cells[2];
       week.tiebreaker = tiebreaker;
     } else if (row.cells[2] != week.id || tiebreaker != week.tiebreaker) {
-      throw PicksRefusal(where + ": the week or the tiebreaker differs from the first row's");
+      throw Refusal(where + ": the week or the tiebreaker differs from the first row's");
     }
     participants.push_back(std::move(participant));
   }
   if (week.id.size() != kWeekIdDigits) {
-    throw PicksRefusal(tokens.label + " holds no participant with a week's id");
+    throw Refusal(tokens.label + " holds no participant with a week's id");
   }
   std::vector<std::string> warnings;
   Week checked = CheckedWeek(teams, tokens.label, participants, warnings);

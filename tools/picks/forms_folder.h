@@ -25,12 +25,12 @@ inline constexpr char kSendFile[] = "send.csv";
 
 // Gives the week its id and each participant a token and a form, and writes the folder (made
 // when missing, only its owner may enter it). Returns the names of the files written, in order.
-// Refuses (PicksRefusal, nothing written) when the folder already holds one of them; a failing
-// disk throws std::system_error, after removing what it wrote.
+// Refuses (Refusal, nothing written) when the folder already holds one of them, or when the disk
+// fails (after removing what it wrote).
 std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week);
 
 // The week of a forms folder: its teams, participants, tokens, id and tiebreaker. Refuses
-// (PicksRefusal) a folder whose files are missing or not as MakeForms writes them.
+// (Refusal) a folder whose files are missing or not as MakeForms writes them.
 Week LoadFormsFolder(const std::string& folder);
 
 // tokens.csv of the week.

@@ -147,7 +147,7 @@ void WritePickSheet(const Week& week, const std::string& path) {
   cairo_surface_finish(surface.get());
   cairo_status_t status = cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS) {
-    throw PicksRefusal("cannot write " + path + ": " + cairo_status_to_string(status));
+    throw Refusal("cannot write " + path + ": " + cairo_status_to_string(status));
   }
 }
 

@@ -10,10 +10,20 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
+#include <cstring>
 #include <vector>
 
+#include "base/refusal.h"
+
 namespace scorvane::picks {
+
+namespace {
+
+Refusal Failed(const std::string& file, int error) {
+  return Refusal(file, "cannot be written: " + std::string(std::strerror(error)));
+}
+
+}  // namespace
 
 std::string RandomHex(size_t bytes) {
   std::vector<unsigned char> random(bytes);
@@ -21,7 +31,8 @@ std::string RandomHex(size_t bytes) {
   while (filled < bytes) {
     ssize_t got = getrandom(random.data() + filled, bytes - filled, 0);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw std::system_error(errno, std::generic_category(), "the random source");
+    if (got < 0)
+      throw Refusal("the system's random source failed: " + std::string(std::strerror(errno)));
     filled += static_cast<size_t>(got);
   }
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -53,12 +64,12 @@ std::string Sha256Base64(std::string_view text) {
 void CreateNewFile(int folderFd, const std::string& name, std::string_view bytes, unsigned mode) {
   int fd = openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   static_cast<mode_t>(mode));
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), name);
+  if (fd < 0) throw Failed(name, errno);
   // The mask of the process may take bits away, never add them; the mode asked for is the mode.
   if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
     int error = errno;
     close(fd);
-    throw std::system_error(error, std::generic_category(), name);
+    throw Failed(name, error);
   }
   size_t written = 0;
   while (written < bytes.size()) {
@@ -67,13 +78,13 @@ void CreateNewFile(int folderFd, const std::string& name, std::string_view bytes
     if (done < 0) {
       int error = errno;
       close(fd);
-      throw std::system_error(error, std::generic_category(), name);
+      throw Failed(name, error);
     }
     written += static_cast<size_t>(done);
   }
   int error = fsync(fd) != 0 ? errno : 0;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) throw std::system_error(error, std::generic_category(), name);
+  if (error != 0) throw Failed(name, error);
 }
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode) {
@@ -81,14 +92,14 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned 
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd < 0) throw std::system_error(errno, std::generic_category(), folder);
+  if (folderFd < 0) throw Failed(folder, errno);
   std::string temporary = "." + name + "." + RandomHex(6);
   try {
     CreateNewFile(folderFd, temporary, bytes, mode);
     if (renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0) {
       int error = errno;
       unlinkat(folderFd, temporary.c_str(), 0);
-      throw std::system_error(error, std::generic_category(), path);
+      throw Failed(path, error);
     }
   } catch (...) {
     close(folderFd);
@@ -96,7 +107,7 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned 
   }
   int error = fsync(folderFd) != 0 ? errno : 0;
   close(folderFd);
-  if (error != 0) throw std::system_error(error, std::generic_category(), folder);
+  if (error != 0) throw Failed(folder, error);
 }
 
 }  // namespace scorvane::picks

@@ -20,12 +20,22 @@ namespace {
 
 constexpr char kCheckedPoolName[] = "WEEK";
 
+// Problems, one a line, as one refusal that tells each.
+Refusal Listed(const std::string& problems) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = problems.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(problems.substr(start, end - start));
+  }
+  return Refusal::Listing(lines);
+}
+
 std::vector<common::CsvRow> Rows(const NamedText& file) {
   try {
     return common::ReadCsv(file.bytes);
   } catch (const common::CsvSyntaxError& error) {
-    throw PicksRefusal(file.label + ", row " + std::to_string(error.row()) + ", column " +
-                       common::ColumnLetters(error.column()) + ": " + error.what());
+    throw Refusal(file.label + ", row " + std::to_string(error.row()) + ", column " +
+                  common::ColumnLetters(error.column()) + ": " + error.what());
   }
 }
 
@@ -86,7 +96,7 @@ std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
   if (participants.empty() && problems.empty()) {
     problems = file.label + ": the file names no participants (one row each, under a header row)\n";
   }
-  if (!problems.empty()) throw PicksRefusal(problems.substr(0, problems.size() - 1));
+  if (!problems.empty()) throw Listed(problems);
   return participants;
 }
 
@@ -133,9 +143,7 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
   for (const setup::SetupProblem& warning : plan.warnings) {
     if (warning.where != participantsLabel) warnings.push_back(warning.Text());
   }
-  if (!problems.empty()) {
-    throw PicksRefusal(problems.substr(0, problems.size() - 1));
-  }
+  if (!problems.empty()) throw Listed(problems);
 
   // The names as the pool holds them, read back through the pool's own loader.
   MemoryFileSystem files;

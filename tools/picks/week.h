@@ -1,16 +1,11 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace scorvane::picks {
+#include "base/refusal.h"
 
-// Why a picks subcommand does nothing: the message says what is wrong and where.
-class PicksRefusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace scorvane::picks {
 
 // A week of picks: its games, as the teams file names them, and its participants. Names are UTF-8,
 // exactly as the pool that create makes from the same files will hold them.
@@ -52,8 +47,9 @@ std::vector<WeekParticipant> ReadParticipants(const NamedText& file);
 // The week's teams and participants as create will take them: the teams checked as create checks
 // the teams file, and each participant's name as create checks a name in the picks file (a name
 // a spreadsheet would take for a formula, or used twice, is refused too: it would not come back
-// unchanged, or could not be told apart). Every problem found is in the refusal, one a line, with
-// the file and the row. The id, tokens and forms are left empty. Warnings go to `warnings`.
+// unchanged, or could not be told apart). Every problem found is in the refusal (a Listing), one a
+// line, with the file and the row. The id, tokens and forms are left empty. Warnings go to
+// `warnings`.
 Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
                  const std::vector<WeekParticipant>& participants,
                  std::vector<std::string>& warnings);

@@ -20,13 +20,15 @@ constexpr char kTeamsCsv[] =
     "Team,Short\r\nHarbor Gulls,HARB\r\nLakeside Otters,LAKE\r\nRedrock Miners,REDR\r\n"
     "Pinecrest Elks,PINE\r\n";
 
-std::string Refusal(const std::string& teams, const std::string& people) {
+std::string RefusalOf(const std::string& teams, const std::string& people) {
   try {
     std::vector<std::string> warnings;
     CheckedWeek({"teams.csv", teams}, "people.csv", ReadParticipants({"people.csv", people}),
                 warnings);
-  } catch (const PicksRefusal& refusal) {
-    return refusal.what();
+  } catch (const Refusal& refusal) {
+    std::string lines;
+    for (const std::string& line : refusal.listing()) lines += (lines.empty() ? "" : "\n") + line;
+    return lines.empty() ? refusal.what() : lines;
   }
   return "";
 }
@@ -66,7 +68,7 @@ TEST(CheckedWeek, RefusesWhatCreateWouldRefuseOrChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Refusal(c.teams, c.people), c.refusal);
+    EXPECT_EQ(RefusalOf(c.teams, c.people), c.refusal);
   }
 }
 
@@ -139,7 +141,7 @@ TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {
   try {
     MakeForms("week", {"teams.csv", kTeamsCsv}, week);
     ADD_FAILURE() << "a link at tokens.csv was not refused";
-  } catch (const PicksRefusal& refusal) {
+  } catch (const Refusal& refusal) {
     EXPECT_EQ(std::string(refusal.what()).substr(0, 30), "week already holds tokens.csv;");
   }
   EXPECT_EQ(Contents("elsewhere.csv"), "the operator's own file");
@@ -147,7 +149,7 @@ TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {
 
   // Made new even where nothing was seen a moment before: the link is refused, not followed.
   int folder = open(".", O_RDONLY | O_DIRECTORY);
-  EXPECT_THROW(CreateNewFile(folder, "week/tokens.csv", "x", 0600), std::system_error);
+  EXPECT_THROW(CreateNewFile(folder, "week/tokens.csv", "x", 0600), Refusal);
   close(folder);
   EXPECT_EQ(Contents("elsewhere.csv"), "the operator's own file");
 }
