@@ -47,32 +47,19 @@ std::string ResultsProblem(const PoolData& pool) {
 
 }  // namespace
 
-std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName) {
-  auto loaded = std::make_unique<ChancesPool>();
-  PoolData& pool = loaded->pool;
-  // The results are checked against the games before the totals are read.
-  LoadStoredPool(files, poolName, pool, nullptr, StandingsOrder::kKeep);
-  if (pool.gamesPlayed > 0) {
-    std::string problem = ResultsProblem(pool);
-    if (!problem.empty()) {
-      throw Refusal("the pool's results (" + poolName +
-                               ".RES) are not of its games: " + problem);
-    }
-    LoadStandingsFile(files, pool, loaded->standings, StandingsOrder::kKeep);
-  }
-
-  ChancesInput& input = loaded->input;
+OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings) {
+  OpenGames open;
+  ChancesInput& input = open.input;
   input.participantCount = pool.participantCount;
   for (int p = 1; p <= pool.participantCount; ++p) {
-    input.pointsScored[static_cast<size_t>(p - 1)] =
-        loaded->standings.pointsScored[static_cast<size_t>(p)];
+    input.pointsScored[static_cast<size_t>(p - 1)] = standings.pointsScored[static_cast<size_t>(p)];
   }
   int games = GameCount(pool.teamCount);
   for (int game = 1; game <= games; ++game) {
     int first = 2 * game - 1;
     if (TeamHasResult(pool, first) || TeamHasResult(pool, first + 1)) continue;
-    size_t g = loaded->openGames.size();
-    loaded->openGames.push_back(game);
+    size_t g = open.games.size();
+    open.games.push_back(game);
     for (int p = 1; p <= pool.participantCount; ++p) {
       input.firstTeamGain[g][static_cast<size_t>(p - 1)] =
           pool.pickValue[static_cast<size_t>(first)][static_cast<size_t>(p)];
@@ -82,7 +69,7 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
               : 0;
     }
   }
-  input.gameCount = static_cast<int>(loaded->openGames.size());
+  input.gameCount = static_cast<int>(open.games.size());
 
   InputProblem problem = CheckChancesInput(input);
   if (!problem.what.empty()) {
@@ -94,11 +81,29 @@ std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::strin
     }
     if (problem.game >= 0) {
       where += std::string(where.empty() ? "" : ", ") + "game " +
-               std::to_string(loaded->openGames[static_cast<size_t>(problem.game)]);
+               std::to_string(open.games[static_cast<size_t>(problem.game)]);
     }
     throw Refusal("the pool cannot be analysed: " + where + (where.empty() ? "" : ": ") +
-                             problem.what);
+                  problem.what);
   }
+  return open;
+}
+
+std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName) {
+  auto loaded = std::make_unique<ChancesPool>();
+  PoolData& pool = loaded->pool;
+  // The results are checked against the games before the totals are read.
+  LoadStoredPool(files, poolName, pool, nullptr, StandingsOrder::kKeep);
+  if (pool.gamesPlayed > 0) {
+    std::string problem = ResultsProblem(pool);
+    if (!problem.empty()) {
+      throw Refusal("the pool's results (" + poolName + ".RES) are not of its games: " + problem);
+    }
+    LoadStandingsFile(files, pool, loaded->standings, StandingsOrder::kKeep);
+  }
+  OpenGames open = OpenGamesOf(pool, loaded->standings);
+  loaded->openGames = std::move(open.games);
+  loaded->input = open.input;
   return loaded;
 }
 

@@ -10,6 +10,18 @@
 
 namespace scorvane::chances {
 
+// The games of a pool without a result, and the analysis's input over them.
+struct OpenGames {
+  std::vector<int> games;  // numbers (from 1), in game order
+  ChancesInput input;
+};
+
+// From a pool in memory and its totals: each participant's points scored and, per game without a
+// result, what either team's win would give them (the pool's pick values, as the module scores
+// them). Throws Refusal naming the participant and the game when the analysis cannot
+// take them (see CheckChancesInput).
+OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings);
+
 // A pool as the module has it between two stored results, and the games left to analyse.
 struct ChancesPool {
   PoolData pool;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/refusal.h"
+#include "chances/chances_pool.h"
 #include "export/web_text.h"
 #include "pool/pool_files.h"
 #include "scoring/totals.h"
@@ -52,37 +53,15 @@ void ReplayScores(Week& week) {
   }
 }
 
-chances::ChancesResult ComputeWeekChances(Week& week, const std::string& shownAs) {
-  const PoolData& pool = week.pool;
-  chances::ChancesInput input;
-  input.participantCount = pool.participantCount;
-  for (int p = 1; p <= pool.participantCount; ++p) {
-    input.pointsScored[Index(p - 1)] = week.standings.pointsScored[Index(p)];
+// Over the games without a result, ties not counted, as the chances command counts them.
+chances::ChancesResult WeekChances(Week& week, const std::string& shownAs) {
+  try {
+    chances::OpenGames open = chances::OpenGamesOf(week.pool, week.standings);
+    week.openGames = open.games;
+    return chances::ComputeChances(open.input, false);
+  } catch (const Refusal& refusal) {
+    throw Refusal(shownAs, refusal.what());
   }
-  const std::vector<int>& openGames = week.openGames;
-  for (int game = 1; game <= week.gameCount; ++game) {
-    if (week.ResultOfGame(game) != nullptr) continue;
-    size_t g = openGames.size();
-    week.openGames.push_back(game);
-    for (int p = 1; p <= pool.participantCount; ++p) {
-      const Pick& pick = week.picks[Index(p - 1)][Index(game - 1)];
-      auto& gain = pick.team == 2 * game - 1 ? input.firstTeamGain : input.secondTeamGain;
-      if (pick.team != 0) gain[g][Index(p - 1)] = pick.confidence;
-    }
-  }
-  input.gameCount = static_cast<int>(openGames.size());
-  chances::InputProblem problem = chances::CheckChancesInput(input);
-  if (!problem.what.empty()) {
-    std::string where;
-    if (problem.participant >= 0) where += "participant " + std::to_string(problem.participant + 1);
-    if (problem.game >= 0) {
-      where += std::string(where.empty() ? "" : ", ") + "game " +
-               std::to_string(openGames[Index(problem.game)]);
-    }
-    throw Refusal(shownAs, "who can still win cannot be worked out for this pool: " + where +
-                               (where.empty() ? "" : ": ") + problem.what);
-  }
-  return chances::ComputeChances(input, false);
 }
 
 FirstPlace FirstPlaceOf(const Week& week, int participant,
@@ -168,7 +147,7 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, T
     }
   }
   ReplayScores(*week);
-  week->chances = ComputeWeekChances(*week, shownAs);
+  week->chances = WeekChances(*week, shownAs);
 
   FinalTotals totals;
   for (int p = 1; p <= pool.participantCount; ++p) {

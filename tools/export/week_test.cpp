@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "chances/chances_pool.h"
 #include "export/stored_pool.h"
 #include "export/week_files.h"
 #include "support/pool_builder.h"
@@ -190,6 +191,59 @@ TEST(WeekTest, FreshPoolHasEveryPickOpenAndEveryoneSharingFirstPlace) {
     for (const Pick& pick : row) EXPECT_EQ(pick.outcome, kOpen);
   }
   EXPECT_EQ(week->winners.rule, WinnerRule::kNotFinished);
+}
+
+// Export works out the chances from the pool it loaded; the chances command from its own loading
+// of the same files. Picks scrambled, and results stored out of game order (one a tie), so that a
+// game or a participant taken for another shows.
+TEST(WeekTest, ChancesAreTheEnginesOnTheSamePool) {
+  scorvane::testing::PoolBuilder builder;
+  builder.name = "MIXED";
+  builder.teams = 28;
+  builder.participants = 30;
+  unsigned seed = 7;
+  auto next = [&seed](unsigned below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int p = 0; p < builder.participants; ++p) {
+    std::vector<int> confidences(14);
+    for (int g = 0; g < 14; ++g) confidences[static_cast<size_t>(g)] = g + 1;
+    for (size_t i = confidences.size() - 1; i > 0; --i)
+      std::swap(confidences[i], confidences[next(static_cast<unsigned>(i + 1))]);
+    std::vector<std::pair<int, int>> picks;
+    for (int g = 0; g < 14; ++g) {
+      picks.emplace_back(2 * g + 1 + static_cast<int>(next(2)),
+                         confidences[static_cast<size_t>(g)]);
+    }
+    builder.picks.push_back(picks);
+  }
+  MemoryFileSystem files;
+  builder.WriteTo(files);
+  StoreGames(files, "MIXED", {{13}, {4}, {2, true}, {20}});
+
+  std::unique_ptr<Week> week = LoadWeek(files, "MIXED");
+  std::unique_ptr<chances::ChancesPool> pool = chances::LoadChancesPool(files, "MIXED");
+  chances::ChancesResult engine = chances::ComputeChances(pool->input, chances::ChancesOptions{});
+  ASSERT_EQ(week->chances.outcomes, 1u << 10);
+  ASSERT_EQ(engine.outcomes, week->chances.outcomes);
+  for (size_t p = 0; p < engine.participants.size(); ++p) {
+    const chances::ParticipantChances& expected = engine.participants[p];
+    const chances::ParticipantChances& exported = week->chances.participants[p];
+    EXPECT_EQ(exported.alone, expected.alone) << "participant " << p + 1;
+    EXPECT_EQ(exported.shared, expected.shared) << "participant " << p + 1;
+    EXPECT_EQ(std::pair(exported.bestPlace, exported.worstPlace),
+              std::pair(expected.bestPlace, expected.worstPlace))
+        << "participant " << p + 1;
+  }
+  for (const Place& place : week->places) {
+    const chances::ParticipantChances& expected =
+        engine.participants[static_cast<size_t>(place.participant - 1)];
+    EXPECT_EQ(place.firstOutcomes, expected.first()) << "place " << place.place;
+    EXPECT_EQ(place.first == FirstPlace::kOut, expected.eliminated()) << "place " << place.place;
+    EXPECT_EQ(place.first == FirstPlace::kClinched, expected.alone[0] == engine.outcomes)
+        << "place " << place.place;
+  }
 }
 
 TEST(WinnersTest, MostPointsThenTheGuessThenCorrectPicksThenShared) {
