@@ -1,0 +1,120 @@
+// The plan of a pool: every option and both files checked, then the files' bytes from the
+// module's own writers.
+#include <algorithm>
+
+#include "base/number_forms.h"
+#include "common/csv_reader.h"
+#include "common/pool_text.h"
+#include "pool/file_name.h"
+#include "pool/pool_files.h"
+#include "setup/planner.h"
+
+namespace scorvane::setup {
+
+std::optional<int> WholeNumber(const std::string& text) { return DigitsValue(text, 4); }
+
+SetupPlan Planner::Run() {
+  const SetupOptions& options = input_.options;
+  common::PoolText poolName = PoolNameText(options.poolName);
+  std::string title = OptionText("--title", options.title);
+  std::string date = OptionText("--date", options.date);
+  std::string texts[6] = {OptionText("--subtitle", options.sheetSubtitle),
+                          OptionText("--first", options.placeText1),
+                          OptionText("--second", options.placeText2),
+                          OptionText("--third", options.placeText3),
+                          OptionText("--closing1", options.closingText1),
+                          OptionText("--closing2", options.closingText2)};
+  if (!ColoursAccepted(options.colours)) {
+    Problem("--colours", 0, 0,
+            "the colours must be a foreground of 0 to 31, a background of 0 to 7 and a border "
+            "of 0 to 15");
+  }
+
+  if (ReadTeams()) ReadPicks();
+  if (!plan_.problems.empty()) return std::move(plan_);
+
+  // The pool as the module will load it, so that its files come from the module's writers.
+  PoolData* pool = pool_.get();
+  pool->poolName = poolName.bytes;
+  pool->screenForeground = static_cast<float>(options.colours.foreground);
+  pool->screenBackground = static_cast<float>(options.colours.background);
+  pool->screenBorder = static_cast<float>(options.colours.border);
+  pool->participantCount = static_cast<std::int16_t>(participants_.size());
+  pool->poolTitle = title;
+  pool->poolDate = date;
+  pool->carriedText = KeptColoursText(options.colours);
+  for (size_t p = 1; p <= participants_.size(); ++p) {
+    const Participant& participant = participants_[p - 1];
+    pool->participantName[p] = participant.nameBytes;
+    for (auto [team, confidence] : participant.picks) {
+      pool->picks[p][static_cast<size_t>(team)] = NumberText(confidence);
+    }
+  }
+  pool->sheetSubtitle = texts[0];
+  pool->placeText1 = texts[1];
+  pool->placeText2 = texts[2];
+  pool->placeText3 = texts[3];
+  pool->closingText1 = texts[4];
+  pool->closingText2 = texts[5];
+
+  plan_.teamCount = pool->teamCount;
+  plan_.participantCount = pool->participantCount;
+  plan_.files.poolName = pool->poolName;
+  plan_.files.transfer = TransferBytes(*pool);
+  plan_.files.current = CurrentRecordBytes(*pool);
+  plan_.files.dat = DatBytes(*pool);
+  if (hasTiebreaker_) {
+    for (const Participant& participant : participants_) {
+      plan_.tiebreakers.push_back(participant.tiebreaker);
+    }
+  }
+  return std::move(plan_);
+}
+
+void Planner::Problem(const std::string& where, int row, int column, const std::string& message) {
+  plan_.problems.push_back({where, row, column, message});
+}
+void Planner::Warning(const std::string& where, int row, int column, const std::string& message) {
+  plan_.warnings.push_back({where, row, column, message});
+}
+
+common::PoolText Planner::PoolNameText(const std::string& name) {
+  common::PoolText text = common::ToPoolText(name);
+  if (!text.ok()) {
+    Problem("--name", 0, 0, "the pool name " + text.problem);
+  } else if (!IsPlainPoolName(text.bytes) ||
+             std::any_of(text.bytes.begin(), text.bytes.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 128; })) {
+    Problem("--name", 0, 0,
+            "the pool name \"" + name +
+                "\" is not a plain file name (use letters, digits and the like; no / or \\)");
+  }
+  return text;
+}
+
+std::string Planner::OptionText(const std::string& option, const std::string& utf8) {
+  common::PoolText text = common::ToPoolText(utf8);
+  if (!text.ok()) Problem(option, 0, 0, "the text " + text.problem);
+  return text.bytes;
+}
+
+std::string Planner::CellText(const std::string& file, int row, int column,
+                              const std::string& utf8) {
+  common::PoolText text = common::ToPoolText(utf8);
+  if (!text.ok()) Problem(file, row, column, "the text " + text.problem);
+  return text.bytes;
+}
+
+std::optional<std::vector<common::CsvRow>> Planner::Rows(const std::string& file,
+                                                         const std::string& bytes) {
+  try {
+    return common::ReadCsv(bytes);
+  } catch (const common::CsvSyntaxError& error) {
+    Problem(file, error.row(), error.column(), error.what());
+    return std::nullopt;
+  }
+}
+
+SetupPlan PlanPool(const SetupInput& input) { return Planner(input).Run(); }
+
+}  // namespace scorvane::setup

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/csv_reader.h"
+#include "common/pool_text.h"
+#include "pool/pool_data.h"
+#include "setup/pool_setup.h"
+
+namespace scorvane::setup {
+
+// The work of PlanPool, a file a part: the options and the whole plan (plan_pool.cpp), the teams
+// file (read_teams.cpp) and the picks file (read_picks.cpp). Every problem is collected, with its
+// file, row and column, rather than the first one thrown, so that the operator mends a file once.
+class Planner {
+ public:
+  explicit Planner(const SetupInput& input) : input_(input) {}
+
+  SetupPlan Run();
+
+ private:
+  // What the module's screens and reports have room for.
+  static constexpr size_t kShownTeamName = 15;         // the game list of the results entry
+  static constexpr size_t kShownShortName = 4;         // the spreadsheet's column heading
+  static constexpr size_t kShownParticipantName = 21;  // the spreadsheet row, before its picks
+
+  struct Team {
+    int row = 0;
+    std::string name;  // as typed (UTF-8), for messages
+    std::string shortName;
+    std::string nameBytes;  // code page 437, for the files
+    std::string shortNameBytes;
+  };
+
+  struct Participant {
+    std::string nameBytes;
+    std::vector<std::pair<int, int>> picks;  // per game: team number, confidence
+    int tiebreaker = 0;
+  };
+
+  // Where a row of the picks file is read: the file, the row, and the columns that follow from
+  // the number of games.
+  struct PicksRow {
+    const std::string& file;
+    const common::CsvRow& row;
+    int games = 0;
+    int lastGameColumn = 0;  // the confidence column of the last game
+  };
+
+  void Problem(const std::string& where, int row, int column, const std::string& message);
+  void Warning(const std::string& where, int row, int column, const std::string& message);
+
+  // The options' texts in code page 437, or a problem for the option.
+  common::PoolText PoolNameText(const std::string& name);
+  std::string OptionText(const std::string& option, const std::string& utf8);
+  // The code page 437 form of a cell, or a problem at its place.
+  std::string CellText(const std::string& file, int row, int column, const std::string& utf8);
+  // The rows of a file, or nothing after reporting where its CSV syntax goes wrong.
+  std::optional<std::vector<common::CsvRow>> Rows(const std::string& file,
+                                                  const std::string& bytes);
+
+  // Whether the teams make a pool whose picks can be checked; then their names are in pool_.
+  bool ReadTeams();
+  void CheckTeamNames(const std::string& file, const Team& team);
+
+  void ReadPicks();
+  Participant ReadParticipant(const PicksRow& at, std::map<std::string, int>& rowOfParticipant);
+  void ReadParticipantName(const PicksRow& at, Participant& participant,
+                           std::map<std::string, int>& rowOfParticipant);
+  void ReadGamePicks(const PicksRow& at, Participant& participant);
+  void ReadTiebreaker(const PicksRow& at, Participant& participant);
+  // The team number that a pick cell names within game `game`, or 0 after reporting why not.
+  int PickedTeam(const std::string& file, int row, int column, int game, const std::string& cell);
+
+  const SetupInput& input_;
+  SetupPlan plan_;
+  std::vector<Team> teams_;
+  std::vector<Participant> participants_;
+  bool hasTiebreaker_ = false;
+  // The teams once they are read, for matching the picks; the rest once everything is checked.
+  std::unique_ptr<PoolData> pool_ = std::make_unique<PoolData>();
+};
+
+// A whole number typed in a cell: up to four digits.
+std::optional<int> WholeNumber(const std::string& text);
+
+}  // namespace scorvane::setup

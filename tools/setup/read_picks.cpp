@@ -1,0 +1,207 @@
+// The picks file: a header row, then per participant the name, a team and a confidence value per
+// game, and optionally a last column "Tiebreaker".
+#include <algorithm>
+
+#include "common/csv_reader.h"
+#include "common/team_named.h"
+#include "common/text.h"
+#include "common/utf8.h"
+#include "setup/planner.h"
+#include "tiebreak/tiebreak_file.h"
+
+namespace scorvane::setup {
+
+namespace {
+
+using common::CharacterCount;
+using common::CsvRow;
+using common::EditDistanceIgnoringCase;
+using common::SameIgnoringCase;
+using common::TrimmedCell;
+
+// "2", "2 and 5", "2, 5 and 7".
+std::string Listed(const std::vector<int>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += i + 1 == values.size() ? " and " : ", ";
+    text += std::to_string(values[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+void Planner::ReadPicks() {
+  const std::string& file = input_.picksLabel;
+  std::optional<std::vector<CsvRow>> parsed = Rows(file, input_.picksCsv);
+  if (!parsed) return;
+  const std::vector<CsvRow>& rows = *parsed;
+  int games = GameCount(static_cast<int>(teams_.size()));
+  int lastGameColumn = 1 + 2 * games;
+  if (!rows.empty() && WholeNumber(TrimmedCell(rows[0], 3))) {
+    Problem(file, 1, 0,
+            "the first row must be a header naming the columns; this one looks like a "
+            "participant's picks");
+    return;
+  }
+  hasTiebreaker_ =
+      !rows.empty() && SameIgnoringCase(TrimmedCell(rows[0], lastGameColumn + 1), "Tiebreaker");
+  std::map<std::string, int> rowOfParticipant;  // by the name in lower case
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const CsvRow& row = rows[i];
+    if (common::IsBlankRow(row)) continue;
+    if (participants_.size() == kMaxParticipants) {
+      Problem(file, row.number, 0,
+              "more than " + std::to_string(kMaxParticipants) +
+                  " participants; a pool holds at most " + std::to_string(kMaxParticipants));
+      return;
+    }
+    participants_.push_back(ReadParticipant({file, row, games, lastGameColumn}, rowOfParticipant));
+  }
+  if (participants_.empty()) {
+    Problem(file, 0, 0, "the file names no participants (one row each, under a header row)");
+  }
+}
+
+Planner::Participant Planner::ReadParticipant(const PicksRow& at,
+                                              std::map<std::string, int>& rowOfParticipant) {
+  Participant participant;
+  ReadParticipantName(at, participant, rowOfParticipant);
+  ReadGamePicks(at, participant);
+  if (hasTiebreaker_) ReadTiebreaker(at, participant);
+  int firstUnused = at.lastGameColumn + (hasTiebreaker_ ? 2 : 1);
+  for (int column = firstUnused; column <= static_cast<int>(at.row.cells.size()); ++column) {
+    if (!TrimmedCell(at.row, column).empty()) {
+      Problem(at.file, at.row.number, column,
+              "more columns than the " + std::to_string(at.games) +
+                  " games need (the name, then a team and a confidence value per game, and "
+                  "optionally a last column \"Tiebreaker\")");
+      break;
+    }
+  }
+  return participant;
+}
+
+void Planner::ReadParticipantName(const PicksRow& at, Participant& participant,
+                                  std::map<std::string, int>& rowOfParticipant) {
+  const int row = at.row.number;
+  std::string name = TrimmedCell(at.row, 1);
+  if (name.empty()) Problem(at.file, row, 1, "the participant has no name");
+  participant.nameBytes = CellText(at.file, row, 1, name);
+  if (CharacterCount(name) > kShownParticipantName) {
+    Problem(at.file, row, 1,
+            "the name has " + std::to_string(CharacterCount(name)) + " characters; at most " +
+                std::to_string(kShownParticipantName) +
+                " fit before the picks in the spreadsheet print (a longer one pushes its row "
+                "onto another sheet)");
+  }
+  if (name.empty()) return;
+  auto [earlier, isNew] = rowOfParticipant.emplace(common::LowerCase(name), row);
+  if (!isNew) {
+    Warning(at.file, row, 1,
+            "\"" + name + "\" is also the name of the participant in row " +
+                std::to_string(earlier->second) +
+                "; the standings and reports will not tell the two apart");
+  }
+}
+
+// Per game the team and the confidence value; each value 1 to the number of games used once.
+void Planner::ReadGamePicks(const PicksRow& at, Participant& participant) {
+  const int row = at.row.number;
+  std::map<int, int> columnOfConfidence;
+  std::vector<size_t> doubledProblems;  // indices in plan_.problems
+  for (int game = 1; game <= at.games; ++game) {
+    int teamColumn = 2 * game;
+    int confidenceColumn = teamColumn + 1;
+    int team = PickedTeam(at.file, row, teamColumn, game, TrimmedCell(at.row, teamColumn));
+    int confidence = 0;
+    std::string value = TrimmedCell(at.row, confidenceColumn);
+    std::string gameText = " for game " + std::to_string(game);
+    if (value.empty()) {
+      Problem(at.file, row, confidenceColumn, "no confidence value" + gameText);
+    } else if (std::optional<int> number = WholeNumber(value);
+               !number || *number < 1 || *number > at.games) {
+      Problem(at.file, row, confidenceColumn,
+              "the confidence value \"" + value + "\"" + gameText + " is not a whole number " +
+                  "from 1 to " + std::to_string(at.games));
+    } else {
+      confidence = *number;
+      auto [earlier, isNew] = columnOfConfidence.emplace(confidence, confidenceColumn);
+      if (!isNew) {
+        doubledProblems.push_back(plan_.problems.size());
+        Problem(at.file, row, confidenceColumn,
+                "the confidence value " + value + " is used twice (also in column " +
+                    common::ColumnLetters(earlier->second) + "); each of 1 to " +
+                    std::to_string(at.games) + " is used once");
+      }
+    }
+    participant.picks.emplace_back(team, confidence);
+  }
+  if (doubledProblems.empty()) return;
+  // A value used twice leaves another unused: the message says which.
+  std::vector<int> unused;
+  for (int value = 1; value <= at.games; ++value) {
+    if (columnOfConfidence.count(value) == 0) unused.push_back(value);
+  }
+  if (unused.empty()) return;
+  std::string note =
+      "; " + Listed(unused) + (unused.size() == 1 ? " is not used" : " are not used");
+  for (size_t index : doubledProblems) plan_.problems[index].message += note;
+}
+
+void Planner::ReadTiebreaker(const PicksRow& at, Participant& participant) {
+  const int column = at.lastGameColumn + 1;
+  std::string value = TrimmedCell(at.row, column);
+  std::optional<int> number = WholeNumber(value);
+  if (!number || *number > tiebreak::kMaxTiebreakTotal) {
+    Problem(at.file, at.row.number, column,
+            "the tiebreaker \"" + value + "\" is not a whole number from 0 to " +
+                std::to_string(tiebreak::kMaxTiebreakTotal));
+  } else {
+    participant.tiebreaker = *number;
+  }
+}
+
+int Planner::PickedTeam(const std::string& file, int row, int column, int game,
+                        const std::string& cell) {
+  int first = 2 * game - 1;
+  const Team& a = teams_[static_cast<size_t>(first - 1)];
+  const Team& b = teams_[static_cast<size_t>(first)];
+  std::string gameText = "game " + std::to_string(game) + " (team " + std::to_string(first) + " " +
+                         a.name + " v team " + std::to_string(first + 1) + " " + b.name + ")";
+  if (cell.empty()) {
+    Problem(file, row, column, "no pick for " + gameText);
+    return 0;
+  }
+  common::TeamLookup found = common::TeamNamed(*pool_, cell, game);
+  if (found.team != 0) return found.team;
+  if (found.number) {
+    Problem(file, row, column, "team " + cell + " is not in " + gameText);
+    return 0;
+  }
+  if (found.ambiguous) {
+    Problem(file, row, column,
+            "\"" + cell + "\" names both teams of " + gameText + "; use the team's number");
+    return 0;
+  }
+  if (!found.elsewhere.empty()) {
+    int t = found.elsewhere.front();
+    const Team& other = teams_[static_cast<size_t>(t - 1)];
+    std::string named = SameIgnoringCase(cell, other.name) ? "" : " (" + other.name + ")";
+    Problem(file, row, column,
+            "\"" + cell + "\" is team " + std::to_string(t) + named + ", of game " +
+                std::to_string((t + 1) / 2) + ", not a team of " + gameText);
+    return 0;
+  }
+  // A misspelt team: the closer of the two, when one is closer.
+  size_t toA =
+      std::min(EditDistanceIgnoringCase(cell, a.name), EditDistanceIgnoringCase(cell, a.shortName));
+  size_t toB =
+      std::min(EditDistanceIgnoringCase(cell, b.name), EditDistanceIgnoringCase(cell, b.shortName));
+  std::string suggestion;
+  if (toA != toB) suggestion = "; did you mean " + (toA < toB ? a.name : b.name) + "?";
+  Problem(file, row, column, "\"" + cell + "\" is not a team of " + gameText + suggestion);
+  return 0;
+}
+
+}  // namespace scorvane::setup

@@ -1,0 +1,98 @@
+// The teams file: a header row, then per team its name and short name; two consecutive teams
+// make one game.
+#include "common/csv_reader.h"
+#include "common/text.h"
+#include "common/utf8.h"
+#include "setup/planner.h"
+
+namespace scorvane::setup {
+
+using common::CharacterCount;
+using common::CsvRow;
+using common::SameIgnoringCase;
+using common::TrimmedCell;
+
+bool Planner::ReadTeams() {
+  const std::string& file = input_.teamsLabel;
+  std::optional<std::vector<CsvRow>> parsed = Rows(file, input_.teamsCsv);
+  if (!parsed) return false;
+  const std::vector<CsvRow>& rows = *parsed;
+  size_t problemsBefore = plan_.problems.size();
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const CsvRow& row = rows[i];
+    if (common::IsBlankRow(row)) continue;
+    if (teams_.size() == kMaxTeams) {
+      Problem(file, row.number, 0,
+              "more than " + std::to_string(kMaxTeams) + " teams; a pool holds at most " +
+                  std::to_string(kMaxTeams));
+      return false;
+    }
+    Team team;
+    team.row = row.number;
+    team.name = TrimmedCell(row, 1);
+    team.shortName = TrimmedCell(row, 2);
+    if (team.name.empty()) Problem(file, row.number, 1, "the team has no name");
+    if (team.shortName.empty()) Problem(file, row.number, 2, "the team has no short name");
+    team.nameBytes = CellText(file, row.number, 1, team.name);
+    team.shortNameBytes = CellText(file, row.number, 2, team.shortName);
+    for (int column = 3; column <= static_cast<int>(row.cells.size()); ++column) {
+      if (!TrimmedCell(row, column).empty()) {
+        Problem(file, row.number, column,
+                "a team row holds only the name and the short name; this column is not empty");
+      }
+    }
+    CheckTeamNames(file, team);
+    teams_.push_back(std::move(team));
+  }
+  if (teams_.size() < 2) {
+    Problem(file, 0, 0,
+            "the file names no teams (a game needs two, one row each, under a header row)");
+    return false;
+  }
+  if (teams_.size() % 2 != 0) {
+    Problem(file, teams_.back().row, 0,
+            std::to_string(teams_.size()) +
+                " teams: the last one has no opponent (two consecutive rows make one game)");
+    return false;
+  }
+  if (plan_.problems.size() != problemsBefore) return false;
+  pool_->teamCount = static_cast<std::int16_t>(teams_.size());
+  for (size_t t = 1; t <= teams_.size(); ++t) {
+    pool_->teamName[t] = teams_[t - 1].nameBytes;
+    pool_->teamShortName[t] = teams_[t - 1].shortNameBytes;
+  }
+  return true;
+}
+
+// What the module's screens have room for, and names that would tell two teams apart only by
+// their row.
+void Planner::CheckTeamNames(const std::string& file, const Team& team) {
+  if (CharacterCount(team.name) > kShownTeamName) {
+    Problem(file, team.row, 1,
+            "the team name has " + std::to_string(CharacterCount(team.name)) +
+                " characters; at most " + std::to_string(kShownTeamName) +
+                " fit the module's screens and reports (a longer one runs into \"WINNING "
+                "TEAM NO.:\" in the results entry and into \"Defeated\" in the results list "
+                "and the pick report)");
+  }
+  for (const Team& earlier : teams_) {
+    if (!team.name.empty() && SameIgnoringCase(team.name, earlier.name)) {
+      Problem(file, team.row, 1,
+              "the team name \"" + team.name + "\" is also the name of the team in row " +
+                  std::to_string(earlier.row) + "; each team needs a name of its own");
+    }
+    if (!team.shortName.empty() && SameIgnoringCase(team.shortName, earlier.shortName)) {
+      Problem(file, team.row, 2,
+              "the short name \"" + team.shortName +
+                  "\" is also the short name of the team in row " + std::to_string(earlier.row) +
+                  "; each team needs a short name of its own");
+    }
+  }
+  if (CharacterCount(team.shortName) > kShownShortName) {
+    Warning(file, team.row, 2,
+            "the spreadsheet heads the team's column with the first " +
+                std::to_string(kShownShortName) + " characters of its short name only");
+  }
+}
+
+}  // namespace scorvane::setup
