@@ -16,6 +16,7 @@ struct ExportRequest {
   PoolLocation location;
   std::string out;
   exporting::TiebreakRule tiebreak = exporting::TiebreakRule::kClosest;
+  exporting::SheetStyle sheets = exporting::SheetStyle::kComma;
 };
 
 int Export(const ExportRequest& request, CommandEnvironment& environment) {
@@ -23,7 +24,7 @@ int Export(const ExportRequest& request, CommandEnvironment& environment) {
   const std::string out = ExportFolder(request.out, {request.location.folder});
   std::unique_ptr<exporting::Week> week =
       LoadWeekOf(request.location.folder, name, request.tiebreak);
-  std::vector<exporting::ExportFile> files = exporting::WeekExport(*week);
+  std::vector<exporting::ExportFile> files = exporting::WeekExport(*week, request.sheets);
   WriteExportFiles(out, files);
   ReportWritten(environment, files, request.out.empty() ? "." : request.out);
   return 0;
@@ -46,6 +47,7 @@ void AddExportSubcommand(Subcommands& subcommands) {
   command.add_option("--out", request->out, "where to write the files (default: here)")
       ->type_name("FOLDER");
   AddTiebreakOption(command, request->tiebreak);
+  AddCsvStyleOption(command, request->sheets);
 }
 
 }  // namespace scorvane::command

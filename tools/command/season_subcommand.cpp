@@ -14,6 +14,7 @@ struct SeasonRequest {
   std::string out;
   int drop = 0;
   exporting::TiebreakRule tiebreak = exporting::TiebreakRule::kClosest;
+  exporting::SheetStyle sheets = exporting::SheetStyle::kComma;
 };
 
 int Season(const SeasonRequest& request, CommandEnvironment& environment) {
@@ -31,7 +32,7 @@ int Season(const SeasonRequest& request, CommandEnvironment& environment) {
     inOrder.push_back(weeks.back().get());
   }
   std::vector<exporting::ExportFile> files =
-      exporting::SeasonExport(exporting::BuildSeason(inOrder, request.drop));
+      exporting::SeasonExport(exporting::BuildSeason(inOrder, request.drop), request.sheets);
   WriteExportFiles(out, files);
   ReportWritten(environment, files, request.out.empty() ? "." : request.out);
   return 0;
@@ -59,6 +60,7 @@ void AddSeasonSubcommand(Subcommands& subcommands) {
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
   AddTiebreakOption(command, request->tiebreak);
+  AddCsvStyleOption(command, request->sheets);
 }
 
 }  // namespace scorvane::command

@@ -70,6 +70,18 @@ void AddTiebreakOption(CLI::App& command, exporting::TiebreakRule& rule) {
       ->transform(CLI::CheckedTransformer(rules));
 }
 
+void AddCsvStyleOption(CLI::App& command, exporting::SheetStyle& style) {
+  const std::map<std::string, exporting::SheetStyle> styles = {
+      {"comma", exporting::SheetStyle::kComma}, {"semicolon", exporting::SheetStyle::kSemicolon}};
+  command
+      .add_option("--csv-style", style,
+                  "how the spreadsheet files separate their fields: comma (with a decimal point, "
+                  "the default) or semicolon (with a decimal comma, as spreadsheet programs "
+                  "expect in many European locales); both are UTF-8 with a byte order mark")
+      ->type_name("STYLE")
+      ->transform(CLI::CheckedTransformer(styles));
+}
+
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {
   if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
     throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));

@@ -29,6 +29,8 @@ std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std
 
 // --tiebreak closest|not-over.
 void AddTiebreakOption(CLI::App& command, exporting::TiebreakRule& rule);
+// --csv-style comma|semicolon.
+void AddCsvStyleOption(CLI::App& command, exporting::SheetStyle& style);
 
 // Writes the files into the absolute folder, made first when missing (so that an export that
 // fails before this leaves no empty folder behind).

@@ -29,7 +29,7 @@ void BM_ExportWeek(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     std::unique_ptr<Week> week = LoadWeek(files, "WEEK1");
-    for (const ExportFile& file : WeekExport(*week)) bytes = file.bytes.size();
+    for (const ExportFile& file : WeekExport(*week, SheetStyle::kComma)) bytes = file.bytes.size();
     benchmark::DoNotOptimize(bytes);
   }
 }
@@ -49,7 +49,7 @@ void BM_ExportSeasonOf18Weeks(benchmark::State& state) {
       weeks.push_back(LoadWeek(files, "WEEK" + std::to_string(w)));
       inOrder.push_back(weeks.back().get());
     }
-    std::vector<ExportFile> exported = SeasonExport(BuildSeason(inOrder, 2));
+    std::vector<ExportFile> exported = SeasonExport(BuildSeason(inOrder, 2), SheetStyle::kComma);
     benchmark::DoNotOptimize(exported.front().bytes.data());
   }
 }

@@ -7,6 +7,7 @@ POOL_COMMAND is scorvane-pool; FIXTURE writes the small hostile pool (scorvane_e
 import csv
 import html.parser
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -80,9 +81,16 @@ def parse(text):
     return reader.root
 
 
-def read_csv(path):
-    with open(path, newline="", encoding="utf-8") as file:
-        return list(csv.reader(file))
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
+
+
+def read_csv(path, delimiter=","):
+    """The rows of a spreadsheet file, which must start with UTF-8's byte order mark."""
+    with open(path, "rb") as file:
+        if not file.read(len(BYTE_ORDER_MARK)) == BYTE_ORDER_MARK:
+            raise AssertionError(path + " does not start with a byte order mark")
+    with open(path, newline="", encoding="utf-8-sig") as file:
+        return list(csv.reader(file, delimiter=delimiter))
 
 
 def listing(folder):
@@ -145,6 +153,36 @@ class ExportTest(unittest.TestCase):
             ["2", "2", "Pinecrest Elks", "tied with", "Redrock Miners"],
             ["3", "3", "Ashford Owls", "beat", "Fish & Chips"],
         ])
+
+    def test_spreadsheet_styles_keep_accents_texts_and_numbers(self):
+        week = self.folder("final", finished=True)
+        self.run_command("tiebreak", "--dir", week, "39")  # Ann wins, =1+2 second, -Minus third
+        numbers = {"Place", "Points scored", "Behind leader", "Points lost", "Best possible",
+                   "Correct picks", "Outcomes first", "Outcomes", "Chance first (%)",
+                   "Module place", "Tiebreaker guess", "Off by", "Prize ($)"}
+        for style, delimiter, decimal in [(None, ",", "."), ("semicolon", ";", ",")]:
+            options = ["--csv-style", style] if style else []
+            self.run_command("export", "--dir", week, "--out", "out", *options)
+            self.run_command("season", week, "--out", "out", *options)
+            rows = read_csv(os.path.join(self.root, "out", "HOSTILE-standings.csv"), delimiter)
+            table = [dict(zip(rows[0], row)) for row in rows[1:]]
+            self.assertEqual([row["Name"] for row in table],
+                             ["Ann", "'=1+2", "'-Minus", HOSTILE, "Zo\u00eb M\u00fcller"], style)
+            self.assertEqual([row["Prize ($)"] for row in table],
+                             ["100", "50", "12" + decimal + "50", "0", "0"], style)
+            number = re.compile(r"\d+(%s\d+)?$" % re.escape(decimal))
+            for row in table:
+                for column in numbers:
+                    self.assertRegex(row[column], number, "%s %s" % (style, column))
+            with open(os.path.join(self.root, "out", "HOSTILE-standings.csv"), "rb") as file:
+                fields = ["3", "", "'-Minus", "5", "1", "5", "5", "2", "0", "1", "0", "out", "",
+                          "3", "44", "5", "12" + decimal + "50"]
+                self.assertIn(b"\r\n" + delimiter.join(fields).encode() + b"\r\n", file.read(),
+                              "numbers unquoted, %s" % style)
+            season = read_csv(os.path.join(self.root, "out", "season.csv"), delimiter)
+            self.assertEqual(season[0][-1], "Winnings ($)")
+            self.assertEqual([(row[1], row[-1]) for row in season[1:4]],
+                             [("Ann", "100"), ("'=1+2", "50"), ("'-Minus", "12" + decimal + "50")])
 
     def test_nothing_is_written_beside_the_pool_unless_asked(self):
         before = listing(self.pool)
@@ -254,12 +292,12 @@ class ExportTest(unittest.TestCase):
         self.run_command("season", first, os.path.join(self.pool, "HOSTILE"), "--out", "out")
         season = read_csv(os.path.join(self.root, "out", "season.csv"))
         self.assertEqual(season[0], ["Place", "Name", "Week 1", "Week 2 (in play)", "Total",
-                                     "Weeks played", "Weeks won", "Dropped weeks"])
-        self.assertEqual(season[1:3], [["1", "Ann", "6", "6", "12", "2", "1", ""],
-                                       ["2", "'=1+2", "6", "4", "10", "2", "0", ""]])
+                                     "Weeks played", "Weeks won", "Dropped weeks", "Winnings ($)"])
+        self.assertEqual(season[1:3], [["1", "Ann", "6", "6", "12", "2", "1", "", "100"],
+                                       ["2", "'=1+2", "6", "4", "10", "2", "0", "", "50"]])
         self.run_command("season", "--drop", "1", first, self.pool, "--out", "out")
         season = read_csv(os.path.join(self.root, "out", "season.csv"))
-        self.assertEqual(season[1], ["1", "Ann", "6", "6", "6", "2", "1", "1"])
+        self.assertEqual(season[1], ["1", "Ann", "6", "6", "6", "2", "1", "1", "100"])
         dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "out", "season.html")))
         self.assertEqual(len(dom.one("section", id="season").all("s")), 5)
         self.assertEqual(dom.all("img") + dom.all("script"), [])

@@ -11,16 +11,23 @@ namespace {
 constexpr const char* kNewCopy = ".new";
 }  // namespace
 
-std::vector<ExportFile> WeekExport(const Week& week) {
-  const std::string& name = week.pool.poolName;
-  return {{name + ".html", WeekPage(week)},
-          {name + "-standings.csv", StandingsCsv(week)},
-          {name + "-picks.csv", PicksCsv(week)},
-          {name + "-results.csv", ResultsCsv(week)}};
+common::CsvStyle CsvStyleOf(SheetStyle style) {
+  if (style == SheetStyle::kSemicolon) return {';', ',', true};
+  return {',', '.', true};
 }
 
-std::vector<ExportFile> SeasonExport(const Season& season) {
-  return {{"season.html", SeasonPage(season)}, {"season.csv", SeasonCsv(season)}};
+std::vector<ExportFile> WeekExport(const Week& week, SheetStyle style) {
+  const std::string& name = week.pool.poolName;
+  const common::CsvStyle csv = CsvStyleOf(style);
+  return {{name + ".html", WeekPage(week)},
+          {name + "-standings.csv", StandingsCsv(week, csv)},
+          {name + "-picks.csv", PicksCsv(week, csv)},
+          {name + "-results.csv", ResultsCsv(week, csv)}};
+}
+
+std::vector<ExportFile> SeasonExport(const Season& season, SheetStyle style) {
+  return {{"season.html", SeasonPage(season)},
+          {"season.csv", SeasonCsv(season, CsvStyleOf(style))}};
 }
 
 void WriteExport(FileSystem& folder, const std::vector<ExportFile>& files) {

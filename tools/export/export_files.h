@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/csv_writer.h"
 #include "export/season.h"
 #include "export/week.h"
 #include "pool/file_system.h"
@@ -14,10 +15,16 @@ struct ExportFile {
   std::string bytes;
 };
 
+// How the spreadsheet files are laid out: commas and a decimal point, or semicolons and a decimal
+// comma, as spreadsheet programs expect in many European locales. Both are UTF-8 with a byte order
+// mark, so that a spreadsheet program opens accented names right without asking.
+enum class SheetStyle { kComma, kSemicolon };
+common::CsvStyle CsvStyleOf(SheetStyle style);
+
 // NAME.html, NAME-standings.csv, NAME-picks.csv and NAME-results.csv of a week.
-std::vector<ExportFile> WeekExport(const Week& week);
+std::vector<ExportFile> WeekExport(const Week& week, SheetStyle style);
 // season.html and season.csv.
-std::vector<ExportFile> SeasonExport(const Season& season);
+std::vector<ExportFile> SeasonExport(const Season& season, SheetStyle style);
 
 // Writes each file as a new copy beside its place, flushed, then renamed into place: a reader
 // never sees half a page, and a link already standing at the name is replaced, never written

@@ -2,7 +2,7 @@
 // browser) and for measuring the command; results stored by the module's own store.
 //   scorvane_export_fixture [--finished] FOLDER
 //     the pool HOSTILE: three results stored, one game left; names hostile on purpose (markup,
-//     spreadsheet formulas, code page 437 letters). --finished stores the last game too, after
+//     spreadsheet formulas, code page 437 letters); prizes of $100, $50 and $12.50. --finished stores the last game too, after
 //     which two participants are equal on points.
 //   scorvane_export_fixture --largest FOLDER
 //     the pool LARGEST: 90 participants, 36 teams, 12 results stored, 6 games left; names as long
@@ -30,6 +30,7 @@ void WriteHostile(FileSystem& folder, bool finished) {
   pool.name = "HOSTILE";
   pool.title = "HOSTILE <b>POOL</b> & CO";
   pool.date = "SEPT 7 2025";
+  pool.sheetTexts = {"WEEK 1", "$100", "$50", "$12.50", "GOOD LUCK", "!"};
   pool.teams = 8;
   pool.participants = 5;
   pool.teamNames = {"Harbor Gulls", "Lakeside Otters", "Redrock Miners", "Pinecrest Elks",
