@@ -24,6 +24,7 @@ int Season(const SeasonRequest& request, CommandEnvironment& environment) {
     locations.push_back(WeekLocation(pool));
     folders.push_back(locations.back().folder);
   }
+  RefuseAPoolGivenTwice(request.pools, locations);
   const std::string out = ExportFolder(request.out, folders);
   std::vector<std::unique_ptr<exporting::Week>> weeks;
   std::vector<const exporting::Week*> inOrder;

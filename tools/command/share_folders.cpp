@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "base/refusal.h"
 #include "pool/posix_file_system.h"
@@ -48,6 +49,24 @@ PoolLocation WeekLocation(const std::string& pool) {
   }
   location.name = FindPool(location);
   return location;
+}
+
+void RefuseAPoolGivenTwice(const std::vector<std::string>& given,
+                           const std::vector<PoolLocation>& locations) {
+  std::map<std::tuple<dev_t, ino_t, std::string>, size_t> seen;
+  for (size_t i = 0; i < locations.size(); ++i) {
+    struct stat folder {};
+    if (stat(locations[i].folder.c_str(), &folder) != 0) {
+      throw Refusal(given[i], std::string("cannot read its folder: ") + std::strerror(errno));
+    }
+    auto [first, isNew] =
+        seen.emplace(std::tuple(folder.st_dev, folder.st_ino, locations[i].name), i);
+    if (!isNew) {
+      throw Refusal(given[i], "the same pool as week " + std::to_string(first->second + 1) + " (" +
+                                  given[first->second] +
+                                  "); each week must be a pool of its own, given once");
+    }
+  }
 }
 
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,

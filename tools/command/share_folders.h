@@ -22,6 +22,12 @@ std::string ExportFolder(const std::string& out, const std::vector<std::string>&
 // Throws Refusal when there is no such pool.
 PoolLocation WeekLocation(const std::string& pool);
 
+// Refuses a season that names one pool twice, however it is spelt ("week1", "week1/OFFICE",
+// "./week1/", a link to week1): two weeks are the same pool when they have the same name in the
+// same folder, the folders compared by their device and inode. Throws Refusal.
+void RefuseAPoolGivenTwice(const std::vector<std::string>& given,
+                           const std::vector<PoolLocation>& locations);
+
 // Reads the pool in its folder, its tiebreaker's guesses counted by the rule; writes nothing. A
 // pool that cannot be read throws Refusal or NumberedError.
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,

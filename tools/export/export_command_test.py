@@ -184,6 +184,19 @@ class ExportTest(unittest.TestCase):
             self.assertEqual([(row[1], row[-1]) for row in season[1:4]],
                              [("Ann", "100"), ("'=1+2", "50"), ("'-Minus", "12" + decimal + "50")])
 
+    def test_season_refuses_one_pool_given_twice(self):
+        os.symlink("pool", os.path.join(self.root, "link"))
+        self.folder("other")
+        cases = {"the same folder": ["pool", "pool"],
+                 "the folder and its pool": ["pool", "pool/HOSTILE"],
+                 "spelt otherwise": ["other", "./pool/", "pool"],
+                 "a link to the folder": ["link", "other", "pool"]}
+        for name, pools in cases.items():
+            refused = self.run_command("season", "--out", "out", *pools, status=1)
+            self.assertIn("the same pool as week", refused.stderr, name)
+            self.assertFalse(os.path.exists(os.path.join(self.root, "out")), name)
+        self.run_command("season", "--out", "out", "pool", "other")
+
     def test_nothing_is_written_beside_the_pool_unless_asked(self):
         before = listing(self.pool)
         refused = self.run_command("export", cwd=self.pool, status=1)
