@@ -2,8 +2,8 @@
 // browser) and for measuring the command; results stored by the module's own store.
 //   scorvane_export_fixture [--finished] FOLDER
 //     the pool HOSTILE: three results stored, one game left; names hostile on purpose (markup,
-//     spreadsheet formulas, code page 437 letters); prizes of $100, $50 and $12.50. --finished stores the last game too, after
-//     which two participants are equal on points.
+//     spreadsheet formulas, code page 437 letters); prizes of $100, $50 and $12.50. --finished
+//     stores the last game too, after which two participants are equal on points.
 //   scorvane_export_fixture --largest FOLDER
 //     the pool LARGEST: 90 participants, 36 teams, 12 results stored, 6 games left; names as long
 //     as a pool allows (21 characters, 15 for teams, short names of 4), prizes and a tiebreaker.
