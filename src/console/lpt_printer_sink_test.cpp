@@ -20,23 +20,14 @@
 #include <thread>
 
 #include "base/error.h"
+#include "support/temporary_folder.h"
 
 namespace scorvane {
 namespace {
 
-class LptPrinterSinkTest : public ::testing::Test {
+class LptPrinterSinkTest : public testing::TemporaryFolderTest {
  public:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "lpt-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
   std::string Lpt() const { return Path("LPT1"); }
   bool Exists(const std::string& path) const {
     struct stat status {};
@@ -57,8 +48,6 @@ class LptPrinterSinkTest : public ::testing::Test {
     }
     return std::nullopt;
   }
-
-  std::string dir_;
 };
 
 TEST_F(LptPrinterSinkTest, PlainSpoolIsCreatedOnTheFirstByteAndAppendedTo) {

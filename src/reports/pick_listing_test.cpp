@@ -12,12 +12,11 @@
 namespace scorvane {
 namespace {
 
+using testing::Blanks;
 using testing::ProgramFixture;
 
 const std::string kEsc = "\x1b";
 const std::string kCrLf = "\r\n";
-
-std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 using testing::Picture;
 using testing::RowOf;

@@ -13,13 +13,12 @@
 namespace scorvane {
 namespace {
 
+using testing::Blanks;
 using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
 
 const std::string kCrLf = "\r\n";
-
-std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 using testing::RowOf;
 

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "support/program_fixture.h"
+#include "support/screen_text.h"
 
 namespace scorvane {
 namespace {
 
+using testing::Blanks;
 using testing::ProgramFixture;
 
 const std::string kEsc = "\x1b";
@@ -19,8 +21,6 @@ const std::string kSi = "\x0f";
 const std::string kDc2 = "\x12";
 const std::string kCrLf = "\r\n";
 const std::string kRestore = kDc2 + kEsc + "U" + std::string(1, '\0');
-
-std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 class SpreadsheetTest : public ProgramFixture {
  protected:

@@ -14,6 +14,7 @@
 namespace scorvane {
 namespace {
 
+using testing::Blanks;
 using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
@@ -24,8 +25,6 @@ void ListStandingsAsSetUp(Program& program) {
   Hypothetical whatIf{program.whatIfGame, program.whatIfVerb == "TIES"};
   ListStandings(program, program.whatIfGame > 0 ? &whatIf : nullptr);
 }
-
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 // A screen row or printed line built from the layout: each piece begins at its column.
 std::string Line(std::initializer_list<std::pair<int, std::string>> pieces) {

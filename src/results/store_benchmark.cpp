@@ -16,37 +16,17 @@
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
 #include "support/full_season_pool.h"
+#include "support/temporary_folder.h"
 
 namespace scorvane {
 namespace {
 
 using testing::FullSeasonPool;
 
-// Works in a fresh folder beside the system's temporary files and removes it at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "scorvane-bench-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
- private:
-  std::filesystem::path path_, previous_;
-};
-
 // The 10th game of the season stored on the disk: .RES, .STA and .CUR replaced as one step,
 // with every flush the replacement makes.
 void BM_StoreResultsOnDisk(benchmark::State& state) {
-  ScratchFolder folder;
+  testing::TemporaryFolder folder;
   HeadlessTerminal terminal;
   Console console(terminal);
   MemoryPrinterSink printerSink;

@@ -7,6 +7,7 @@
 
 #include "pool/file_system.h"
 #include "pool/memory_file_system.h"
+#include "support/forwarding_file_system.h"
 
 namespace scorvane::testing {
 
@@ -19,14 +20,15 @@ struct Crash {};
 // operation (read, write, rename, remove, directory sync, lock). A write cut by the crash leaves
 // nothing, an empty file or the first half of its bytes; any other operation cut by it does not
 // happen, and every operation after it throws Crash too. The disk itself stays usable, as it is
-// for the next start. It passes every operation of FileSystem on to the disk: an operation
-// added there needs its line here, or the program's way to the disk would skip it.
-class CrashingFileSystem : public FileSystem {
+// for the next start. Every operation is passed on to the disk (ForwardingFileSystem) and
+// counted, but for Exists, which only asks.
+class CrashingFileSystem : public ForwardingFileSystem {
  public:
   enum class CutWrite { kNothing, kEmpty, kHalf };
 
-  explicit CrashingFileSystem(MemoryFileSystem& disk) : disk_(disk) {}
-  CrashingFileSystem(MemoryFileSystem& disk, int crashAt, CutWrite cut) : disk_(disk) {
+  explicit CrashingFileSystem(MemoryFileSystem& disk) : ForwardingFileSystem(disk), disk_(disk) {}
+  CrashingFileSystem(MemoryFileSystem& disk, int crashAt, CutWrite cut)
+      : ForwardingFileSystem(disk), disk_(disk) {
     CrashAt(crashAt, cut);
   }
 
@@ -39,14 +41,7 @@ class CrashingFileSystem : public FileSystem {
   // Called as each write begins, before the crash can strike in it.
   std::function<void()> onWrite;
 
-  std::string ReadFile(const std::string& name, int location) override {
-    Step();
-    return disk_.ReadFile(name, location);
-  }
-  bool Exists(const std::string& name) override {
-    if (crashed_) throw Crash{};
-    return disk_.Exists(name);
-  }
+  // A crash in a write leaves part of the file, as cut_ says.
   void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override {
     if (onWrite) onWrite();
     if (Striking()) {
@@ -54,23 +49,16 @@ class CrashingFileSystem : public FileSystem {
       if (cut_ == CutWrite::kHalf) disk_.Put(name, std::string(bytes.substr(0, bytes.size() / 2)));
       throw Crash{};
     }
-    disk_.WriteFileDurably(name, bytes, location);
+    target().WriteFileDurably(name, bytes, location);
   }
-  void Rename(const std::string& from, const std::string& to, int location) override {
-    Step();
-    disk_.Rename(from, to, location);
-  }
-  void Remove(const std::string& name, int location) override {
-    Step();
-    disk_.Remove(name, location);
-  }
-  void SyncDirectory(int location) override {
-    Step();
-    disk_.SyncDirectory(location);
-  }
-  std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override {
-    Step();
-    return disk_.TryLock(name, location);
+
+ protected:
+  void Before(Operation operation, const std::string& /*name*/) override {
+    if (operation == Operation::kExists) {
+      if (crashed_) throw Crash{};
+      return;
+    }
+    if (Striking()) throw Crash{};
   }
 
  private:
@@ -80,9 +68,6 @@ class CrashingFileSystem : public FileSystem {
     if (++done_ != crashAt_) return false;
     crashed_ = true;
     return true;
-  }
-  void Step() {
-    if (Striking()) throw Crash{};
   }
 
   MemoryFileSystem& disk_;

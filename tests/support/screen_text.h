@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include "console/screen.h"
 
 namespace scorvane::testing {
+
+// `count` blanks: the gaps of a row or a printed line as it should read.
+inline std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
 // Row r (1 to 25) of the screen, its code page 437 bytes, trailing blanks dropped.
 inline std::string TrimmedRow(const Screen& screen, int row) {

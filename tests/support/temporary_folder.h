@@ -3,29 +3,59 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace scorvane::testing {
 
-// A test that runs in a fresh temporary folder, the current one while the test runs, since the
-// pool's files are named relative to it. The folder goes at the end and the one before comes back.
+// A fresh folder beside the system's temporary files, the current one while this lives, since the
+// pool's files are named relative to it. The folder goes at the end, whatever it holds, and the
+// one before comes back. Throws std::system_error when it cannot be made.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "scorvane-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    }
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The folder that was current before.
+  const std::filesystem::path& previous() const { return previous_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// A test that runs in a TemporaryFolder; directory_ is its path (absolute).
 class TemporaryFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "scorvane-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
+    folder_.emplace();
+    directory_ = folder_->path();
+    previous_ = folder_->previous();
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { folder_.reset(); }
 
   std::filesystem::path previous_;
   std::filesystem::path directory_;
+
+ private:
+  std::optional<TemporaryFolder> folder_;
 };
 
 }  // namespace scorvane::testing

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temporary_folder.h"
+
 namespace {
 
 constexpr const char* kProgram = SCORVANE_PROGRAM;
@@ -22,12 +24,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class ClosedTerminalTest : public ::testing::Test {
+class ClosedTerminalTest : public scorvane::testing::TemporaryFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "closed-terminal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    TemporaryFolderTest::SetUp();
+    dir_ = directory_.string();
     WriteFile(dir_ + "/TRANSFER", "\"OFFICE\",14,1,1\r\n");
     WriteFile(dir_ + "/OFFICE.CUR", "4,4,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n");
     WriteFile(dir_ + "/OFFICE.DAT",
@@ -42,8 +43,7 @@ class ClosedTerminalTest : public ::testing::Test {
       waitpid(child_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
-    std::string command = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    TemporaryFolderTest::TearDown();
   }
 
   // Starts the program on a new 80 x 25 pseudo-terminal, in a session of its own that has no

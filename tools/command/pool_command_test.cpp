@@ -11,6 +11,7 @@
 #include "command/pool_location.h"
 #include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
+#include "support/temporary_folder.h"
 
 namespace scorvane::command {
 namespace {
@@ -24,21 +25,13 @@ const char kPicks[] = "Name,Game 1,Points 1,Game 2,Points 2\nAnn,GULL,2,MINE,1\n
 
 // A scratch folder as the current one, with the two spreadsheet files in it, and the command run
 // in-process with the start of the module recorded.
-class PoolCommandTest : public ::testing::Test {
+class PoolCommandTest : public testing::TemporaryFolderTest {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("scorvane_pool_command_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(root_ / "run");
-    previous_ = fs::current_path();
-    fs::current_path(root_);
+    TemporaryFolderTest::SetUp();
+    fs::create_directories("run");
     Write("teams.csv", kTeams);
     Write("picks.csv", kPicks);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
   }
 
   static void Write(const std::string& path, const std::string& bytes) {
@@ -62,7 +55,6 @@ class PoolCommandTest : public ::testing::Test {
                 "picks.csv"});
   }
 
-  fs::path root_, previous_;
   std::ostringstream out, err;
   std::vector<std::pair<std::string, std::string>> started;  // module, folder it started in
   CommandEnvironment environment{out, err,
@@ -120,7 +112,7 @@ TEST_F(PoolCommandTest, CreateWritesThePoolIntoTheFolder) {
   EXPECT_EQ(Read("run/OFFICE.CUR").substr(0, 44),
             "2,4,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7 2025\"");
   EXPECT_TRUE(started.empty());
-  EXPECT_EQ(fs::current_path(), root_);
+  EXPECT_EQ(fs::current_path(), directory_);
 
   // The same pool again is refused, and nothing changes.
   std::string current = Read("run/OFFICE.CUR");
@@ -147,8 +139,8 @@ TEST_F(PoolCommandTest, CreateStartsTheModuleInTheFolder) {
   EXPECT_EQ(Run({"create", "--dir", "run", "--start", "teams.csv", "picks.csv"}), 0) << err.str();
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].first, "/opt/scorvane/scorvane");
-  EXPECT_EQ(fs::path(started[0].second), root_ / "run");
-  EXPECT_EQ(fs::current_path(), root_);
+  EXPECT_EQ(fs::path(started[0].second), directory_ / "run");
+  EXPECT_EQ(fs::current_path(), directory_);
 
   // A relative --module is taken from where the command was started.
   fs::remove("run/TRANSFER");
@@ -157,7 +149,7 @@ TEST_F(PoolCommandTest, CreateStartsTheModuleInTheFolder) {
             0)
       << err.str();
   ASSERT_EQ(started.size(), 2u);
-  EXPECT_EQ(fs::path(started[1].first), root_ / "bin/mod");
+  EXPECT_EQ(fs::path(started[1].first), directory_ / "bin/mod");
 }
 
 TEST_F(PoolCommandTest, CreateRefusesInputItShouldNotRead) {
@@ -212,7 +204,8 @@ TEST_F(PoolCommandTest, OpenHandsThePoolOverAgain) {
   EXPECT_EQ(Run({"open", "--dir", "run"}), 0) << err.str();
   EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",15,4,12\r\n");
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0], std::pair(std::string("/opt/scorvane/scorvane"), (root_ / "run").string()));
+  EXPECT_EQ(started[0],
+            std::pair(std::string("/opt/scorvane/scorvane"), (directory_ / "run").string()));
 
   // With results stored, and a TRANSFER left behind by a start that never happened.
   Write("run/OFFICE.CUR", "2,4,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"15,4,12\"\r\n");
@@ -221,7 +214,7 @@ TEST_F(PoolCommandTest, OpenHandsThePoolOverAgain) {
   EXPECT_EQ(Run({"open", "--dir", "run", "OFFICE", "--module", "bin/mod"}), 0) << err.str();
   EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",15,4,12\r\n");
   ASSERT_EQ(started.size(), 2u);
-  EXPECT_EQ(fs::path(started[1].first), root_ / "bin/mod");
+  EXPECT_EQ(fs::path(started[1].first), directory_ / "bin/mod");
 
   // A pool whose .CUR keeps no colours opens in the default ones.
   Write("run/OFFICE.CUR", "2,4,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"\"\r\n");

@@ -10,6 +10,7 @@
 #include "command/pool_command.h"
 #include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
+#include "support/temporary_folder.h"
 #include "weekops/module_store_test_support.h"
 
 namespace scorvane::command {
@@ -28,19 +29,11 @@ scorvane::testing::PoolBuilder SmallPool() {
   return builder;
 }
 
-class WeekSubcommandsTest : public ::testing::Test {
+class WeekSubcommandsTest : public scorvane::testing::TemporaryFolderTest {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("scorvane_week_subcommands_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(root_ / "run");
-    previous_ = fs::current_path();
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
+    TemporaryFolderTest::SetUp();
+    fs::create_directories("run");
   }
 
   // Lays the files into run/.
@@ -66,7 +59,6 @@ class WeekSubcommandsTest : public ::testing::Test {
     return RunPoolCommand(arguments, environment);
   }
 
-  fs::path root_, previous_;
   std::ostringstream out, err;
   CommandEnvironment environment{out, err, [](const std::string&) { return 0; }, "scorvane"};
 };
@@ -148,7 +140,7 @@ TEST_F(WeekSubcommandsTest, WritingIsRefusedWhileTheModuleHasThePoolOpen) {
   PosixFileSystem files;
   fs::current_path("run");
   PoolLock module = LockPool(files, "OFFICE", 0);
-  fs::current_path(root_);
+  fs::current_path(directory_);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"correct", "--dir", "run", "1", "2"},
         std::vector<std::string>{"undo", "--dir", "run"},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/refusal.h"
+#include "support/temporary_folder.h"
 
 namespace scorvane {
 namespace {
@@ -24,17 +25,9 @@ namespace fs = std::filesystem;
 
 const std::string kReset = "\x1b@";
 
-class PdfCommandTest : public ::testing::Test {
+class PdfCommandTest : public testing::TemporaryFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("scorvane_pdf_command_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
 
   std::string WriteSpool(const std::string& bytes) const {
     std::string path = Path("LPT1");
@@ -67,7 +60,6 @@ class PdfCommandTest : public ::testing::Test {
     return pages;
   }
 
-  fs::path dir_;
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -108,7 +100,7 @@ TEST_F(PdfCommandTest, RefusesWhatItCannotDo) {
       {"following standard input", {.input = "-", .follow = true}, "following needs"},
       // A plain file would be read again from its start, without end.
       {"following a plain file", {.input = spool, .follow = true}, "is not a FIFO"},
-      {"following a folder", {.input = dir_.string(), .follow = true}, "is not a FIFO"},
+      {"following a folder", {.input = directory_.string(), .follow = true}, "is not a FIFO"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.options), 1) << c.name;

@@ -19,6 +19,7 @@
 #include "reports/spreadsheet.h"
 #include "reports/standings_report.h"
 #include "support/program_fixture.h"
+#include "support/temporary_folder.h"
 
 namespace scorvane {
 namespace {
@@ -42,14 +43,6 @@ double Column(double xMin, double pitch) { return (xMin - kLeftMarginPoints) / p
 // The module's reports, printed through its own printer channel, rendered and read back.
 class PdfRendererTest : public testing::ProgramFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("scorvane_pdf_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The standings after three games, places 1 to 45 on page 1 and the rest on page 2. Place k is
   // participant k with 100 - k scored, k - 50 lost and 150 - k best possible.
   std::string PrintStandings(int participants) {
@@ -106,7 +99,7 @@ class PdfRendererTest : public testing::ProgramFixture {
     EXPECT_TRUE(interpreter.TakeWarnings().empty()) << "the module's own codes are understood";
     std::vector<Printout> printouts = interpreter.TakePrintouts();
     EXPECT_EQ(printouts.size(), 1u);
-    std::string path = (dir_ / "printout.pdf").string();
+    std::string path = (folder_.path() / "printout.pdf").string();
     if (!printouts.empty()) WritePrintoutPdf(printouts[0], path);
     return path;
   }
@@ -184,7 +177,7 @@ class PdfRendererTest : public testing::ProgramFixture {
     return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
   }
 
-  fs::path dir_;
+  testing::TemporaryFolder folder_;  // where the PDF files go
 };
 
 TEST_F(PdfRendererTest, StandingsPlacesStandInTheirColumnsOnBothPages) {
