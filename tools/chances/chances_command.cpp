@@ -31,8 +31,14 @@ std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
   auto warn = [&](const std::string& warning) {
     if (report.warn) report.warn(warning);
   };
-  for (int game : odds.missing) {
-    warn(line.oddsName + " gives no odds for game " + std::to_string(game) + "; it counts 50/50.");
+  std::vector<std::string> oddsAsRead;
+  if (line.oddsCsv) {
+    if (!odds.missing.empty()) warn(MissingOddsWarning(odds, line.oddsName));
+    oddsAsRead = OddsAsRead(*pool, odds, line.oddsName);
+    // The CSV is for a spreadsheet; how the odds were read goes to the operator beside it.
+    if (line.csv && report.note) {
+      for (const std::string& text : oddsAsRead) report.note(text);
+    }
   }
   if (line.withTies && pool->input.gameCount > kQuickGamesWithTies) {
     const std::string games = std::to_string(pool->input.gameCount);
@@ -45,7 +51,8 @@ std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
   options.odds = odds.odds;
   options.progress = report.progress;
   ChancesResult result = ComputeChances(pool->input, options);
-  return line.csv ? ChancesCsv(*pool, result) : ChancesTable(*pool, result, line.oddsName);
+  return line.csv ? ChancesCsv(*pool, result)
+                  : ChancesTable(*pool, result, line.oddsName, oddsAsRead);
 }
 
 }  // namespace scorvane::chances

@@ -21,10 +21,12 @@ struct ChancesCommandLine {
 };
 
 // What the command tells on its way, for the caller to show: warnings (a game the odds leave
-// out, a run that may take long), said before the work begins, and now and then the share of the
-// work done (0 to 1, see ChancesOptions::progress; may be left empty).
+// out, a run that may take long), said before the work begins; with --csv, lines that say how the
+// odds file was read (the table holds them otherwise); and now and then the share of the work
+// done (0 to 1, see ChancesOptions::progress). Any may be left empty.
 struct ChancesProgress {
   std::function<void(const std::string& warning)> warn;
+  std::function<void(const std::string& line)> note;
   std::function<void(double done)> progress;
 };
 

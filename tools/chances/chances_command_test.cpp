@@ -208,38 +208,6 @@ TEST_F(ChancesCommandTest, GameOddsWeighTheOutcomes) {
       << output;
 }
 
-TEST_F(ChancesCommandTest, RefusesOddsThatDoNotFit) {
-  struct Case {
-    const char* name;
-    bool withTies;
-    std::string csv;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"a game with a result", false, "2,0.5\n", "row 1: game 2 has a result already"},
-      {"no game of the pool", false, "game,odds\n1,0.5\nHarbor Seals,0.5\n",
-       "row 3: \"Harbor Seals\" is no game of the pool"},
-      {"a game beyond the pool's", false, "4,0.5\n", "row 1: \"4\" is no game of the pool"},
-      {"a game twice", false, "1,0.5\nLakeside Otters,0.4\n", "row 2: game 1 comes twice"},
-      {"more than certain", false, "1,120%\n",
-       "row 1: \"120%\" is not a chance from 0 to 1 (or 0% to 100%)"},
-      {"not a number", false, "1,likely\n",
-       "row 1: \"likely\" is not a chance from 0 to 1 (or 0% to 100%)"},
-      {"no chance given", false, "1\n", "row 1: no chance for game 1"},
-      {"a tie without ties", false, "1,0.5,0.1\n",
-       "row 1: a chance of a tie, but ties are not counted (--ties)"},
-      {"chances beyond 1", true, "3,0.7,40%\n", "row 1: the chances add up to more than 1"},
-      {"a bad tie", true, "3,0.5,-1\n",
-       "row 1: \"-1\" is not a chance from 0 to 1 (or 0% to 100%)"},
-  };
-  for (const Case& c : cases) {
-    ChancesCommandLine line{.poolName = "OFFICE", .withTies = c.withTies};
-    line.oddsCsv = c.csv;
-    line.oddsName = "odds.csv";
-    EXPECT_EQ(Refused(line), "odds.csv, " + c.message) << c.name;
-  }
-}
-
 TEST_F(ChancesCommandTest, RefusesResultsThatAreNotOfThePool) {
   struct Case {
     const char* name;

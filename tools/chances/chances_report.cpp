@@ -235,7 +235,7 @@ void WriteStillAbleToFinishFirst(std::ostream& out, const ChancesPool& pool,
 }  // namespace
 
 std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
-                         const std::string& oddsName) {
+                         const std::string& oddsName, const std::vector<std::string>& oddsAsRead) {
   std::ostringstream out;
   size_t games = static_cast<size_t>(GameCount(pool.pool.teamCount));
   if (pool.openGames.empty()) {
@@ -243,6 +243,10 @@ std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
     return out.str();
   }
   WriteHeading(out, pool, result, games, oddsName);
+  if (!oddsAsRead.empty()) {
+    for (const std::string& line : oddsAsRead) out << line << '\n';
+    out << '\n';
+  }
   std::vector<size_t> rows = BestChancesFirst(result);
   WritePlaceCounts(out, pool, result, rows);
   WriteStillAbleToFinishFirst(out, pool, result, rows);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chances/chances.h"
 #include "chances/chances_pool.h"
@@ -12,9 +13,11 @@ namespace scorvane::chances {
 // second and third (alone and shared, with percentages), their best and worst place, the
 // eliminated marked; then, for each participant who can still finish first, the results they
 // need and the games that do not matter to them. Best chances first. The heading says whether
-// the chances come from game odds (from the file named oddsName) or from equally likely outcomes.
+// the chances come from game odds (from the file named oddsName, followed by the lines oddsAsRead
+// that say how it was read) or from equally likely outcomes.
 std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
-                         const std::string& oddsName = {});
+                         const std::string& oddsName = {},
+                         const std::vector<std::string>& oddsAsRead = {});
 
 // The same figures as comma-separated values (the percentages are the chances) with a header row,
 // one row per participant in participant order, for a spreadsheet.

@@ -38,6 +38,7 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   report.warn = [&](const std::string& warning) {
     environment.err << "scorvane-pool: " << warning << '\n';
   };
+  report.note = [&](const std::string& line) { environment.err << line << '\n'; };
   if (isatty(STDERR_FILENO) != 0) {
     bar.emplace(environment.err);
     report.progress = [&bar](double done) { bar->Show(done); };
@@ -59,7 +60,17 @@ void AddChancesSubcommand(Subcommands& subcommands) {
   chances.footer(
       "For each participant: the outcomes in which they finish first, second and third, alone\n"
       "or sharing the place, their best and worst place, the results they need and the games\n"
-      "that do not matter to them. Reads the pool's files; writes nothing.");
+      "that do not matter to them. Reads the pool's files; writes nothing.\n"
+      "\n"
+      "The odds file (--odds FILE, CSV): a row per game without a result; column A the game's\n"
+      "number or one of its teams, B the odds of that team (of the game's first, odd-numbered\n"
+      "team when A is a number), in one of three forms:\n"
+      "  a chance        0.62 or 62% (also 0,62 where fields are separated by ; or tabs);\n"
+      "                  with --ties, C may give the chance of a tie\n"
+      "  money lines     B -150 and C +130, the other team's (with --ties, D a tie's); the\n"
+      "                  bookmaker's margin is taken out\n"
+      "  a point spread  -7 (the team gives 7 points) or +3.5 (takes them); PK for none\n"
+      "A game the file leaves out counts 50/50. The command lists how it read each row.");
   AddPoolLocation(chances, request->location);
   chances.add_flag("--ties", request->line.withTies,
                    "a game may also end in a tie (3 outcomes a game instead of 2)");
@@ -67,9 +78,9 @@ void AddChancesSubcommand(Subcommands& subcommands) {
                    "comma-separated values for a spreadsheet instead of the table");
   chances
       .add_option("--odds", request->oddsPath,
-                  "a CSV of game odds: per game without a result its number or a team, the "
-                  "chance that its first (odd-numbered) team wins and, with --ties, of a tie "
-                  "(62% or 0.62); chances then weigh each outcome")
+                  "a CSV of game odds (see below): per game without a result its number or a "
+                  "team, and that team's chance, money lines or point spread; the odds then "
+                  "weigh each outcome")
       ->option_text("FILE");
   chances
       .add_option("--jobs", request->line.jobs,

@@ -317,6 +317,25 @@ TEST_F(PoolCommandTest, ChancesTakesOddsFromTheCallersFolderAndAThreadCount) {
   EXPECT_EQ(Run({"chances", "--dir", "run", "--jobs", "0"}), kStatusUsage);
 }
 
+// A list of favourites as a betting site gives it, with a European spreadsheet's semicolons.
+TEST_F(PoolCommandTest, ChancesTakesEachRowsOddsForTheTeamItNamesAndSaysHowItReadThem) {
+  ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+  Write("odds.csv", "OTTR;100%\nElks;-150;+130\n");
+  // Otters win: Bea 1, Ann 0; then Elks (58.0 %) give Bea 2 more, Miners (42.0 %) Ann 1.
+  EXPECT_EQ(Run({"chances", "--dir", "run", "--odds", "odds.csv", "--csv"}), 0) << err.str();
+  EXPECT_NE(out.str().find("\r\n1,Ann,0,1,0.0000,2,42.0168,"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\r\n2,Bea,0,1,57.9832,2,42.0168,"), std::string::npos) << out.str();
+  const std::string asRead =
+      "Odds as read from odds.csv:\n"
+      "  row 1: game 1, Lakeside Otters 100.0%, Harbor Gulls 0.0%\n"
+      "  row 2: game 2, Pinecrest Elks 58.0%, Redrock Miners 42.0%\n"
+      "    (money lines -150 / +130)\n";
+  EXPECT_EQ(err.str(), asRead);
+  EXPECT_EQ(Run({"chances", "--dir", "run", "--odds", "odds.csv"}), 0) << err.str();
+  EXPECT_NE(out.str().find(asRead), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(PoolCommandTest, PdfReadsTheFoldersPrinterFile) {
   Write("run/LPT1", "\x1b@STANDINGS\f");
   EXPECT_EQ(Run({"pdf", "--dir", "run", "-o", "week"}), 0) << err.str();

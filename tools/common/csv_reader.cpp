@@ -18,8 +18,8 @@ std::string_view WithoutByteOrderMark(std::string_view bytes) {
 
 class CsvParser {
  public:
-  explicit CsvParser(std::string_view bytes)
-      : bytes_(WithoutByteOrderMark(bytes)), separator_(FindSeparator(bytes)) {}
+  CsvParser(std::string_view bytes, char separator)
+      : bytes_(WithoutByteOrderMark(bytes)), separator_(separator) {}
 
   std::vector<CsvRow> Rows() {
     std::vector<CsvRow> rows;
@@ -96,7 +96,7 @@ class CsvParser {
 
 }  // namespace
 
-char FindSeparator(std::string_view bytes) {
+char FindSeparator(std::string_view bytes, SeparatorTie tie) {
   std::string_view header = WithoutByteOrderMark(bytes);
   int commas = 0, semicolons = 0, tabs = 0;
   bool quoted = false;
@@ -108,12 +108,22 @@ char FindSeparator(std::string_view bytes) {
     semicolons += c == ';';
     tabs += c == '\t';
   }
+  if (tie == SeparatorTie::kNotComma) {
+    if (semicolons >= commas && semicolons > tabs) return ';';
+    if (tabs >= commas && tabs > semicolons) return '\t';
+  }
   if (semicolons > commas && semicolons > tabs) return ';';
   if (tabs > commas && tabs > semicolons) return '\t';
   return ',';
 }
 
-std::vector<CsvRow> ReadCsv(std::string_view bytes) { return CsvParser(bytes).Rows(); }
+std::vector<CsvRow> ReadCsv(std::string_view bytes) {
+  return CsvParser(bytes, FindSeparator(bytes)).Rows();
+}
+
+std::vector<CsvRow> ReadCsv(std::string_view bytes, char separator) {
+  return CsvParser(bytes, separator).Rows();
+}
 
 std::string TrimmedCell(const CsvRow& row, int column) {
   auto index = static_cast<size_t>(column - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,14 +35,20 @@ class CsvSyntaxError : public std::runtime_error {
   int column_;
 };
 
-// The separator of the file: ',', ';' or '\t', whichever the header row (the first row, outside
-// quotes) holds most of; ',' when it holds none or as many of two.
-char FindSeparator(std::string_view bytes);
+// How a header row holding as many commas as semicolons (or tabs) is read. A file of numbers
+// saved with decimal commas holds, in a row, a comma in a number for each separator at most, so
+// there the other one is the separator; in a file of texts commas are the likelier.
+enum class SeparatorTie : std::uint8_t { kComma, kNotComma };
 
-// All rows of the file (with the separator FindSeparator finds), blank ones included, so that row
-// numbers match the spreadsheet's. A line end at the very end of the file does not start another
-// row.
+// The separator of the file: ',', ';' or '\t', whichever the header row (the first row, outside
+// quotes) holds most of; ',' when it holds none, or as many of two, but for the tie given.
+char FindSeparator(std::string_view bytes, SeparatorTie tie = SeparatorTie::kComma);
+
+// All rows of the file (with the separator FindSeparator finds, or the one given), blank ones
+// included, so that row numbers match the spreadsheet's. A line end at the very end of the file
+// does not start another row.
 std::vector<CsvRow> ReadCsv(std::string_view bytes);
+std::vector<CsvRow> ReadCsv(std::string_view bytes, char separator);
 
 // The cell of column `column` (from 1) without the blanks and tabs around it; empty beyond the
 // row's last cell.

@@ -62,6 +62,17 @@ TEST(CsvReaderTest, TheSeparatorComesFromTheHeaderRow) {
       {"empty file", "", ','},
   };
   for (const Case& c : cases) EXPECT_EQ(FindSeparator(c.bytes), c.separator) << c.name;
+
+  // In a file of numbers, a tie is a decimal comma in a number for each separator.
+  const Case numbers[] = {
+      {"decimal commas beside semicolons", "1;0,62;0,05\n", ';'},
+      {"a decimal comma beside a tab", "1\t62,5%\n", '\t'},
+      {"commas alone", "1,0.62\n", ','},
+      {"more commas than semicolons", "a,b,c;d\n", ','},
+  };
+  for (const Case& c : numbers) {
+    EXPECT_EQ(FindSeparator(c.bytes, SeparatorTie::kNotComma), c.separator) << c.name;
+  }
 }
 
 TEST(CsvReaderTest, RowsAreNumberedAsInTheSpreadsheet) {
