@@ -1,5 +1,6 @@
 """The export, season and tiebreak subcommands run as the operator runs them, their spreadsheet
-files read back with Python's CSV reader and their pages loaded in headless Chromium.
+files read back with Python's CSV reader and their pages read by an HTML parser (how a browser
+lays them out is export_page_test.mjs's part).
 
     export_command_test.py POOL_COMMAND FIXTURE
 POOL_COMMAND is scorvane-pool; FIXTURE writes the small hostile pool (scorvane_export_fixture)."""
@@ -12,9 +13,6 @@ import subprocess
 import sys
 import tempfile
 import unittest
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import headless_chromium  # noqa: E402
 
 POOL_COMMAND = FIXTURE = None
 HOSTILE = "<img src=x onerror=alert(1)>"
@@ -75,9 +73,11 @@ class DomReader(html.parser.HTMLParser):
         self.current.parts.append(data)
 
 
-def parse(text):
+def parse(page):
+    """The page's elements, from its file."""
     reader = DomReader()
-    reader.feed(text)
+    with open(page, encoding="utf-8") as file:
+        reader.feed(file.read())
     return reader.root
 
 
@@ -225,9 +225,9 @@ class ExportTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(out)), ["HOSTILE-picks.csv", "HOSTILE-results.csv",
                                                    "HOSTILE-standings.csv", "HOSTILE.html"])
 
-    def test_page_as_chromium_builds_it(self):
+    def test_page_of_every_standing_pick_and_result(self):
         self.run_command("export", "--dir", self.pool)
-        dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "HOSTILE.html")))
+        dom = parse(os.path.join(self.root, "HOSTILE.html"))
         self.assertEqual(dom.one("title").text(), "HOSTILE <b>POOL</b> & CO")
         self.assertEqual(dom.all("img") + dom.all("script"), [])
         self.assertEqual(dom.one("span", id="played").text(), "3 of 4 games played")
@@ -282,7 +282,7 @@ class ExportTest(unittest.TestCase):
         for total, options, winner, order, marks in cases:
             self.run_command("tiebreak", "--dir", week, total)
             self.run_command("export", "--dir", week, "--out", "out", *options)
-            dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "out", "HOSTILE.html")))
+            dom = parse(os.path.join(self.root, "out", "HOSTILE.html"))
             self.assertTrue(dom.one("p", id="winner").text().startswith(winner), total)
             standings = read_csv(os.path.join(self.root, "out", "HOSTILE-standings.csv"))
             self.assertEqual([row[2] for row in standings[1:3]], order, total)
@@ -311,7 +311,7 @@ class ExportTest(unittest.TestCase):
         self.run_command("season", "--drop", "1", first, self.pool, "--out", "out")
         season = read_csv(os.path.join(self.root, "out", "season.csv"))
         self.assertEqual(season[1], ["1", "Ann", "6", "6", "6", "2", "1", "1", "100"])
-        dom = parse(headless_chromium.dump_dom(os.path.join(self.root, "out", "season.html")))
+        dom = parse(os.path.join(self.root, "out", "season.html"))
         self.assertEqual(len(dom.one("section", id="season").all("s")), 5)
         self.assertEqual(dom.all("img") + dom.all("script"), [])
 

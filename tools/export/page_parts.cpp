@@ -57,7 +57,8 @@ td.name { font-weight: 600; }
 .legend span { display: inline-block; margin: .2rem .6rem .2rem 0; padding: .05rem .4rem; }
 .dropped { text-decoration: line-through; color: var(--muted); }
 .results li { margin: .2rem 0; }
-td.needs { text-align: left; white-space: nowrap; }
+.needs { text-align: left; min-width: 14rem; }
+td.chance, td.pick { white-space: nowrap; }
 abbr { text-decoration: none; }
 .share { font-variant-numeric: tabular-nums; }
 .sides { display: flex; flex-wrap: wrap; gap: .3rem 2rem; }
@@ -88,6 +89,7 @@ footer { color: var(--muted); font-size: .8rem; margin-top: 2rem; }
   .grid .name > span { width: 6.2rem; }
   .grid th, .grid td { font-size: .75rem; padding: .15rem .2rem; }
   .mark { font-size: .7rem; padding: 0 .25rem; }
+  td.chance { white-space: normal; }
 }
 @media print {
   @page { margin: 12mm; }

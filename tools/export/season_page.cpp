@@ -80,8 +80,9 @@ std::string Chart(const Season& season) {
   }
   return "<section id=\"charts\">\n<h2>Chart</h2>\n" +
          LineChart("Points scored each week by the season's leaders", "week", steps, lines) +
-         "<p class=\"facts\">A hollow marker: a week left out of the total; a gap: a week not "
-         "played.</p>\n</section>\n";
+         "<p class=\"facts\">" +
+         std::string(season.dropped > 0 ? "A hollow marker: a week left out of the total. " : "") +
+         "A gap: a week not played.</p>\n</section>\n";
 }
 
 std::string WeekList(const Season& season) {

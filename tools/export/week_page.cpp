@@ -284,7 +284,7 @@ std::string StandingsTable(const Week& week) {
     }
     html += "<td>" + std::to_string(place.pointsLost) + "</td><td>" +
             std::to_string(place.bestPossible) + "</td><td>" + std::to_string(place.correctPicks) +
-            "</td><td class=\"" + OutcomeClass(lastPick.outcome) + "\">" +
+            "</td><td class=\"pick " + OutcomeClass(lastPick.outcome) + "\">" +
             (lastPick.team ? HtmlEscaped(TeamShortText(week, lastPick.team)) + " " +
                                  std::to_string(lastPick.confidence)
                            : std::string()) +
