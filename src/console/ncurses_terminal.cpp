@@ -1,6 +1,5 @@
 #include "console/ncurses_terminal.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -11,18 +10,19 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "console/terminal_signals.h"
 #include "console/terminal_tables.h"
 
 // Last: curses defines macros with common names.
@@ -35,35 +35,9 @@ namespace scorvane {
 
 namespace {
 
-// Set by the signal handlers, read by the key waits. The handlers also write a byte to the wake
-// pipe, so that a wait that is already blocked in poll() returns at once.
-volatile std::sig_atomic_t gStopRequested = 0;
-volatile std::sig_atomic_t gResized = 0;
-volatile int gWakeWrite = -1;
 // Whether curses owns the terminal, for the exit and terminate paths.
 bool gCursesActive = false;
 std::terminate_handler gPreviousTerminate = nullptr;
-
-void WakeWaits() {
-  int fd = gWakeWrite;
-  if (fd < 0) return;
-  char byte = 1;
-  [[maybe_unused]] ssize_t ignored = write(fd, &byte, 1);
-}
-
-extern "C" void OnStopSignal(int) {
-  int savedErrno = errno;
-  gStopRequested = 1;
-  WakeWaits();
-  errno = savedErrno;
-}
-
-extern "C" void OnResizeSignal(int) {
-  int savedErrno = errno;
-  gResized = 1;
-  WakeWaits();
-  errno = savedErrno;
-}
 
 void RestoreTerminalAtExit() {
   if (!gCursesActive) return;
@@ -95,11 +69,8 @@ struct NcursesTerminal::State {
   bool active = false;
   bool utf8 = false;
   ColourDepth depth = ColourDepth::kNone;
-  int wakeRead = -1;
-  int wakeWrite = -1;
-  struct sigaction previousTerm {};
-  struct sigaction previousHup {};
-  struct sigaction previousWinch {};
+  // Installed before curses starts, so that curses leaves these signals to the program.
+  std::optional<TerminalSignals> signals;
 
   // Curses colour pair of each foreground and background (curses numbers 0 to 15); 0 until made.
   std::array<short, 256> pairs{};
@@ -125,7 +96,6 @@ struct NcursesTerminal::State {
   void HandleResize();
   // Decodes every key curses can hand out now; returns whether there was any input.
   bool TakeCursesInput();
-  void DrainWakePipe();
   // Whether the terminal has closed, asked only when it reports itself readable with no byte
   // waiting: a read then returns at once, 0 or an error (EIO) at the end of the input.
   bool InputAtEnd();
@@ -142,25 +112,7 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
   std::setlocale(LC_ALL, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-  int wake[2];
-  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("cannot make the wake pipe: ") + std::strerror(errno));
-  }
-  s.wakeRead = wake[0];
-  s.wakeWrite = wake[1];
-  gWakeWrite = s.wakeWrite;
-
-  // Installed before curses starts, so that curses leaves these signals to the program.
-  struct sigaction stop {};
-  stop.sa_handler = OnStopSignal;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTERM, &stop, &s.previousTerm);
-  sigaction(SIGHUP, &stop, &s.previousHup);
-  struct sigaction resize {};
-  resize.sa_handler = OnResizeSignal;
-  sigemptyset(&resize.sa_mask);
-  sigaction(SIGWINCH, &resize, &s.previousWinch);
-  std::signal(SIGPIPE, SIG_IGN);
+  s.signals.emplace();
 
   s.curses = newterm(nullptr, stdout, stdin);
   if (s.curses == nullptr) {
@@ -220,16 +172,7 @@ void NcursesTerminal::State::Shutdown() {
     delscreen(curses);
     curses = nullptr;
   }
-  if (wakeWrite >= 0) {
-    sigaction(SIGTERM, &previousTerm, nullptr);
-    sigaction(SIGHUP, &previousHup, nullptr);
-    sigaction(SIGWINCH, &previousWinch, nullptr);
-    gWakeWrite = -1;
-    close(wakeWrite);
-    close(wakeRead);
-    wakeWrite = -1;
-    wakeRead = -1;
-  }
+  signals.reset();
 }
 
 short NcursesTerminal::State::PairFor(int foreground, int background) {
@@ -350,7 +293,7 @@ void NcursesTerminal::Present(const Screen& screen) {
 }
 
 void NcursesTerminal::State::HandleResize() {
-  gResized = 0;
+  signals->TakeResize();
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
@@ -380,7 +323,7 @@ bool NcursesTerminal::State::TakeCursesInput() {
     if (status == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
         drawnValid = false;
-        gResized = 1;
+        signals->NoteResize();
       } else if (ch == KEY_ENTER) {
         keys.push_back(kKeyEnter);
       } else if (ch == KEY_BACKSPACE) {
@@ -413,12 +356,6 @@ bool NcursesTerminal::State::InputAtEnd() {
   return got == 0 || (errno != EINTR && errno != EAGAIN);
 }
 
-void NcursesTerminal::State::DrainWakePipe() {
-  char bytes[64];
-  while (read(wakeRead, bytes, sizeof bytes) > 0) {
-  }
-}
-
 std::optional<Key> NcursesTerminal::ReadKey(KeyWait mode) {
   const bool wait = mode == KeyWait::kBlock;
   State& s = *state_;
@@ -428,8 +365,8 @@ std::optional<Key> NcursesTerminal::ReadKey(KeyWait mode) {
   }
   for (;;) {
     // A stop ends the program only at a wait, never in the middle of a step.
-    if (wait && (gStopRequested != 0 || s.inputClosed)) throw ProgramEnd{};
-    if (gResized != 0) s.HandleResize();
+    if (wait && (TerminalSignals::StopRequested() || s.inputClosed)) throw ProgramEnd{};
+    if (s.signals->resizePending()) s.HandleResize();
     if (!s.keys.empty()) {
       Key key = s.keys.front();
       s.keys.pop_front();
@@ -437,12 +374,12 @@ std::optional<Key> NcursesTerminal::ReadKey(KeyWait mode) {
     }
     if (!wait && s.inputClosed) return std::nullopt;
 
-    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
+    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {s.signals->wakeDescriptor(), POLLIN, 0}};
     int count = poll(ready, 2, wait ? -1 : 0);
     if (count < 0) {
       if (errno != EINTR) s.inputClosed = true;
     } else if (count > 0) {
-      if ((ready[1].revents & POLLIN) != 0) s.DrainWakePipe();
+      if ((ready[1].revents & POLLIN) != 0) s.signals->DrainWake();
       short input = ready[0].revents;
       if (input != 0) {
         // Bytes curses cannot decode (not UTF-8, not a key) are dropped by it and leave no key:
@@ -455,7 +392,7 @@ std::optional<Key> NcursesTerminal::ReadKey(KeyWait mode) {
       }
     }
     if (!wait) {
-      if (gResized != 0) s.HandleResize();
+      if (s.signals->resizePending()) s.HandleResize();
       if (s.keys.empty()) return std::nullopt;
     }
   }
@@ -520,11 +457,13 @@ void NcursesTerminal::EndKeepingScreen() {
 
 std::vector<int> NcursesTerminal::WakeDescriptors() const {
   if (!state_->active) return {};
-  return {STDIN_FILENO, state_->wakeRead};
+  return {STDIN_FILENO, state_->signals->wakeDescriptor()};
 }
 
-bool NcursesTerminal::StopSignalled() { return gStopRequested != 0; }
+bool NcursesTerminal::StopSignalled() { return TerminalSignals::StopRequested(); }
 
-bool NcursesTerminal::StopRequested() const { return gStopRequested != 0 || state_->inputClosed; }
+bool NcursesTerminal::StopRequested() const {
+  return TerminalSignals::StopRequested() || state_->inputClosed;
+}
 
 }  // namespace scorvane
