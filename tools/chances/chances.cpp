@@ -101,16 +101,8 @@ std::uint64_t Power(std::uint64_t base, int exponent) {
   return result;
 }
 
-Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
-  Prepared p;
-  p.n = input.participantCount;
-  p.k = input.gameCount;
-  p.withTies = options.withTies;
-  p.weighted = !options.odds.empty();
-  if (p.weighted && static_cast<int>(options.odds.size()) != p.k) {
-    throw std::invalid_argument("odds for " + std::to_string(options.odds.size()) +
-                                " games, not the " + std::to_string(p.k) + " without a result");
-  }
+// The participants' points and gains, with the totals shifted so that the lowest starts at 1.
+void PrepareTotals(const ChancesInput& input, Prepared& p) {
   p.lowest = kMaxPointsScored;
   p.highest = 0;
   for (int i = 0; i < p.n; ++i) {
@@ -130,33 +122,41 @@ Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
       p.secondGain[g][i] = input.secondTeamGain[g][static_cast<size_t>(i)];
     }
   }
+}
+
+// Each game's odds of its three results; without odds, 50/50.
+void PrepareOdds(const ChancesOptions& options, Prepared& p) {
   for (int g = 0; g < p.k; ++g) {
     const GameOdds odds = p.weighted ? options.odds[static_cast<size_t>(g)] : GameOdds{};
     p.odds[g] = p.withTies
                     ? std::array<double, 3>{odds.firstTeamWins, odds.secondTeamWins, odds.tie}
                     : std::array<double, 3>{odds.firstTeamWins, 1 - odds.firstTeamWins, 0};
   }
+}
 
-  // Without ties: up to 64 chunks, each of at least 1024 outcomes.
+// Without ties: up to 64 chunks, each of at least 1024 outcomes; with odds, the weights of the
+// inner games' outcomes in two tables, the low games' and the high games'.
+void PrepareTwoWayChunks(Prepared& p) {
   p.twoWayInnerGames = p.k - std::clamp(p.k - 10, 0, 6);
-  if (p.weighted) {
-    p.twoWayLowGames = p.twoWayInnerGames / 2;
-    p.twoWayLowMask = (std::uint32_t{1} << p.twoWayLowGames) - 1;
-    auto table = [&](int from, int games) {
-      std::vector<double> weights(size_t{1} << games);
-      for (size_t bits = 0; bits < weights.size(); ++bits) {
-        double w = 1;
-        for (int b = 0; b < games; ++b) w *= p.odds[from + b][(bits >> b) & 1u];
-        weights[bits] = w;
-      }
-      return weights;
-    };
-    p.twoWayLowWeight = table(0, p.twoWayLowGames);
-    p.twoWayHighWeight = table(p.twoWayLowGames, p.twoWayInnerGames - p.twoWayLowGames);
-  }
+  if (!p.weighted) return;
+  p.twoWayLowGames = p.twoWayInnerGames / 2;
+  p.twoWayLowMask = (std::uint32_t{1} << p.twoWayLowGames) - 1;
+  auto table = [&](int from, int games) {
+    std::vector<double> weights(size_t{1} << games);
+    for (size_t bits = 0; bits < weights.size(); ++bits) {
+      double w = 1;
+      for (int b = 0; b < games; ++b) w *= p.odds[from + b][(bits >> b) & 1u];
+      weights[bits] = w;
+    }
+    return weights;
+  };
+  p.twoWayLowWeight = table(0, p.twoWayLowGames);
+  p.twoWayHighWeight = table(p.twoWayLowGames, p.twoWayInnerGames - p.twoWayLowGames);
+}
 
-  // With ties: the games with the most at stake first, so that what is still to gain shrinks
-  // fastest; up to 243 chunks.
+// With ties: the games with the most at stake first, so that what is still to gain shrinks
+// fastest; up to 243 chunks.
+void PrepareTiesOrder(Prepared& p) {
   std::iota(p.order.begin(), p.order.begin() + p.k, 0);
   auto stake = [&](int g) {
     int sum = 0;
@@ -173,6 +173,11 @@ Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
     }
   }
   p.tiesTopGames = std::clamp(p.k - 7, 0, 5);
+}
+
+// A factor of each result of each game, and its inverse, for the fingerprints that tell with
+// ties whether a game's result matters.
+void PrepareFingerprints(Prepared& p) {
   for (int g = 0; g < p.k; ++g) {
     for (int result = 0; result < 3; ++result) {
       std::uint64_t factor = 0;
@@ -184,6 +189,23 @@ Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
       p.inverseFactor[g][result] = PowerModPrime(factor, detail::kFingerprintPrime - 2);
     }
   }
+}
+
+Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
+  Prepared p;
+  p.n = input.participantCount;
+  p.k = input.gameCount;
+  p.withTies = options.withTies;
+  p.weighted = !options.odds.empty();
+  if (p.weighted && static_cast<int>(options.odds.size()) != p.k) {
+    throw std::invalid_argument("odds for " + std::to_string(options.odds.size()) +
+                                " games, not the " + std::to_string(p.k) + " without a result");
+  }
+  PrepareTotals(input, p);
+  PrepareOdds(options, p);
+  PrepareTwoWayChunks(p);
+  PrepareTiesOrder(p);
+  PrepareFingerprints(p);
   return p;
 }
 
@@ -306,6 +328,62 @@ bool MattersWithTies(const Prepared& p, const Tally& tally, int i, int g) {
            tally.firstCount[slot] == tally.firstCount[slot + 2]);
 }
 
+// Room for the first-place bits of every outcome without ties, kept from run to run of the
+// engine; with ties they are not needed (the fingerprints tell what matters).
+void ResetFirstBits(const Prepared& p, FirstBits& firstBits) {
+  firstBits.wordsPerParticipant = p.k <= 6 ? 1 : (size_t{1} << (p.k - 6));
+  firstBits.words.assign(p.withTies ? 0 : static_cast<size_t>(p.n) * firstBits.wordsPerParticipant,
+                         0);
+  if (p.withTies) firstBits.words.shrink_to_fit();
+}
+
+// The counts of the searches as each participant's chances: `counted` is the search that visited
+// every outcome (with ties, the tree), `twoWay` the one without ties, which gives the worst places.
+ChancesResult ResultOf(const Prepared& p, const Tally& twoWay, const Tally& counted,
+                       FirstBits& firstBits, std::uint64_t outcomes) {
+  ChancesResult result;
+  result.withTies = p.withTies;
+  result.weighted = p.weighted;
+  result.outcomes = outcomes;
+  result.participants.resize(static_cast<size_t>(p.n));
+  for (int i = 0; i < p.n; ++i) {
+    const auto row = static_cast<size_t>(i);
+    ParticipantChances& chances = result.participants[row];
+    chances.alone = counted.alone[row];
+    chances.shared = counted.shared[row];
+    for (size_t place = 0; place < 3; ++place) {
+      if (p.weighted) {
+        chances.aloneChance[place] =
+            static_cast<double>(counted.aloneWeight[row][place]) / detail::kWeightUnit;
+        chances.sharedChance[place] =
+            static_cast<double>(counted.sharedWeight[row][place]) / detail::kWeightUnit;
+      } else {
+        chances.aloneChance[place] =
+            static_cast<double>(chances.alone[place]) / static_cast<double>(outcomes);
+        chances.sharedChance[place] =
+            static_cast<double>(chances.shared[place]) / static_cast<double>(outcomes);
+      }
+    }
+    chances.bestPlace = std::min(twoWay.fewestAhead[i], counted.fewestAhead[i]) + 1;
+    chances.worstPlace = twoWay.mostAhead[i] + 1;
+    if (chances.eliminated()) continue;
+    for (int g = 0; g < p.k; ++g) {
+      std::uint32_t bit = 1u << g;
+      bool first = (counted.seenFirstWins[i] & bit) != 0;
+      bool second = (counted.seenSecondWins[i] & bit) != 0;
+      bool tie = (counted.seenTies[i] & bit) != 0;
+      if (first + second + tie == 1) {
+        chances.needs[static_cast<size_t>(g)] = first    ? Needed::kFirstTeamWins
+                                                : second ? Needed::kSecondTeamWins
+                                                         : Needed::kTie;
+      }
+      chances.matters[static_cast<size_t>(g)] =
+          p.withTies ? MattersWithTies(p, counted, i, g) : MattersTwoWay(firstBits, i, g);
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 InputProblem CheckChancesInput(const ChancesInput& input) {
@@ -376,10 +454,7 @@ ChancesResult ChancesEngine::Compute(const ChancesInput& input, const ChancesOpt
   Tally seed;
   seed.Reset(p, fewest, most);
   FirstBits& firstBits = state_->firstBits;
-  firstBits.wordsPerParticipant = p.k <= 6 ? 1 : (size_t{1} << (p.k - 6));
-  firstBits.words.assign(p.withTies ? 0 : static_cast<size_t>(p.n) * firstBits.wordsPerParticipant,
-                         0);
-  if (p.withTies) firstBits.words.shrink_to_fit();
+  ResetFirstBits(p, firstBits);
 
   // Without ties every outcome is visited; with ties the same pass gives the worst places and a
   // first bound on the best ones.
@@ -395,49 +470,7 @@ ChancesResult ChancesEngine::Compute(const ChancesInput& input, const ChancesOpt
         [&](int chunk, Tally& tally) { loops.tiesChunk(p, chunk, tally); }, progress,
         static_cast<double>(Power(3, p.k - p.tiesTopGames)));
   }
-  const Tally& counted = p.withTies ? withTies : twoWay;
-
-  ChancesResult result;
-  result.withTies = p.withTies;
-  result.weighted = p.weighted;
-  result.outcomes = outcomes;
-  result.participants.resize(static_cast<size_t>(p.n));
-  for (int i = 0; i < p.n; ++i) {
-    const auto row = static_cast<size_t>(i);
-    ParticipantChances& chances = result.participants[row];
-    chances.alone = counted.alone[row];
-    chances.shared = counted.shared[row];
-    for (size_t place = 0; place < 3; ++place) {
-      if (p.weighted) {
-        chances.aloneChance[place] =
-            static_cast<double>(counted.aloneWeight[row][place]) / detail::kWeightUnit;
-        chances.sharedChance[place] =
-            static_cast<double>(counted.sharedWeight[row][place]) / detail::kWeightUnit;
-      } else {
-        chances.aloneChance[place] =
-            static_cast<double>(chances.alone[place]) / static_cast<double>(outcomes);
-        chances.sharedChance[place] =
-            static_cast<double>(chances.shared[place]) / static_cast<double>(outcomes);
-      }
-    }
-    chances.bestPlace = std::min(twoWay.fewestAhead[i], counted.fewestAhead[i]) + 1;
-    chances.worstPlace = twoWay.mostAhead[i] + 1;
-    if (chances.eliminated()) continue;
-    for (int g = 0; g < p.k; ++g) {
-      std::uint32_t bit = 1u << g;
-      bool first = (counted.seenFirstWins[i] & bit) != 0;
-      bool second = (counted.seenSecondWins[i] & bit) != 0;
-      bool tie = (counted.seenTies[i] & bit) != 0;
-      if (first + second + tie == 1) {
-        chances.needs[static_cast<size_t>(g)] = first    ? Needed::kFirstTeamWins
-                                                : second ? Needed::kSecondTeamWins
-                                                         : Needed::kTie;
-      }
-      chances.matters[static_cast<size_t>(g)] =
-          p.withTies ? MattersWithTies(p, counted, i, g) : MattersTwoWay(firstBits, i, g);
-    }
-  }
-  return result;
+  return ResultOf(p, twoWay, p.withTies ? withTies : twoWay, firstBits, outcomes);
 }
 
 ChancesResult ComputeChances(const ChancesInput& input, const ChancesOptions& options) {
