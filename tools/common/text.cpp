@@ -44,4 +44,13 @@ size_t EditDistanceIgnoringCase(std::string_view from, std::string_view to) {
   return previous[to.size()];
 }
 
+std::string Listed(const std::vector<int>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += i + 1 == values.size() ? " and " : ", ";
+    text += std::to_string(values[i]);
+  }
+  return text;
+}
+
 }  // namespace scorvane::common

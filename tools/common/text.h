@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scorvane::common {
 
@@ -21,5 +22,8 @@ std::string LowerCase(std::string_view text);
 // How many characters must be inserted, removed or replaced to turn one text into the other,
 // A to Z compared without case (bytes, which is close enough for a suggestion).
 size_t EditDistanceIgnoringCase(std::string_view from, std::string_view to);
+
+// Numbers as a sentence lists them: "2", "2 and 5", "2, 5 and 7".
+std::string Listed(const std::vector<int>& values);
 
 }  // namespace scorvane::common

@@ -24,6 +24,9 @@ TEST(TextTest, LettersAToZMatchInEitherCase) {
   EXPECT_EQ(Trimmed(" \t "), "");
   EXPECT_EQ(EditDistanceIgnoringCase("Gulls", "GULS"), 1u);
   EXPECT_EQ(EditDistanceIgnoringCase("Otters", "Gulls"), 5u);
+  EXPECT_EQ(Listed({2}), "2");
+  EXPECT_EQ(Listed({2, 5}), "2 and 5");
+  EXPECT_EQ(Listed({2, 5, 7}), "2, 5 and 7");
 }
 
 TEST(TextTest, Utf8CountsAndCutsCharactersNotBytes) {

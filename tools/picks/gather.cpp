@@ -24,15 +24,6 @@ std::string NameKey(const std::string& name) {
   return key;
 }
 
-std::string Listed(const std::vector<int>& values) {
-  std::string text;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += i + 1 == values.size() ? " and " : ", ";
-    text += std::to_string(values[i]);
-  }
-  return text;
-}
-
 // "2025-09-07 18:22 UTC".
 std::string ShownTime(const std::string& saved) {
   return saved.substr(0, 10) + " " + saved.substr(11, 5) + " UTC";
@@ -64,7 +55,8 @@ std::string PicksProblem(const Week& week, Submission& submission) {
     if (byGame.count(game) == 0) noPick.push_back(game);
   }
   if (!noPick.empty()) {
-    return (noPick.size() == 1 ? "no pick for game " : "no pick for games ") + Listed(noPick);
+    return (noPick.size() == 1 ? "no pick for game " : "no pick for games ") +
+           common::Listed(noPick);
   }
   std::map<int, std::vector<int>> gamesOfPoints;
   for (const auto& [game, pick] : byGame) {
@@ -88,11 +80,11 @@ std::string PicksProblem(const Week& week, Submission& submission) {
     if (holders.empty()) unused.push_back(points);
     if (holders.size() > 1) {
       twice += (twice.empty() ? "" : "; ") + std::to_string(points) +
-               " points are given to games " + Listed(holders);
+               " points are given to games " + common::Listed(holders);
     }
   }
   if (!twice.empty()) {
-    return twice + " (" + Listed(unused) + (unused.size() == 1 ? " is" : " are") +
+    return twice + " (" + common::Listed(unused) + (unused.size() == 1 ? " is" : " are") +
            " not used; each of 1 to " + std::to_string(games) + " is used once)";
   }
   if (week.tiebreaker && !submission.tiebreaker) return "the tiebreaker is missing";

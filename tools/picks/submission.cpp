@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "base/number_forms.h"
 #include "common/text.h"
 
 namespace scorvane::picks {
@@ -50,17 +51,6 @@ bool DeclaresQuotedPrintable(std::string_view text) {
   return false;
 }
 
-// Up to maxDigits decimal digits making up the whole text.
-std::optional<int> Digits(std::string_view text, size_t maxDigits) {
-  if (text.empty() || text.size() > maxDigits) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 // The hex digits in lower case, when the text is exactly `digits` of them.
 std::optional<std::string> HexId(std::string_view text, size_t digits) {
   if (text.size() != digits) return std::nullopt;
@@ -83,7 +73,7 @@ std::optional<std::string> SavedTime(std::string_view text) {
   std::string_view fraction = text.substr(kPattern.size(), text.size() - kPattern.size() - 1);
   std::string saved(text.substr(0, kPattern.size()));
   if (fraction.empty()) return saved + ".000Z";
-  if (fraction.size() != 4 || fraction[0] != '.' || !Digits(fraction.substr(1), 3)) {
+  if (fraction.size() != 4 || fraction[0] != '.' || !DigitsValue(fraction.substr(1), 3)) {
     return std::nullopt;
   }
   return saved + std::string(fraction) + "Z";
@@ -93,14 +83,14 @@ std::optional<std::string> SavedTime(std::string_view text) {
 std::optional<SubmittedPick> PickValue(std::string_view value) {
   size_t blank = value.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
-  std::optional<int> points = Digits(value.substr(0, blank), 4);
+  std::optional<int> points = DigitsValue(value.substr(0, blank), 4);
   value.remove_prefix(blank);
   for (std::string_view unit :
        {std::string_view(" points on team "), std::string_view(" point on team ")}) {
     if (value.substr(0, unit.size()) == unit) {
       value.remove_prefix(unit.size());
       size_t end = std::min(value.find(','), value.size());
-      std::optional<int> team = Digits(value.substr(0, end), 4);
+      std::optional<int> team = DigitsValue(value.substr(0, end), 4);
       if (!points || !team) return std::nullopt;
       return SubmittedPick{0, *points, *team};
     }
@@ -118,7 +108,7 @@ std::optional<std::pair<std::string, std::string>> KeyedLine(std::string_view li
     known = known || key == name;
   }
   if (key.substr(0, kGameKey.size() + 1) == std::string(kGameKey) + " " &&
-      Digits(key.substr(kGameKey.size() + 1), 2)) {
+      DigitsValue(key.substr(kGameKey.size() + 1), 2)) {
     known = true;
   }
   if (!known) return std::nullopt;
@@ -183,7 +173,7 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
   submission.saved = *saved;
   submission.participant = values[std::string(kParticipantKey)];
   if (auto found = values.find(std::string(kTiebreakerKey)); found != values.end()) {
-    submission.tiebreaker = Digits(found->second, 4);
+    submission.tiebreaker = DigitsValue(found->second, 4);
     if (!submission.tiebreaker) {
       block.problem = "the tiebreaker \"" + found->second + "\" is not a whole number";
       return block;
@@ -196,7 +186,7 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
       block.problem = "the line \"" + key + ": " + value + "\" is not \"N points on team T\"";
       return block;
     }
-    pick->game = *Digits(std::string_view(key).substr(kGameKey.size() + 1), 2);
+    pick->game = *DigitsValue(std::string_view(key).substr(kGameKey.size() + 1), 2);
     submission.picks.push_back(*pick);
   }
   block.submission = std::move(submission);

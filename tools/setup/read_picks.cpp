@@ -16,18 +16,9 @@ namespace {
 using common::CharacterCount;
 using common::CsvRow;
 using common::EditDistanceIgnoringCase;
+using common::Listed;
 using common::SameIgnoringCase;
 using common::TrimmedCell;
-
-// "2", "2 and 5", "2, 5 and 7".
-std::string Listed(const std::vector<int>& values) {
-  std::string text;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += i + 1 == values.size() ? " and " : ", ";
-    text += std::to_string(values[i]);
-  }
-  return text;
-}
 
 }  // namespace
 
