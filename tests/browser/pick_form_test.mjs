@@ -158,6 +158,16 @@ test("by the keyboard alone at a desktop's size", async () => {
   await key("Enter");
   const file = await saved;
   assert.equal(path.basename(file), "picks-bea-okafor.txt");
+
+  // Copy, the next button: the same text on the clipboard, saved a moment later.
+  await browser.defaultBrowserContext().overridePermissions("file://", ["clipboard-read", "clipboard-write"]);
+  await key("Tab");
+  await key("Enter");
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Copied"));
+  // The clipboard keeps the lines, not their ends.
+  const withoutTime = (text) => text.replaceAll("\r\n", "\n").replace(/\nSaved: [^\n]*/, "");
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(withoutTime(copied), withoutTime(fs.readFileSync(file, "utf8")));
   assert.deepEqual(page.problems, []);
 });
 
@@ -195,6 +205,13 @@ test("a name and a title that are markup run nothing, and only the page's own sc
   await page.tap("#save");
   const text = fs.readFileSync(await saved, "utf8");
   assert.match(text, /\r\nParticipant: <svg onload=alert\(1\)>\r\n/);
+  // Without the clipboard's interface, Copy selects the text and copies it the older way.
+  await page.evaluate(() => Object.defineProperty(navigator, "clipboard", { value: undefined }));
+  await page.tap("#copy");
+  assert.match(await status(page), /^(Copied\. Paste it into a mail\.|Select the text below and copy it into a mail\.)$/);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "saved-text");
+  assert.equal(await page.evaluate(() => window.getSelection().toString() || document.activeElement.value.slice(
+    document.activeElement.selectionStart, document.activeElement.selectionEnd)), await page.$eval("#saved-text", (area) => area.value));
   assert.deepEqual(dialogs, []);
   assert.deepEqual(page.problems.filter((problem) => !problem.includes("Content Security Policy")), []);
 });
