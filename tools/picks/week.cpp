@@ -73,6 +73,11 @@ std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, i
 
 std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
   std::vector<common::CsvRow> rows = Rows(file);
+  if (!rows.empty() && common::TrimmedCell(rows[0], 2).find('@') != std::string::npos) {
+    throw Refusal(file.label +
+                  ", row 1: the first row must be a header naming the columns (as "
+                  "Participant,Address); this one looks like a participant and a mail address");
+  }
   std::vector<WeekParticipant> participants;
   std::string problems;
   for (size_t i = 1; i < rows.size(); ++i) {

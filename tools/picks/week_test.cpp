@@ -63,6 +63,9 @@ TEST(CheckedWeek, RefusesWhatCreateWouldRefuseOrChange) {
       {"a row with a third column", kTeamsCsv, "Participant,Address\r\nAnn,ann@example.org,x\r\n",
        "people.csv, row 2, column C: a row holds only a name and a mail address; this column is "
        "not empty"},
+      {"no header row", kTeamsCsv, "Ann Tremaine,ann@example.org\r\nBea,bea@example.org\r\n",
+       "people.csv, row 1: the first row must be a header naming the columns (as "
+       "Participant,Address); this one looks like a participant and a mail address"},
       {"no participants", kTeamsCsv, "Participant,Address\r\n\r\n",
        "people.csv: the file names no participants (one row each, under a header row)"},
   };
