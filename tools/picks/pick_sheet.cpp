@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "pdf/pdf_renderer.h"
+
 namespace scorvane::picks {
 
 namespace {
@@ -132,6 +134,10 @@ class SheetDrawer {
 }  // namespace
 
 void WritePickSheet(const Week& week, const std::string& path) {
+  // Drawing text fills caches that live as long as the process; they go once the file is done.
+  struct FontCachesReleased {
+    ~FontCachesReleased() { ReleaseFontCaches(); }
+  } released;
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_pdf_surface_create(path.c_str(), kWidth, kHeight));
   std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
