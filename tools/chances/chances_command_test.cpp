@@ -6,6 +6,7 @@
 
 #include "base/refusal.h"
 #include "chances/chances_pool.h"
+#include "common/csv_reader.h"
 #include "support/pool_builder.h"
 
 namespace scorvane::chances {
@@ -149,6 +150,29 @@ TEST_F(ChancesCommandTest, WritesCsvForASpreadsheet) {
             "2,Bea,3,2,50.0000,1,25.0000,1,25.0000,0,0.0000,0,0.0000,0,0.0000,1,2,no,,\r\n"
             "3,Cal,0,1,25.0000,1,25.0000,1,25.0000,0,0.0000,1,25.0000,0,0.0000,1,3,no,Brayton "
             "Bisons to beat Ashford Owls (game 3),game 1 (Harbor Gulls v Lakeside Otters)\r\n");
+}
+
+// Read back as a spreadsheet reads it: no cell a formula, whether a name or built from team names.
+TEST_F(ChancesCommandTest, CsvCellsThatLookLikeFormulasAreGuarded) {
+  pool.teamNames[0] = "=HYPERLINK(1)";
+  pool.teamNames[5] = "-Bisons";
+  pool.participantNames = {"@cmd", "+1", "Cal"};
+  pool.WriteTo(files);
+  std::vector<common::CsvRow> rows = common::ReadCsv(Run({.poolName = "OFFICE", .csv = true}));
+  ASSERT_EQ(rows.size(), 4u);
+  const size_t kName = 1, kNeeds = 18;
+  EXPECT_EQ(rows[1].cells[kName], "'@cmd");
+  EXPECT_EQ(rows[2].cells[kName], "'+1");
+  EXPECT_EQ(
+      rows[1].cells[kNeeds],
+      "'=HYPERLINK(1) to beat Lakeside Otters (game 1); -Bisons to beat Ashford Owls (game 3)");
+  EXPECT_EQ(rows[3].cells[kNeeds], "'-Bisons to beat Ashford Owls (game 3)");
+  for (const common::CsvRow& row : rows) {
+    for (const std::string& cell : row.cells) {
+      EXPECT_TRUE(cell.empty() || std::string_view("=+-@\t\r").find(cell[0]) == std::string::npos)
+          << "row " << row.number << ": " << cell;
+    }
+  }
 }
 
 TEST_F(ChancesCommandTest, RefusesAPoolItCannotAnalyse) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "common/utf8.h"
 
 namespace scorvane::chances {
 
@@ -28,15 +29,8 @@ bool BelowATenthPercent(const ChancesResult& result, std::uint64_t count, double
   return chance > 0 && chance < 0.001;
 }
 
-// Characters of a UTF-8 text.
-size_t Width(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-  }));
-}
-
 std::string Padded(const std::string& text, size_t width, bool right) {
-  size_t length = Width(text);
+  size_t length = common::CharacterCount(text);
   std::string blanks(width > length ? width - length : 0, ' ');
   return right ? blanks + text : text + blanks;
 }
@@ -88,13 +82,6 @@ std::string Name(const ChancesPool& pool, size_t participant) {
   return Cp437TextToUtf8(pool.pool.participantName[participant + 1]);
 }
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 // "1st", "2nd", "3rd", "4th", ..., "11th", "12th", "13th", ..., "21st".
 std::string Ordinal(int place) {
   const char* suffix = "th";
@@ -129,7 +116,8 @@ std::vector<size_t> BestChancesFirst(const ChancesResult& result) {
 
 size_t NameWidth(const ChancesPool& pool, size_t participants) {
   size_t width = std::string("Participant").size();
-  for (size_t p = 0; p < participants; ++p) width = std::max(width, Width(Name(pool, p)));
+  for (size_t p = 0; p < participants; ++p)
+    width = std::max(width, common::CharacterCount(Name(pool, p)));
   return width;
 }
 
@@ -253,29 +241,37 @@ std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
   return out.str();
 }
 
-std::string ChancesCsv(const ChancesPool& pool, const ChancesResult& result) {
-  std::ostringstream out;
-  out << "participant,name,points";
+std::string ChancesCsv(const ChancesPool& pool, const ChancesResult& result,
+                       const common::CsvStyle& style) {
+  common::CsvWriter csv(style);
+  std::vector<std::string> header = {"participant", "name", "points"};
   for (const char* place : kCsvPlaceNames) {
-    out << ',' << place << "_alone," << place << "_alone_percent," << place << "_shared," << place
-        << "_shared_percent";
+    for (const char* column : {"_alone", "_alone_percent", "_shared", "_shared_percent"}) {
+      header.push_back(place + std::string(column));
+    }
   }
-  out << ",best_place,worst_place,eliminated,needs,does_not_matter\r\n";
+  for (const char* column :
+       {"best_place", "worst_place", "eliminated", "needs", "does_not_matter"}) {
+    header.emplace_back(column);
+  }
+  csv.TextRow(header);
   for (size_t p = 0; p < result.participants.size(); ++p) {
     const ParticipantChances& chances = result.participants[p];
-    out << p + 1 << ',' << CsvField(Name(pool, p)) << ',' << pool.input.pointsScored[p];
+    csv.Number(p + 1).Text(Name(pool, p)).Number(pool.input.pointsScored[p]);
     for (size_t place = 0; place < 3; ++place) {
       for (bool alone : {true, false}) {
-        out << ',' << (alone ? chances.alone : chances.shared)[place] << ','
-            << Percent((alone ? chances.aloneChance : chances.sharedChance)[place], "%.4f");
+        csv.Number((alone ? chances.alone : chances.shared)[place])
+            .Number(Percent((alone ? chances.aloneChance : chances.sharedChance)[place], "%.4f"));
       }
     }
-    out << ',' << chances.bestPlace << ',' << chances.worstPlace << ','
-        << (chances.eliminated() ? "yes" : "no") << ','
-        << CsvField(chances.eliminated() ? "" : NeedsText(pool, chances)) << ','
-        << CsvField(chances.eliminated() ? "" : NotMatteringText(pool, chances)) << "\r\n";
+    csv.Number(chances.bestPlace)
+        .Number(chances.worstPlace)
+        .Text(chances.eliminated() ? "yes" : "no")
+        .Text(chances.eliminated() ? "" : NeedsText(pool, chances))
+        .Text(chances.eliminated() ? "" : NotMatteringText(pool, chances))
+        .EndRow();
   }
-  return out.str();
+  return csv.bytes();
 }
 
 }  // namespace scorvane::chances

@@ -6,6 +6,7 @@
 
 #include "chances/chances.h"
 #include "chances/chances_pool.h"
+#include "common/csv_writer.h"
 
 namespace scorvane::chances {
 
@@ -19,8 +20,9 @@ std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
                          const std::string& oddsName = {},
                          const std::vector<std::string>& oddsAsRead = {});
 
-// The same figures as comma-separated values (the percentages are the chances) with a header row,
-// one row per participant in participant order, for a spreadsheet.
-std::string ChancesCsv(const ChancesPool& pool, const ChancesResult& result);
+// The same figures as a spreadsheet file (common/csv_writer.h; the percentages are the chances)
+// with a header row, one row per participant in participant order.
+std::string ChancesCsv(const ChancesPool& pool, const ChancesResult& result,
+                       const common::CsvStyle& style = {});
 
 }  // namespace scorvane::chances
