@@ -232,6 +232,22 @@ TEST_F(ChancesCommandTest, GameOddsWeighTheOutcomes) {
       << output;
 }
 
+// Game 1's second team is named "3": a row "3" could be game 3 or game 1; "#3" is the number.
+TEST_F(ChancesCommandTest, AGameNumberThatIsAlsoATeamsNameIsRefusedUnlessMarked) {
+  pool.teamNames[1] = "3";
+  pool.WriteTo(files);
+  ChancesCommandLine line{.poolName = "OFFICE", .csv = true};
+  line.oddsName = "odds.csv";
+  line.oddsCsv = "3,0.5\n1,75%\n";
+  EXPECT_EQ(Refused(line),
+            "odds.csv, row 1: \"3\" could be game 3 (Ashford Owls v Brayton Bisons) or game 1 "
+            "(Harbor Gulls v 3); write #3 for game 3 or #1 for game 1");
+  line.oddsCsv = "#3,0.5\n#1,75%\n";
+  EXPECT_EQ(FirstPlaceColumns(Run(line)),
+            (std::vector<std::string>{"Ann 0.0000 37.5000", "Bea 50.0000 37.5000",
+                                      "Cal 12.5000 37.5000"}));
+}
+
 TEST_F(ChancesCommandTest, RefusesResultsThatAreNotOfThePool) {
   struct Case {
     const char* name;

@@ -63,8 +63,8 @@ void AddChancesSubcommand(Subcommands& subcommands) {
       "that do not matter to them. Reads the pool's files; writes nothing.\n"
       "\n"
       "The odds file (--odds FILE, CSV): a row per game without a result; column A the game's\n"
-      "number or one of its teams, B the odds of that team (of the game's first, odd-numbered\n"
-      "team when A is a number), in one of three forms:\n"
+      "number (#3 when a team's name is digits too) or one of its teams, B the odds of that\n"
+      "team (of the game's first, odd-numbered team when A is a number), in one of three forms:\n"
       "  a chance        0.62 or 62% (also 0,62 where fields are separated by ; or tabs);\n"
       "                  with --ties, C may give the chance of a tie\n"
       "  money lines     B -150 and C +130, the other team's (with --ties, D a tie's); the\n"
@@ -78,8 +78,9 @@ void AddChancesSubcommand(Subcommands& subcommands) {
                    "comma-separated values for a spreadsheet instead of the table");
   chances
       .add_option("--odds", request->oddsPath,
-                  "a CSV of game odds (see below): per game without a result its number or a "
-                  "team, and that team's chance, money lines or point spread; the odds then "
+                  "a CSV of game odds (see below): per game without a result its number (#3 "
+                  "when a team's name is digits too) or a team, and that team's chance, money "
+                  "lines or point spread; the odds then "
                   "weigh each outcome")
       ->option_text("FILE");
   chances

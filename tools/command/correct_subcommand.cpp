@@ -46,10 +46,11 @@ void AddCorrectSubcommand(Subcommands& subcommands) {
       "scorvane-pool correct [--dir FOLDER] [NAME] GAME RESULT\n"
       "\n"
       "Game GAME is the game of teams 2*GAME-1 and 2*GAME. RESULT is the winner (the team's\n"
-      "number, name or short name) or tie. .RES, .STA and .CUR become what the module would\n"
-      "have stored had the results been entered so, in their order; one step that a crash\n"
-      "cannot cut in half, while no other program has the pool open. Tells the old and the new\n"
-      "result and every participant whose place changed.");
+      "number, name or short name) or tie; '#3', quoted for the shell, is always team 3 (digits\n"
+      "that are also the other team's name are refused as ambiguous). .RES, .STA and .CUR\n"
+      "become what the module would have stored had the results been entered so, in their\n"
+      "order; one step that a crash cannot cut in half, while no other program has the pool\n"
+      "open. Tells the old and the new result and every participant whose place changed.");
   AddPoolLocation(correct, request->location);
   correct.add_option("GAME", request->game, "the game's number");
   correct.add_option("RESULT", request->result, "the winning team, or tie");

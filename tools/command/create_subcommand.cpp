@@ -58,7 +58,8 @@ void AddCreateSubcommand(Subcommands& subcommands) {
       "  TEAMS.csv  a header row, then per team: name, short name; two consecutive teams make\n"
       "             one game\n"
       "  PICKS.csv  a header row, then per participant: name, then per game the team picked\n"
-      "             (number, name or short name) and the confidence value\n"
+      "             (number, name or short name; #3 is always team 3, when digits could\n"
+      "             also be a team's name) and the confidence value\n"
       "Team names have at most 15 characters, participant names at most 21. Writes NAME.DAT,\n"
       "NAME.CUR and TRANSFER into the folder; nothing when anything is wrong.");
   setup::SetupCommandLine& line = request->line;

@@ -34,9 +34,38 @@ std::vector<int> TeamsCalled(const PoolData& pool, std::string_view text) {
 
 int GameOf(int team) { return (team + 1) / 2; }
 
+// The number a text writes: "#4", or plain digits. `marked` tells the first.
+std::optional<int> NumberWritten(std::string_view text, bool& marked) {
+  marked = !text.empty() && text.front() == '#';
+  std::optional<int> number = DigitsValue(marked ? text.substr(1) : text, kNumberDigits);
+  if (!number) marked = false;
+  return number;
+}
+
 // "team 4 (Pinecrest Elks)".
 std::string Team(const PoolData& pool, int team) {
   return "team " + std::to_string(team) + " (" + TeamText(pool, team) + ")";
+}
+
+// "game 2 (Redrock Miners v Pinecrest Elks)".
+std::string Game(const PoolData& pool, int game) {
+  auto name = [&](int team) {
+    return team <= LastTeam(pool) ? TeamText(pool, team) : "team " + std::to_string(team);
+  };
+  return "game " + std::to_string(game) + " (" + name(2 * game - 1) + " v " + name(2 * game) + ")";
+}
+
+// "\"3\" could be team 3 (...) or team 4 (...); write #3 for team 3 or #4 for team 4".
+std::string CouldBe(std::string_view text, const std::vector<std::pair<int, std::string>>& readings,
+                    const std::string& kind) {
+  std::string could, write;
+  for (size_t i = 0; i < readings.size(); ++i) {
+    const std::string separator = i == 0 ? "" : i + 1 == readings.size() ? " or " : ", ";
+    const std::string number = std::to_string(readings[i].first);
+    could += separator + readings[i].second;
+    write += separator + "#" + number + " for " + kind + " " + number;
+  }
+  return "\"" + std::string(text) + "\" could be " + could + "; write " + write;
 }
 
 }  // namespace
@@ -46,12 +75,21 @@ TeamLookup TeamNamed(const PoolData& pool, std::string_view text, int game) {
   auto inScope = [&](int team) {
     return team >= 1 && team <= LastTeam(pool) && (game == 0 || GameOf(team) == game);
   };
-  lookup.number = DigitsValue(text, kNumberDigits);
+  bool marked = false;
+  lookup.number = NumberWritten(text, marked);
+  if (marked) {
+    if (inScope(*lookup.number)) lookup.team = *lookup.number;
+    return lookup;
+  }
   for (int team : TeamsCalled(pool, text)) {
     (inScope(team) ? lookup.named : lookup.elsewhere).push_back(team);
   }
   if (lookup.number) {
-    if (inScope(*lookup.number)) lookup.team = *lookup.number;
+    // Digits that one team has as its number and another as its name could be either.
+    const int number = *lookup.number;
+    lookup.ambiguous = inScope(number) && std::any_of(lookup.named.begin(), lookup.named.end(),
+                                                      [&](int team) { return team != number; });
+    if (inScope(number) && !lookup.ambiguous) lookup.team = number;
   } else if (lookup.named.size() == 1) {
     lookup.team = lookup.named.front();
   } else {
@@ -62,38 +100,52 @@ TeamLookup TeamNamed(const PoolData& pool, std::string_view text, int game) {
 
 GameLookup GameNamed(const PoolData& pool, std::string_view text) {
   GameLookup lookup;
-  lookup.number = DigitsValue(text, kNumberDigits);
-  lookup.named = TeamsCalled(pool, text);
-  if (lookup.number) {
-    if (*lookup.number >= 1 && *lookup.number <= GameCount(pool.teamCount)) {
-      lookup.game = *lookup.number;
-    }
-  } else if (!lookup.named.empty()) {
-    int game = GameOf(lookup.named.front());
-    lookup.ambiguous = std::any_of(lookup.named.begin(), lookup.named.end(),
-                                   [&](int team) { return GameOf(team) != game; });
-    if (!lookup.ambiguous) lookup.game = game;
+  auto isGame = [&](int game) { return game >= 1 && game <= GameCount(pool.teamCount); };
+  bool marked = false;
+  lookup.number = NumberWritten(text, marked);
+  if (marked) {
+    if (isGame(*lookup.number)) lookup.game = *lookup.number;
+    return lookup;
   }
+  lookup.named = TeamsCalled(pool, text);
+  std::vector<int> games;
+  if (lookup.number && isGame(*lookup.number)) games.push_back(*lookup.number);
+  if (!lookup.number || !games.empty()) {
+    for (int team : lookup.named) {
+      if (std::find(games.begin(), games.end(), GameOf(team)) == games.end()) {
+        games.push_back(GameOf(team));
+      }
+    }
+  }
+  lookup.ambiguous = games.size() > 1;
+  if (games.size() == 1) lookup.game = games.front();
   return lookup;
 }
 
 std::string AmbiguityText(const PoolData& pool, std::string_view text, const TeamLookup& lookup) {
-  std::string teams;
-  for (size_t i = 0; i < lookup.named.size(); ++i) {
-    if (i > 0) teams += i + 1 == lookup.named.size() ? " and of " : ", of ";
-    teams += Team(pool, lookup.named[i]);
-  }
-  return "\"" + std::string(text) + "\" is the name or short name of " + teams +
-         "; write the team's number";
+  std::vector<std::pair<int, std::string>> readings;
+  auto add = [&](int team) {
+    for (const auto& reading : readings) {
+      if (reading.first == team) return;
+    }
+    readings.emplace_back(team, Team(pool, team));
+  };
+  if (lookup.number) add(*lookup.number);
+  for (int team : lookup.named) add(team);
+  return CouldBe(text, readings, "team");
 }
 
 std::string AmbiguityText(const PoolData& pool, std::string_view text, const GameLookup& lookup) {
-  std::string teams;
-  for (size_t i = 0; i < lookup.named.size(); ++i) {
-    if (i > 0) teams += i + 1 == lookup.named.size() ? " and " : ", ";
-    teams += Team(pool, lookup.named[i]) + " of game " + std::to_string(GameOf(lookup.named[i]));
-  }
-  return "\"" + std::string(text) + "\" names " + teams + "; write the game's number";
+  std::vector<std::pair<int, std::string>> readings;
+  auto add = [&](int game) {
+    for (const auto& reading : readings) {
+      if (reading.first == game) return;
+    }
+    readings.emplace_back(game, Game(pool, game));
+  };
+  if (lookup.number) add(*lookup.number);
+  for (int team : lookup.named) add(GameOf(team));
+  return CouldBe(text, readings, "game");
 }
 
 }  // namespace scorvane::common

@@ -11,14 +11,18 @@ namespace scorvane::common {
 
 // How the operator names a team (a pick in the picks file, the result given to correct, a row of
 // the odds file): by its number, its name or its short name, letters A to Z in either case.
-//   4, Pinecrest Elks, pinecrest elks, ELKS
-// A number is a number: "4" is team 4 (or, in the odds file, game 4). A text that names two
-// teams at once (one team's name is the other's short name) names neither.
+//   4, #4, Pinecrest Elks, pinecrest elks, ELKS
+// "#4" is always the number. Plain digits are the number too, unless they are also the name of
+// another team that could be meant: a text that could be two teams names neither, and the
+// refusal says what to write instead (a team named "3" is "#4", and team 3 is "#3"). So is a text
+// that names two teams at once (one team's name is the other's short name). In the odds file a
+// number counts the games: "#2" is game 2.
 
 struct TeamLookup {
-  int team = 0;                // the team named (from 1); 0 when none or more than one
-  std::optional<int> number;   // the number the text writes, whether or not a team has it
-  std::vector<int> named;      // the teams looked among whose name or short name the text is
+  int team = 0;  // the team named (from 1); 0 when none or more than one
+  std::optional<int>
+      number;              // the number the text writes ("4", "#4"), whether or not a team has it
+  std::vector<int> named;  // the teams looked among whose name or short name it is (not "#4")
   std::vector<int> elsewhere;  // looking in one game: teams of other games so named
   bool ambiguous = false;      // more than one team looked among could be meant
 };
@@ -27,10 +31,11 @@ struct TeamLookup {
 TeamLookup TeamNamed(const PoolData& pool, std::string_view text, int game = 0);
 
 struct GameLookup {
-  int game = 0;               // the game named (from 1); 0 when none or more than one
-  std::optional<int> number;  // the number the text writes, whether or not a game has it
-  std::vector<int> named;     // the teams whose name or short name the text is
-  bool ambiguous = false;     // it names teams of more than one game
+  int game = 0;  // the game named (from 1); 0 when none or more than one
+  std::optional<int>
+      number;              // the number the text writes ("2", "#2"), whether or not a game has it
+  std::vector<int> named;  // the teams whose name or short name it is (not "#2")
+  bool ambiguous = false;  // it could be more than one game
 };
 
 // The game the text names: by its number, or by a team of it.

@@ -51,8 +51,8 @@ TEST(TeamNamedTest, ByNumberNameOrShortName) {
     EXPECT_EQ(lookup.elsewhere, c.elsewhere) << c.name;
   }
   EXPECT_EQ(AmbiguityText(pool, "lions", TeamNamed(pool, "lions", 2)),
-            "\"lions\" is the name or short name of team 3 (Lions) and of team 4 (Tigers); write "
-            "the team's number");
+            "\"lions\" could be team 3 (Lions) or team 4 (Tigers); write #3 for team 3 or #4 for "
+            "team 4");
 }
 
 TEST(TeamNamedTest, GamesByNumberOrByATeam) {
@@ -77,8 +77,56 @@ TEST(TeamNamedTest, GamesByNumberOrByATeam) {
     EXPECT_EQ(lookup.ambiguous, c.ambiguous) << c.name;
   }
   EXPECT_EQ(AmbiguityText(pool, "GULL", GameNamed(pool, "GULL")),
-            "\"GULL\" names team 1 (Harbor Gulls) of game 1 and team 5 (Gull) of game 3; write "
-            "the game's number");
+            "\"GULL\" could be game 1 (Harbor Gulls v Lakeside Otters) or game 3 (Gull v Pinecrest "
+            "Elks); write #1 for game 1 or #3 for game 3");
+}
+
+// Team 4 is named "3" and team 6 "2": plain digits that are also another team's name could be
+// either; "#" makes them the number.
+TEST(TeamNamedTest, DigitsThatAreAlsoANameAreAmbiguousUnlessMarked) {
+  PoolData pool = SmallPool();
+  pool.teamName[4] = "3";
+  pool.teamName[6] = "2";
+  struct Case {
+    const char* name;
+    std::string text;
+    int game;
+    int team;
+    bool ambiguous;
+  } cases[] = {
+      {"the number and the other team's name", "3", 2, 0, true},
+      {"the same in the whole pool", "3", 0, 0, true},
+      {"marked: the number", "#3", 2, 3, false},
+      {"the named team by its number", "#4", 2, 4, false},
+      {"marked, of another game", "#3", 1, 0, false},
+      {"a name of another game does not count", "2", 1, 2, false},
+      {"but in the whole pool it does", "2", 0, 0, true},
+      {"digits nobody is named", "4", 2, 4, false},
+  };
+  for (const Case& c : cases) {
+    TeamLookup lookup = TeamNamed(pool, c.text, c.game);
+    EXPECT_EQ(lookup.team, c.team) << c.name;
+    EXPECT_EQ(lookup.ambiguous, c.ambiguous) << c.name;
+  }
+  EXPECT_EQ(AmbiguityText(pool, "3", TeamNamed(pool, "3", 2)),
+            "\"3\" could be team 3 (Lions) or team 4 (3); write #3 for team 3 or #4 for team 4");
+
+  struct GameCase {
+    const char* name;
+    std::string text;
+    int game;
+    bool ambiguous;
+  } games[] = {
+      {"game 2 by number, or game 3 by team 6's name", "2", 0, true},
+      {"game 3 by number, or game 2 by team 4's name", "3", 0, true},
+      {"marked: the number", "#2", 2, false},
+      {"a name of both teams of one game", "lions", 2, false},
+  };
+  for (const GameCase& c : games) {
+    GameLookup lookup = GameNamed(pool, c.text);
+    EXPECT_EQ(lookup.game, c.game) << c.name;
+    EXPECT_EQ(lookup.ambiguous, c.ambiguous) << c.name;
+  }
 }
 
 }  // namespace

@@ -142,6 +142,21 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
        "picks.csv, row 2, column B: \"com\" is team 3 (Caf\xC3\xA9 Comets), of game 2, not a team "
        "of " +
            gameText1},
+      {"a number that is the other team's name",
+       [&](SetupInput& in) {
+         in.teamsCsv.replace(in.teamsCsv.find("Redrock Miners"), 14, "3");
+         in.picksCsv = header + "Ann,1,2,3,1\n";
+       },
+       "picks.csv, row 2, column D: \"3\" could be team 3 (Caf\xC3\xA9 Comets) or team 4 (3); "
+       "write "
+       "#3 for team 3 or #4 for team 4"},
+      {"a name that is both teams'",
+       [&](SetupInput& in) {
+         in.teamsCsv.replace(in.teamsCsv.find("MINE"), 4, "Caf\xC3\xA9 Comets");
+         in.picksCsv = header + "Ann,1,2,caf\xC3\xA9 comets,1\n";
+       },
+       "picks.csv, row 2, column D: \"caf\xC3\xA9 comets\" could be team 3 (Caf\xC3\xA9 Comets) or "
+       "team 4 (Redrock Miners); write #3 for team 3 or #4 for team 4"},
       {"misspelt team", [&](SetupInput& in) { in.picksCsv = header + "Ann,Lakesde Oters,2,4,1\n"; },
        "picks.csv, row 2, column B: \"Lakesde Oters\" is not a team of " + gameText1 +
            "; did you mean Lakeside Otters?"},
@@ -246,6 +261,21 @@ TEST(PoolSetupTest, TakesTheTiebreakerColumnApartFromThePoolFiles) {
   EXPECT_EQ(with.tiebreakers, (std::vector<int>{47, 0}));
   EXPECT_EQ(with.files.dat, without.files.dat);
   EXPECT_EQ(with.files.current, without.files.current);
+}
+
+// Team 4 is named "3": "#3" and "#4" say the number.
+TEST(PoolSetupTest, TheNumberSignSaysATeamsNumber) {
+  SetupInput input = TinyPool();
+  input.teamsCsv.replace(input.teamsCsv.find("Redrock Miners"), 14, "3");
+  input.picksCsv =
+      "Participant,Game 1,Points 1,Game 2,Points 2\r\n"
+      "Ann Tremaine,GULL,2,#4,1\r\n"
+      "\"Okafor, Bea\",#2,1,#3,2\r\n";
+  SetupPlan plan = PlanPool(input);
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
+  EXPECT_NE(plan.files.dat.find("\"Ann Tremaine\",1,2,4,1\r\n\"Okafor, Bea\",2,1,3,2\r\n"),
+            std::string::npos)
+      << plan.files.dat;
 }
 
 TEST(PoolSetupTest, ReportsEveryProblemOfAFileAtOnce) {

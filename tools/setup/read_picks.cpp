@@ -166,13 +166,12 @@ int Planner::PickedTeam(const std::string& file, int row, int column, int game,
   }
   common::TeamLookup found = common::TeamNamed(*pool_, cell, game);
   if (found.team != 0) return found.team;
-  if (found.number) {
-    Problem(file, row, column, "team " + cell + " is not in " + gameText);
+  if (found.ambiguous) {
+    Problem(file, row, column, common::AmbiguityText(*pool_, cell, found));
     return 0;
   }
-  if (found.ambiguous) {
-    Problem(file, row, column,
-            "\"" + cell + "\" names both teams of " + gameText + "; use the team's number");
+  if (found.number) {
+    Problem(file, row, column, "team " + cell + " is not in " + gameText);
     return 0;
   }
   if (!found.elsewhere.empty()) {

@@ -139,6 +139,25 @@ TEST(CorrectResultTest, RefusesWhatCannotBeCorrected) {
   }
 }
 
+// Game 2's second team is named "3": "3" could be either team of the game; "#3" is the number.
+TEST(CorrectResultTest, ANumberThatIsAlsoATeamsNameIsRefusedUnlessMarked) {
+  PoolBuilder builder = SmallPool();
+  builder.teamNames = {"TEAM 1", "TEAM 2", "TEAM 3", "3", "TEAM 5", "TEAM 6"};
+  const Files stored = StoredByModule(builder, {{1}, {3, true}});
+  MemoryFileSystem files;
+  testing::PutFiles(files, stored);
+  try {
+    CorrectResult(files, "OFFICE", 2, "3");
+    ADD_FAILURE() << "not refused";
+  } catch (const Refusal& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "\"3\" could be team 3 (TEAM 3) or team 4 (3); write #3 for team 3 or #4 for team 4");
+  }
+  EXPECT_EQ(files.files(), stored);
+  EXPECT_EQ(CorrectResult(files, "OFFICE", 2, "#3").after, "TEAM 3 defeated 3");
+  EXPECT_EQ(CorrectResult(files, "OFFICE", 2, "#4").after, "3 defeated TEAM 3");
+}
+
 TEST(CorrectResultTest, RefusesAPoolWhoseFilesDisagree) {
   MemoryFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
