@@ -48,20 +48,15 @@ std::string OffByText(const Week& week, int guess) {
   return std::to_string(std::abs(guess - total)) + " off";
 }
 
-const char* OutcomeWord(PickOutcome outcome) {
-  switch (outcome) {
-    case PickOutcome::kWon:
-      return "won";
-    case PickOutcome::kLost:
-      return "lost";
-    case PickOutcome::kLostInTie:
-      return "lost in a tie";
-    case PickOutcome::kOpen:
-      return "open";
-    case PickOutcome::kNoPick:
-      break;
-  }
-  return "no pick";
+const OutcomeLook& LookOf(PickOutcome outcome) {
+  // In the order of PickOutcome.
+  static constexpr OutcomeLook kLooks[] = {
+      {"won", "won", "\u2713"},                                   // check mark
+      {"lost", "lost", "\u2717"},                                 // ballot x
+      {"lost in a tie", "tie", "="}, {"open", "open", "\u2026"},  // ellipsis: still to be played
+      {"no pick", "nopick", ""},
+  };
+  return kLooks[static_cast<size_t>(outcome)];
 }
 
 std::string ParticipantText(const Week& week, int participant) {
@@ -131,7 +126,7 @@ std::string PicksCsv(const Week& week, const common::CsvStyle& style) {
       } else {
         csv.Text("").Text("");
       }
-      csv.Text(OutcomeWord(pick.outcome)).EndRow();
+      csv.Text(LookOf(pick.outcome).word).EndRow();
     }
   }
   return csv.bytes();

@@ -19,9 +19,15 @@ std::string PicksCsv(const Week& week, const common::CsvStyle& style = {});
 // One row per stored result, in the order stored.
 std::string ResultsCsv(const Week& week, const common::CsvStyle& style = {});
 
-// The words the page and the spreadsheet files use for an outcome: "won", "lost", "lost in a tie",
-// "open", "no pick".
-const char* OutcomeWord(PickOutcome outcome);
+// How a pick's outcome is told: in words on the page and in the spreadsheet files ("won", "lost",
+// "lost in a tie", "open", "no pick"), by the page's colour (its class) and by a sign beside the
+// colour, for monochrome prints and colour-blind readers.
+struct OutcomeLook {
+  const char* word;
+  const char* pageClass;
+  const char* sign;
+};
+const OutcomeLook& LookOf(PickOutcome outcome);
 
 // The share of the outcomes of the games left in which the participant has the most points.
 double FirstShare(const Week& week, const Place& place);

@@ -42,39 +42,6 @@ std::string NameList(const Week& week, const std::vector<int>& participants) {
   return Listed(names);
 }
 
-const char* OutcomeClass(PickOutcome outcome) {
-  switch (outcome) {
-    case PickOutcome::kWon:
-      return "won";
-    case PickOutcome::kLost:
-      return "lost";
-    case PickOutcome::kLostInTie:
-      return "tie";
-    case PickOutcome::kOpen:
-      return "open";
-    case PickOutcome::kNoPick:
-      break;
-  }
-  return "nopick";
-}
-
-// A sign for each outcome beside its colour, for monochrome prints and colour-blind readers.
-const char* OutcomeSign(PickOutcome outcome) {
-  switch (outcome) {
-    case PickOutcome::kWon:
-      return "\u2713";  // check mark
-    case PickOutcome::kLost:
-      return "\u2717";  // ballot x
-    case PickOutcome::kLostInTie:
-      return "=";
-    case PickOutcome::kOpen:
-      return "\u2026";  // ellipsis: still to be played
-    case PickOutcome::kNoPick:
-      break;
-  }
-  return "";
-}
-
 std::string ResultText(const Week& week, const ResultEntry& entry) {
   return Team(week, entry.winningTeam) +
          (entry.resultKind == kResultTied ? " tied with " : " beat ") +
@@ -284,7 +251,7 @@ std::string StandingsTable(const Week& week) {
     }
     html += "<td>" + std::to_string(place.pointsLost) + "</td><td>" +
             std::to_string(place.bestPossible) + "</td><td>" + std::to_string(place.correctPicks) +
-            "</td><td class=\"pick " + OutcomeClass(lastPick.outcome) + "\">" +
+            "</td><td class=\"pick " + LookOf(lastPick.outcome).pageClass + "\">" +
             (lastPick.team ? HtmlEscaped(TeamShortText(week, lastPick.team)) + " " +
                                  std::to_string(lastPick.confidence)
                            : std::string()) +
@@ -411,13 +378,13 @@ std::string PickGrid(const Week& week) {
              Name(week, p) + "</span></td>";
     for (int game = 1; game <= week.gameCount; ++game) {
       const Pick& pick = week.picks[Index(p - 1)][Index(game - 1)];
-      table += std::string("<td class=\"") + OutcomeClass(pick.outcome) +
+      table += std::string("<td class=\"") + LookOf(pick.outcome).pageClass +
                (game == last ? " last" : "") + "\" data-game=\"" + std::to_string(game) +
-               "\" data-outcome=\"" + OutcomeWord(pick.outcome) + "\" title=\"" +
-               OutcomeWord(pick.outcome) + "\">";
+               "\" data-outcome=\"" + LookOf(pick.outcome).word + "\" title=\"" +
+               LookOf(pick.outcome).word + "\">";
       if (pick.team != 0) {
         table += HtmlEscaped(TeamShortText(week, pick.team)) + "<br><span class=\"sign\">" +
-                 OutcomeSign(pick.outcome) + "</span>" + std::to_string(pick.confidence);
+                 LookOf(pick.outcome).sign + "</span>" + std::to_string(pick.confidence);
       }
       table += "</td>";
     }
