@@ -51,9 +51,10 @@ std::string OffByText(const Week& week, int guess) {
 const OutcomeLook& LookOf(PickOutcome outcome) {
   // In the order of PickOutcome.
   static constexpr OutcomeLook kLooks[] = {
-      {"won", "won", "\u2713"},                                   // check mark
-      {"lost", "lost", "\u2717"},                                 // ballot x
-      {"lost in a tie", "tie", "="}, {"open", "open", "\u2026"},  // ellipsis: still to be played
+      {"won", "won", "\u2713"},       // check mark
+      {"lost", "lost", "\u2717"},     // ballot x
+      {"lost in a tie", "tie", "="},  // equals sign
+      {"open", "open", "\u2026"},     // ellipsis: still to be played
       {"no pick", "nopick", ""},
   };
   return kLooks[static_cast<size_t>(outcome)];
