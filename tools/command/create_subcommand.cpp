@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <memory>
 
 #include "base/refusal.h"
@@ -34,11 +36,19 @@ int Create(CreateRequest& request, CommandEnvironment& environment) {
   std::string module =
       AbsolutePath(line.modulePath.empty() ? environment.defaultModule : line.modulePath);
 
+  const std::string madeFolder = MakeFolderIfMissing(line.folder) ? AbsolutePath(line.folder) : "";
   InFolder folder(line.folder);
   PosixFileSystem files;
-  std::string done = setup::RunSetup(
-      line, *teamsCsv, *picksCsv, files,
-      [&](const std::string& warning) { environment.err << "warning: " << warning << '\n'; });
+  std::string done;
+  try {
+    done = setup::RunSetup(line, *teamsCsv, *picksCsv, files, [&](const std::string& warning) {
+      environment.err << "warning: " << warning << '\n';
+    });
+  } catch (...) {
+    // A refused pool leaves no folder behind that was made for it (rmdir takes only an empty one).
+    if (!madeFolder.empty()) rmdir(madeFolder.c_str());
+    throw;
+  }
   environment.out << done << '\n';
   if (!line.start) return 0;
   return StartModuleOnPool(files, options.poolName, module, environment);
@@ -61,7 +71,8 @@ void AddCreateSubcommand(Subcommands& subcommands) {
       "             (number, name or short name; #3 is always team 3, when digits could\n"
       "             also be a team's name) and the confidence value\n"
       "Team names have at most 15 characters, participant names at most 21. Writes NAME.DAT,\n"
-      "NAME.CUR and TRANSFER into the folder; nothing when anything is wrong.");
+      "NAME.CUR and TRANSFER into the folder (made when missing); nothing when anything is\n"
+      "wrong.");
   setup::SetupCommandLine& line = request->line;
   setup::SetupOptions& options = line.options;
   create.add_option("TEAMS.csv", line.teamsPath, "the teams file")->required();
@@ -91,7 +102,7 @@ void AddCreateSubcommand(Subcommands& subcommands) {
                        : std::string("takes three numbers separated by commas, as 14,1,1");
           },
           "");
-  create.add_option("--dir", line.folder, "where to write the pool")
+  create.add_option("--dir", line.folder, "where to write the pool (made when missing)")
       ->type_name("FOLDER")
       ->default_str(".");
   create.add_flag("--overwrite", line.overwrite,

@@ -158,9 +158,20 @@ TEST_F(PoolCommandTest, CreateRefusesInputItShouldNotRead) {
             "scorvane-pool: /dev/zero is not a regular file; give a spreadsheet saved as CSV\n");
   EXPECT_EQ(Run({"create", "--dir", "run", "teams.csv", "missing.csv"}), kStatusFailed);
   EXPECT_EQ(err.str(), "scorvane-pool: cannot read missing.csv: No such file or directory\n");
-  EXPECT_EQ(Run({"create", "--dir", "nowhere", "teams.csv", "picks.csv"}), kStatusFailed);
-  EXPECT_EQ(err.str(), "scorvane-pool: cannot use the folder nowhere: No such file or directory\n");
+  EXPECT_EQ(Run({"create", "--dir", "gone/new", "teams.csv", "picks.csv"}), kStatusFailed);
+  EXPECT_EQ(err.str(),
+            "scorvane-pool: cannot make the folder gone/new: No such file or directory\n");
   EXPECT_TRUE(fs::is_empty("run"));
+}
+
+// As export makes its --out folder; a refused pool leaves none behind.
+TEST_F(PoolCommandTest, CreateMakesAMissingFolder) {
+  Write("bad-picks.csv", "Name,Game 1,Points 1,Game 2,Points 2\nAnn,GULL,2,MINE,9\n");
+  EXPECT_EQ(Run({"create", "--dir", "week1", "teams.csv", "bad-picks.csv"}), kStatusFailed);
+  EXPECT_FALSE(fs::exists("week1"));
+  EXPECT_EQ(Run({"create", "--dir", "week1", "--name", "OFFICE", "teams.csv", "picks.csv"}), 0)
+      << err.str();
+  EXPECT_TRUE(fs::is_regular_file("week1/OFFICE.CUR"));
 }
 
 TEST_F(PoolCommandTest, FindsThePoolOfAFolder) {

@@ -1,6 +1,7 @@
 #include "command/pool_location.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +86,12 @@ InFolder::~InFolder() {
     // The folder before is gone; the command ends soon after and names nothing relative to it.
   }
   close(previous_);
+}
+
+bool MakeFolderIfMissing(const std::string& folder) {
+  if (mkdir(folder.c_str(), 0755) == 0) return true;
+  if (errno == EEXIST) return false;
+  throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
 }
 
 std::string AbsolutePath(const std::string& path) {

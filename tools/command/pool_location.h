@@ -39,6 +39,10 @@ class InFolder {
   int previous_ = -1;
 };
 
+// Makes the folder when it is missing (its parent must be there, as for mkdir); true when it made
+// it. Throws Refusal when it cannot.
+bool MakeFolderIfMissing(const std::string& folder);
+
 // The path made absolute against the current folder (for what is used after InFolder).
 std::string AbsolutePath(const std::string& path);
 

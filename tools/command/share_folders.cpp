@@ -102,9 +102,7 @@ void AddCsvStyleOption(CLI::App& command, exporting::SheetStyle& style) {
 }
 
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {
-  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
-  }
+  MakeFolderIfMissing(folder);
   InFolder in(folder);
   PosixFileSystem disk;
   exporting::WriteExport(disk, files);
