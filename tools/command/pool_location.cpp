@@ -48,8 +48,14 @@ std::string FindPool(const PoolLocation& location) {
   if (!location.name.empty()) {
     fs::path current = fs::path(location.folder) / (location.name + std::string(kCurrentEnding));
     if (fs::is_regular_file(current, failure)) return location.name;
+    std::string hint;
+    if (fs::is_directory(location.name, failure)) {
+      hint = "; " + location.name + " is a folder: give it with --dir " + location.name;
+    } else if (location.folder == ".") {
+      hint = "; give the folder of a pool elsewhere with --dir FOLDER";
+    }
     throw Refusal("no pool " + location.name + " in " + location.folder + " (no " +
-                  current.filename().string() + ")");
+                  current.filename().string() + ")" + hint);
   }
   std::vector<std::string> pools;
   fs::directory_iterator entries(location.folder, failure);

@@ -22,7 +22,8 @@ void NameOnlyBeforeEveryWord(PoolLocation& location, const std::vector<std::stri
 
 // The pool's name: the one given when its .CUR file is in the folder, else the one pool of the
 // folder (the one name before ".CUR"). Throws Refusal when the folder cannot be read, the
-// named pool is not there, there is no pool, or there are several (listing them).
+// named pool is not there (with a hint at --dir: a name that is a folder was meant for it, as in
+// "correct week1 8 LAC"), there is no pool, or there are several (listing them).
 std::string FindPool(const PoolLocation& location);
 
 // Makes the folder the current one for as long as it lives, since the pool's files are named

@@ -122,6 +122,10 @@ TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
        2,
        "GAME: a game number, not one"},
       {"a pool not there", {"undo", "--dir", "run", "HOME"}, 1, "scorvane-pool: no pool HOME"},
+      {"the folder for the pool's name",
+       {"correct", "run", "1", "2"},
+       1,
+       "scorvane-pool: no pool run in . (no run.CUR); run is a folder: give it with --dir run\n"},
   };
   const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
   Lay(stored);
