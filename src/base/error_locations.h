@@ -63,10 +63,11 @@ namespace scorvane::location {
   /* tools/setup: create */                                    \
   X(kSetupWritePool, 7101)                                     \
   X(kSetupLock, 7106)                                          \
-  /* tools/command: open */                                    \
+  /* tools/command: open, pdf */                               \
   X(kOpenWriteTransfer, 7201)                                  \
   X(kOpenRemoveTransfer, 7202)                                 \
   X(kOpenLock, 7203)                                           \
+  X(kPdfClearLock, 7204)                                       \
   /* tools/weekops: check, correct, undo, rebuild, tiebreak */ \
   X(kCheckReadResults, 7301)                                   \
   X(kCheckReadStandings, 7302)                                 \

@@ -126,6 +126,29 @@ case_open_missing_pool() {
   [ ! -e "$work/pool/TRANSFER" ] || fail "TRANSFER was written"
 }
 
+# pdf --clear: refused while the module has the pool open (it may still print to LPT1), which
+# is left whole; once the module has ended, LPT1 is converted and then emptied.
+case_pdf_clear_waits_for_the_module() {
+  create_pool
+  printf '\033@STANDINGS\f' >"$work/pool/LPT1"
+  start_front_end open --dir pool --module "$module"
+  wait_for_text "$menu_prompt"
+  local status=0 said
+  said=$("$front_end" pdf --dir "$work/pool" -o "$work/held" --clear 2>&1) || status=$?
+  [ "$status" = 1 ] || fail "pdf --clear beside the module: status $status"
+  grep -qF "is open in another program, which may still print to LPT1" <<<"$said" ||
+    fail "no message: $said"
+  [ -s "$work/pool/LPT1" ] || fail "LPT1 was emptied while the module had the pool"
+  [ ! -e "$work/held-1.pdf" ] || fail "converted although refused"
+  send E
+  wait_for_end
+  expect_status 0
+  said=$("$front_end" pdf --dir "$work/pool" -o "$work/week1" --clear) || fail "pdf --clear failed"
+  [ "$said" = "$work/week1-1.pdf
+emptied $work/pool/LPT1" ] || fail "not what pdf said: $said"
+  [ -f "$work/pool/LPT1" ] && [ ! -s "$work/pool/LPT1" ] || fail "LPT1 not emptied"
+}
+
 set_up "$case_name"
 "case_$case_name"
 echo "passed: $case_name"

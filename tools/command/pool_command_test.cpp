@@ -362,5 +362,72 @@ TEST_F(PoolCommandTest, PdfReadsTheFoldersPrinterFile) {
   EXPECT_NE(err.str().find("nowhere/LPT1"), std::string::npos) << err.str();
 }
 
+TEST_F(PoolCommandTest, PdfIntoAMissingFolderSaysSo) {
+  Write("run/LPT1", "\x1b@STANDINGS\f");
+  EXPECT_EQ(Run({"pdf", "--dir", "run", "-o", "nowhere/week1"}), kStatusFailed);
+  EXPECT_EQ(err.str(),
+            "scorvane-pool: there is no folder nowhere for the PDF files (-o nowhere/week1); make "
+            "it first, or give -o a folder that is there\n");
+  EXPECT_FALSE(fs::exists("nowhere"));
+}
+
+// LPT1 keeps every printout until it is emptied; --clear empties it once all are converted.
+TEST_F(PoolCommandTest, PdfClearEmptiesThePrinterFileOnceItIsConverted) {
+  const std::string printout = "\x1b@STANDINGS\f";
+  Write("run/LPT1", printout);
+  EXPECT_EQ(Run({"pdf", "--dir", "run", "-o", "week"}), 0) << err.str();
+  EXPECT_EQ(Read("run/LPT1"), printout);
+  EXPECT_EQ(Run({"pdf", "--dir", "run", "-o", "week", "--clear"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "week-1.pdf\nemptied run/LPT1\n");
+  EXPECT_TRUE(fs::is_regular_file("run/LPT1"));
+  EXPECT_EQ(Read("run/LPT1"), "");
+}
+
+TEST_F(PoolCommandTest, PdfClearIsRefusedWhereItCouldLoseAPrintout) {
+  const std::string printout = "\x1b@STANDINGS\f";
+  Write("elsewhere.prn", printout);
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"the module has the pool open",
+       {"pdf", "--dir", "run", "-o", "held", "--clear"},
+       kStatusFailed,
+       "scorvane-pool: the pool in run is open in another program, which may still print to "
+       "LPT1; convert without --clear, or end it first\n"},
+      {"a spool given",
+       {"pdf", "-o", "held", "--clear", "run/LPT1"},
+       kStatusUsage,
+       "scorvane-pool pdf: --clear empties the folder's LPT1 once it is converted; give it no "
+       "SPOOL and no --follow\n"},
+  };
+  Write("run/LPT1", printout);
+  {
+    PosixFileSystem files;
+    fs::current_path("run");
+    PoolLock module = LockPool(files, "OFFICE", 0);
+    fs::current_path(directory_);
+    for (const Case& c : cases) {
+      EXPECT_EQ(Run(c.arguments), c.status) << c.name;
+      EXPECT_EQ(err.str(), c.message) << c.name;
+    }
+  }
+  EXPECT_EQ(Read("run/LPT1"), printout);
+  EXPECT_FALSE(fs::exists("held-1.pdf"));
+
+  // A printer chosen by a link is left as it is.
+  fs::remove("run/LPT1");
+  fs::create_symlink(directory_ / "elsewhere.prn", "run/LPT1");
+  EXPECT_EQ(Run({"pdf", "--dir", "run", "-o", "linked", "--clear"}), kStatusFailed);
+  EXPECT_EQ(err.str(),
+            "scorvane-pool: --clear empties only a plain file, and run/LPT1 is a link (a printer "
+            "chosen); convert without --clear\n");
+  EXPECT_EQ(Read("elsewhere.prn"), printout);
+  EXPECT_FALSE(fs::exists("linked-1.pdf"));
+}
+
 }  // namespace
 }  // namespace scorvane::command
