@@ -47,6 +47,7 @@ class Planner {
   // the number of games.
   struct PicksRow {
     const std::string& file;
+    const common::CsvRow& header;
     const common::CsvRow& row;
     int games = 0;
     int lastGameColumn = 0;  // the confidence column of the last game
@@ -82,6 +83,9 @@ class Planner {
   std::vector<Team> teams_;
   std::vector<Participant> participants_;
   bool hasTiebreaker_ = false;
+  // Columns the header names beyond those read: per column, the rows with a value there, told
+  // once at the header rather than row by row.
+  std::map<int, int> valuesInHeadedExtraColumn_;
   // The teams once they are read, for matching the picks; the rest once everything is checked.
   std::unique_ptr<PoolData> pool_ = std::make_unique<PoolData>();
 };

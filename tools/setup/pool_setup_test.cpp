@@ -215,6 +215,19 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
        [&](SetupInput& in) { in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker\nAnn,1,2,4,1,40,x\n"; },
        "picks.csv, row 2, column G: more columns than the 2 games need (the name, then a team and "
        "a confidence value per game, and optionally a last column \"Tiebreaker\")"},
+      {"a misnamed tiebreaker column, told once",
+       [&](SetupInput& in) {
+         in.picksCsv = "Name,G1,P1,G2,P2,Tie breaker\nAnn,1,2,4,1,40\nBea,2,1,3,2,37\n";
+       },
+       "picks.csv, row 1, column F: the column \"Tie breaker\" holds values in 2 rows, but only a "
+       "column headed \"Tiebreaker\" is read after the last game (each participant's guess of its "
+       "total points); rename it, or remove it"},
+      {"a headed column after the tiebreaker",
+       [&](SetupInput& in) {
+         in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker,Notes\nAnn,1,2,4,1,40,x\nBea,2,1,3,2,37,\n";
+       },
+       "picks.csv, row 1, column G: the column \"Notes\" holds values in 1 row, but no column "
+       "after the tiebreaker is read; remove it"},
       {"character outside code page 437",
        [&](SetupInput& in) { in.picksCsv = header + "Zo\xC3\xAB \xE2\x98\x85,1,2,4,1\n"; },
        "picks.csv, row 2, column A: the text \"Zo\xC3\xAB \xE2\x98\x85\" holds '\xE2\x98\x85' "

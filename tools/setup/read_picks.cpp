@@ -47,7 +47,24 @@ void Planner::ReadPicks() {
                   " participants; a pool holds at most " + std::to_string(kMaxParticipants));
       return;
     }
-    participants_.push_back(ReadParticipant({file, row, games, lastGameColumn}, rowOfParticipant));
+    participants_.push_back(
+        ReadParticipant({file, rows[0], row, games, lastGameColumn}, rowOfParticipant));
+  }
+  for (auto [column, filled] : valuesInHeadedExtraColumn_) {
+    const std::string heading = TrimmedCell(rows[0], column);
+    const std::string values = "the column \"" + heading + "\" holds values in " +
+                               std::to_string(filled) + (filled == 1 ? " row" : " rows");
+    if (column == lastGameColumn + 1) {
+      Problem(file, 1, column,
+              values +
+                  ", but only a column headed \"Tiebreaker\" is read after the last game "
+                  "(each participant's guess of its total points); rename it, or remove it");
+    } else {
+      Problem(file, 1, column,
+              values + ", but no column after the " +
+                  (hasTiebreaker_ ? std::string("tiebreaker") : "last game") +
+                  " is read; remove it");
+    }
   }
   if (participants_.empty()) {
     Problem(file, 0, 0, "the file names no participants (one row each, under a header row)");
@@ -62,13 +79,16 @@ Planner::Participant Planner::ReadParticipant(const PicksRow& at,
   if (hasTiebreaker_) ReadTiebreaker(at, participant);
   int firstUnused = at.lastGameColumn + (hasTiebreaker_ ? 2 : 1);
   for (int column = firstUnused; column <= static_cast<int>(at.row.cells.size()); ++column) {
-    if (!TrimmedCell(at.row, column).empty()) {
-      Problem(at.file, at.row.number, column,
-              "more columns than the " + std::to_string(at.games) +
-                  " games need (the name, then a team and a confidence value per game, and "
-                  "optionally a last column \"Tiebreaker\")");
-      break;
+    if (TrimmedCell(at.row, column).empty()) continue;
+    if (!TrimmedCell(at.header, column).empty()) {
+      ++valuesInHeadedExtraColumn_[column];
+      continue;
     }
+    Problem(at.file, at.row.number, column,
+            "more columns than the " + std::to_string(at.games) +
+                " games need (the name, then a team and a confidence value per game, and "
+                "optionally a last column \"Tiebreaker\")");
+    break;
   }
   return participant;
 }
