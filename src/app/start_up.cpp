@@ -2,7 +2,7 @@
 
 #include "base/error_locations.h"
 #include "pool/pool_files.h"
-#include "pool/store_transaction.h"
+#include "pool/stored_pool.h"
 
 namespace scorvane {
 
@@ -24,11 +24,10 @@ PoolLock StartUp(Program& program) {
   PoolLock lock = LockPool(program.files, pool.poolName, location::kStartUpLock);
   program.files.Remove(kTransferFile, location::kStartUpDeleteTransfer);
 
-  // The leftovers of the module's store and of a set-up replacing the pool.
-  const std::string& name = pool.poolName;
-  RecoverInterruptedStore(
-      program.files, {name + ".CUR", name + ".RES", name + ".STA", name + ".DAT", kTransferFile});
-  LoadStoredPool(program.files, std::string(name), pool, nullptr, StandingsOrder::kKeep);
+  const std::string name = pool.poolName;
+  FinishCutStore(program.files, name);
+  // The module reads the files of the pool its .CUR record names, as every reader of it does.
+  LoadStoredPool(program.files, name, PoolNaming::kAsRecorded, pool);
   return lock;
 }
 

@@ -8,7 +8,8 @@ NumberedError::NumberedError(int number, int location, const std::string& detail
     : std::runtime_error("error " + std::to_string(number) + " at " + std::to_string(location) +
                          (detail.empty() ? "" : ": " + detail)),
       number_(number),
-      location_(location) {}
+      location_(location),
+      detail_(detail) {}
 
 void RaiseError(int number, int location, const std::string& detail) {
   throw NumberedError(number, location, detail);

@@ -13,10 +13,13 @@ class NumberedError : public std::runtime_error {
   NumberedError(int number, int location, const std::string& detail = {});
   int number() const { return number_; }
   int location() const { return location_; }
+  // What the raising site said about the failure (a file's name, a field's place), or empty.
+  const std::string& detail() const { return detail_; }
 
  private:
   int number_;
   int location_;
+  std::string detail_;
 };
 
 [[noreturn]] void RaiseError(int number, int location, const std::string& detail = {});

@@ -46,6 +46,12 @@ namespace scorvane::location {
   X(kRecoverRemoveMarker, 1053)                                \
   X(kRecoverRemoveCopy, 1054)                                  \
   X(kRecoverRemoveGone, 1055)                                  \
+  /* src/pool: the front end's NAME.TIE */                     \
+  X(kTiebreakRead, 1060)                                       \
+  X(kTiebreakCheck, 1061)                                      \
+  /* src/pool: a stored pool opened */                         \
+  X(kSnapshotChangeRefused, 1070)                              \
+  X(kSnapshotRead, 1071)                                       \
   /* src/app: start-up */                                      \
   X(kStartUpDeleteTransfer, 1201)                              \
   X(kStartUpLock, 1202)                                        \
@@ -74,10 +80,7 @@ namespace scorvane::location {
   X(kChangeReplace, 7310)                                      \
   X(kChangeLock, 7311)                                         \
   X(kTiebreakLock, 7312)                                       \
-  /* tools/tiebreak: NAME.TIE */                               \
-  X(kTiebreakRead, 7601)                                       \
-  X(kTiebreakCheck, 7602)                                      \
-  X(kTiebreakStore, 7603)                                      \
+  X(kTiebreakStore, 7313)                                      \
   /* tools/export: export and season */                        \
   X(kExportWrite, 7611)                                        \
   X(kExportRename, 7612)                                       \
@@ -95,10 +98,9 @@ struct Range {
   std::string_view library;
 };
 inline constexpr Range kRanges[] = {
-    {1000, 1199, "src/pool"},      {1200, 1299, "src/app"},        {3000, 3299, "src/results"},
-    {6000, 6299, "src/console"},   {7100, 7199, "tools/setup"},    {7200, 7299, "tools/command"},
-    {7300, 7399, "tools/weekops"}, {7600, 7609, "tools/tiebreak"}, {7610, 7619, "tools/export"},
-    {9000, 9099, "src/app"},
+    {1000, 1199, "src/pool"},      {1200, 1299, "src/app"},      {3000, 3299, "src/results"},
+    {6000, 6299, "src/console"},   {7100, 7199, "tools/setup"},  {7200, 7299, "tools/command"},
+    {7300, 7399, "tools/weekops"}, {7610, 7619, "tools/export"}, {9000, 9099, "src/app"},
 };
 
 // The table as a list, for the check that every location is taken once.

@@ -43,9 +43,35 @@ struct DatContents {
   std::array<std::string, 6> sheetTexts;
 };
 
+// The operator's words for a loader's error number.
+std::string WhatIsWrong(int number) {
+  switch (number) {
+    case error::kFileNotFound:
+      return "is missing";
+    case error::kPastEndOfFile:
+      return "ends before its last record";
+    case error::kOverflow:
+      return "holds a number beyond -32768 to 32767";
+    case error::kValueOutOfRange:
+      return "holds a count, team or participant outside the pool";
+    case error::kAccessRefused:
+      return "cannot be read here (access refused, or not a plain file name)";
+    default:
+      return "cannot be read";
+  }
+}
+
 }  // namespace
 
-void LoadTransfer(FileSystem& files, PoolData& pool) {
+PoolFileError::PoolFileError(std::string file, const NumberedError& failure)
+    : NumberedError(failure.number(), failure.location(), failure.detail()),
+      file_(std::move(file)),
+      problem_(WhatIsWrong(failure.number())) {}
+
+// Each loader below names the file it was reading in its failure (PoolFileError): the name is the
+// one it was given, since a loader of .CUR replaces poolName only once the record is whole.
+
+void LoadTransfer(FileSystem& files, PoolData& pool) try {
   std::string bytes = files.ReadFile(kTransferFile, location::kTransferOpen);
   FieldReader reader(bytes, location::kTransferFields);
   std::string poolName = reader.ReadText();
@@ -59,9 +85,11 @@ void LoadTransfer(FileSystem& files, PoolData& pool) {
   pool.screenForeground = foreground;
   pool.screenBackground = background;
   pool.screenBorder = border;
+} catch (const NumberedError& failure) {
+  throw PoolFileError(kTransferFile, failure);
 }
 
-void LoadCurrent(FileSystem& files, PoolData& pool) {
+void LoadCurrent(FileSystem& files, PoolData& pool) try {
   std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".CUR", location::kCurrentName),
                                      location::kCurrentOpen);
   FieldReader reader(bytes, location::kCurrentFields);
@@ -94,9 +122,11 @@ void LoadCurrent(FileSystem& files, PoolData& pool) {
   pool.poolTitle = std::move(poolTitle);
   pool.poolDate = std::move(poolDate);
   pool.carriedText = std::move(carriedText);
+} catch (const NumberedError& failure) {
+  throw PoolFileError(pool.poolName + ".CUR", failure);
 }
 
-void LoadDat(FileSystem& files, PoolData& pool) {
+void LoadDat(FileSystem& files, PoolData& pool) try {
   CheckCounts(pool, location::kDatCounts);
   std::string bytes =
       files.ReadFile(PoolFileName(pool.poolName, ".DAT", location::kDatName), location::kDatOpen);
@@ -134,9 +164,11 @@ void LoadDat(FileSystem& files, PoolData& pool) {
   pool.placeText3 = std::move(dat->sheetTexts[3]);
   pool.closingText1 = std::move(dat->sheetTexts[4]);
   pool.closingText2 = std::move(dat->sheetTexts[5]);
+} catch (const NumberedError& failure) {
+  throw PoolFileError(pool.poolName + ".DAT", failure);
 }
 
-void LoadResults(FileSystem& files, PoolData& pool) {
+void LoadResults(FileSystem& files, PoolData& pool) try {
   CheckCount(pool.gamesPlayed, kMaxGames, location::kResultsCount, "games played");
   std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".RES", location::kResultsName),
                                      location::kResultsOpen);
@@ -158,10 +190,12 @@ void LoadResults(FileSystem& files, PoolData& pool) {
   for (int g = 1; g <= pool.gamesPlayed; ++g) {
     pool.results[static_cast<size_t>(g)] = entries[static_cast<size_t>(g)];
   }
+} catch (const NumberedError& failure) {
+  throw PoolFileError(pool.poolName + ".RES", failure);
 }
 
 void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
-                       StandingsOrder order) {
+                       StandingsOrder order) try {
   CheckCount(pool.participantCount, kMaxParticipants, location::kStandingsCount,
              "participant count");
   std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".STA", location::kStandingsName),
@@ -196,16 +230,25 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
     if (order == StandingsOrder::kFromFile)
       totals.standingsOrder[static_cast<size_t>(k)] = row.participant;
   }
+} catch (const NumberedError& failure) {
+  throw PoolFileError(pool.poolName + ".STA", failure);
 }
 
-void LoadStoredPool(FileSystem& files, const std::string& poolName, PoolData& pool,
-                    StandingsTable* totals, StandingsOrder order) {
+std::string LoadStoredPicks(FileSystem& files, const std::string& poolName, PoolNaming naming,
+                            PoolData& pool) {
   pool.poolName = poolName;
   LoadCurrent(files, pool);
+  std::string recordedName = pool.poolName;
+  if (naming == PoolNaming::kAsAsked) pool.poolName = poolName;
   LoadDat(files, pool);
-  if (pool.gamesPlayed == 0) return;
-  LoadResults(files, pool);
-  if (totals != nullptr) LoadStandingsFile(files, pool, *totals, order);
+  return recordedName;
+}
+
+std::string LoadStoredPool(FileSystem& files, const std::string& poolName, PoolNaming naming,
+                           PoolData& pool) {
+  std::string recordedName = LoadStoredPicks(files, poolName, naming, pool);
+  if (pool.gamesPlayed > 0) LoadResults(files, pool);
+  return recordedName;
 }
 
 void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "pool/file_name.h"
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
@@ -31,10 +32,28 @@ namespace scorvane {
 // Every loader checks what it reads against the tables before anything lands in them: counts
 // beyond 90 participants or 36 teams, negative counts, a team outside 1 to teamCount in a pick
 // pair, a participant outside 1 to participantCount in .STA, are refused with error 5; a pool name
-// that is not a plain file name of the current directory with error 75. Every writer gives the
-// bytes of the whole file for the pool as it is in memory; storing them is the caller's step.
+// that is not a plain file name of the current directory with error 75; each failure as a
+// PoolFileError naming the file. Every writer gives the bytes of the whole file for the pool as it
+// is in memory; storing them is the caller's step.
 
 inline constexpr const char* kTransferFile = "TRANSFER";
+
+// A pool's file that does not load: the loader's NumberedError (the same number, location and
+// text) with the file it was reading. Every loader below throws its failures as one of these.
+class PoolFileError : public NumberedError {
+ public:
+  PoolFileError(std::string file, const NumberedError& failure);
+  const std::string& file() const { return file_; }
+  // What is wrong, in the operator's words: "is missing", "ends before its last record", ...
+  const std::string& problem() const { return problem_; }
+  // The file and the problem, then the error: "OFFICE.RES is missing (error 53 at 1032:
+  // OFFICE.RES)".
+  std::string Describe() const { return file_ + " " + problem_ + " (" + what() + ")"; }
+
+ private:
+  std::string file_;
+  std::string problem_;
+};
 
 // Reads TRANSFER into poolName and the three screen colours.
 void LoadTransfer(FileSystem& files, PoolData& pool);
@@ -52,11 +71,19 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
 // Fills every participant's totals from the standings file (.STA), or sets them to 0 when no game
 // is stored. The participant number of each record decides the row.
 void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings);
-// Reads a stored pool as every reader of it does: poolName.CUR, then .DAT, then, when games are
-// played, .RES and (with totals) the .STA totals in the given order. pool.poolName becomes
-// poolName.
-void LoadStoredPool(FileSystem& files, const std::string& poolName, PoolData& pool,
-                    StandingsTable* totals, StandingsOrder order);
+
+// Whose .DAT and .RES follow poolName.CUR: the module names them after the pool of the .CUR
+// record, as every reader of the record does; the front end keeps to the pool it was asked for.
+enum class PoolNaming { kAsRecorded, kAsAsked };
+// Reads a stored pool in the one sequence every program reads it in: poolName.CUR, then .DAT and,
+// when games are played, the gamesPlayed records of .RES; .STA is left to LoadStoredTotals.
+// Returns the pool name the .CUR record holds; pool.poolName is that name (kAsRecorded) or
+// poolName (kAsAsked) afterwards.
+std::string LoadStoredPool(FileSystem& files, const std::string& poolName, PoolNaming naming,
+                           PoolData& pool);
+// The same sequence without .RES, for a program that reads the results its own way.
+std::string LoadStoredPicks(FileSystem& files, const std::string& poolName, PoolNaming naming,
+                            PoolData& pool);
 
 // TRANSFER for the pool's name and screen colours, the colours as whole numbers.
 std::string TransferBytes(const PoolData& pool);

@@ -239,53 +239,64 @@ TEST_F(PoolFilesTest, LoadsResultsAndStandings) {
             (std::vector<int>{2, 3, 1}));
 }
 
-TEST(LoadStoredPoolTest, ReadsResultsAndTotalsOnlyWhenGamesArePlayed) {
+TEST(LoadStoredPoolTest, ReadsResultsOnlyWhenGamesArePlayed) {
   struct Case {
     const char* name;
     int gamesPlayed;
     bool resultsFile;
-    bool standingsFile;
-    bool wantTotals;
     int error;  // 0: loads
   };
   const Case cases[] = {
-      {"no game played: neither .RES nor .STA is read", 0, false, false, true, 0},
-      {"games played, totals asked for", 2, true, true, true, 0},
-      {"games played, no totals asked for: .STA is not read", 2, true, false, false, 0},
-      {"games played without .RES", 2, false, true, true, error::kFileNotFound},
-      {"games played without .STA", 2, true, false, true, error::kFileNotFound},
+      {"no game played: .RES is not read", 0, false, 0},
+      {"games played", 2, true, 0},
+      {"games played without .RES", 2, false, error::kFileNotFound},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PoolFiles small;
     MemoryFileSystem files;
     small.WriteTo(files);
     files.Put("OFFICE.CUR", small.Current(c.gamesPlayed));
     if (c.resultsFile) files.Put("OFFICE.RES", "4,3,4\r\n1,2,9\r\n");
-    if (c.standingsFile) files.Put("OFFICE.STA", "2,3,0,3\r\n3,1,2,1\r\n1,0,3,0\r\n");
     PoolData pool;
-    StandingsTable totals;
-    const std::string untouched = Contents(totals);
     try {
-      LoadStoredPool(files, "OFFICE", pool, c.wantTotals ? &totals : nullptr,
-                     StandingsOrder::kFromFile);
-      EXPECT_EQ(c.error, 0) << c.name << ": no error";
-    } catch (const NumberedError& failure) {
-      EXPECT_EQ(failure.number(), c.error) << c.name;
+      LoadStoredPool(files, "OFFICE", PoolNaming::kAsAsked, pool);
+      EXPECT_EQ(c.error, 0) << "no error";
+    } catch (const PoolFileError& failure) {
+      EXPECT_EQ(failure.number(), c.error);
+      EXPECT_EQ(failure.file(), "OFFICE.RES");
       continue;
     }
-    EXPECT_EQ(pool.poolName, "OFFICE") << c.name;
-    EXPECT_EQ(pool.participantCount, 3) << c.name;
-    EXPECT_EQ(pool.results[2], c.gamesPlayed > 0 ? (ResultEntry{1, 2, 9}) : ResultEntry{})
-        << c.name;
-    if (c.gamesPlayed > 0 && c.wantTotals) {
-      EXPECT_EQ(totals.pointsScored[2], 3) << c.name;
-      EXPECT_EQ(
-          std::vector<int>(totals.standingsOrder.begin() + 1, totals.standingsOrder.begin() + 4),
-          (std::vector<int>{2, 3, 1}))
-          << c.name;
-    } else {
-      EXPECT_EQ(Contents(totals), untouched) << c.name;
-    }
+    EXPECT_EQ(pool.participantCount, 3);
+    EXPECT_EQ(pool.results[2], c.gamesPlayed > 0 ? (ResultEntry{1, 2, 9}) : ResultEntry{});
+    EXPECT_FALSE(files.Exists("OFFICE.STA"));
+  }
+}
+
+// A .CUR record copied from another pool: the module reads the files of the pool it names, the
+// front end those of the pool asked for.
+TEST(LoadStoredPoolTest, TheNamingDecidesWhoseFilesFollowTheRecord) {
+  PoolFiles office;
+  PoolFiles other;
+  other.name = "OTHER";
+  other.picks = {{{2, 2}, {4, 1}}};
+  MemoryFileSystem files;
+  office.WriteTo(files);
+  other.WriteTo(files);
+  files.Put("OFFICE.CUR", other.Current());
+  struct Case {
+    const char* name;
+    PoolNaming naming;
+    const char* poolName;
+    int pickOnTeam2;  // player 1 picked team 2 in OTHER.DAT, team 1 in OFFICE.DAT
+  };
+  const Case cases[] = {{"as recorded", PoolNaming::kAsRecorded, "OTHER", 2},
+                        {"as asked", PoolNaming::kAsAsked, "OFFICE", 0}};
+  for (const Case& c : cases) {
+    PoolData pool;
+    EXPECT_EQ(LoadStoredPool(files, "OFFICE", c.naming, pool), "OTHER") << c.name;
+    EXPECT_EQ(pool.poolName, c.poolName) << c.name;
+    EXPECT_EQ(ConfidenceValue(pool.picks[1][2]), c.pickOnTeam2) << c.name;
   }
 }
 

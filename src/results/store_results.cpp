@@ -4,7 +4,7 @@
 #include "base/error_locations.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
-#include "pool/store_transaction.h"
+#include "pool/stored_pool.h"
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
 
@@ -33,11 +33,8 @@ void StoreResults(Program& program) {
 
   // Every file is written from memory: .RES holds the games this program counts, whatever another
   // program may have left in the file.
-  ReplaceFiles(program.files,
-               {{pool.poolName + ".RES", ResultsFileBytes(pool)},
-                {pool.poolName + ".STA", StandingsFileBytes(pool, standings)},
-                {pool.poolName + ".CUR", CurrentRecordBytes(pool)}},
-               location::kStoreResults);
+  CommitPoolChange(program.files, {pool.poolName, StoredResultFiles(pool, standings)},
+                   location::kStoreResults);
 }
 
 void CalculateAndStore(Program& program, bool tie) {

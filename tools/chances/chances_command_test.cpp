@@ -257,18 +257,16 @@ TEST_F(ChancesCommandTest, RefusesResultsThatAreNotOfThePool) {
   };
   const Case cases[] = {
       {"a team beyond the pool's", 1, "31,32,4\r\n",
-       "result 1 names team 31, and the pool has 6 teams"},
-      {"teams of two games", 1, "4,5,4\r\n",
-       "result 1 pairs team 4 with team 5, which do not play each other"},
-      {"a game stored twice", 2, "4,3,4\r\n3,4,7\r\n", "result 2 is game 2 again"},
+       "record 1: teams 31 and 32 are not a game of the pool"},
+      {"teams of two games", 1, "4,5,4\r\n", "record 1: teams 4 and 5 are not a game of the pool"},
+      {"a game stored twice", 2, "4,3,4\r\n3,4,7\r\n",
+       "record 2: game 2 already has its result in record 1"},
   };
   for (const Case& c : cases) {
     pool.gamesPlayed = c.gamesPlayed;
     pool.WriteTo(files);
     files.Put("OFFICE.RES", c.results);
-    EXPECT_EQ(Refused({.poolName = "OFFICE"}),
-              "the pool's results (OFFICE.RES) are not of its games: " + c.problem)
-        << c.name;
+    EXPECT_EQ(Refused({.poolName = "OFFICE"}), "OFFICE.RES " + c.problem) << c.name;
   }
 }
 

@@ -1,11 +1,9 @@
 #include "chances/chances_pool.h"
 
-#include <array>
-
 #include "base/cp437.h"
 #include "base/refusal.h"
 #include "chances/chances_report.h"
-#include "pool/pool_files.h"
+#include "pool/stored_pool.h"
 
 namespace scorvane::chances {
 
@@ -17,32 +15,6 @@ bool TeamHasResult(const PoolData& pool, int team) {
     if (entry.winningTeam == team || entry.losingTeam == team) return true;
   }
   return false;
-}
-
-// What makes the stored results no results of this pool: a team beyond the pool's teams, two
-// teams that are not one game, or a game stored twice. Empty when they fit.
-std::string ResultsProblem(const PoolData& pool) {
-  std::array<bool, kMaxGames + 1> stored{};
-  for (int g = 1; g <= pool.gamesPlayed && g <= kMaxGames; ++g) {
-    const ResultEntry& entry = pool.results[static_cast<size_t>(g)];
-    std::string record = "result " + std::to_string(g);
-    for (int team : {entry.winningTeam, entry.losingTeam}) {
-      if (team < 1 || team > pool.teamCount) {
-        return record + " names team " + std::to_string(team) + ", and the pool has " +
-               std::to_string(pool.teamCount) + " teams";
-      }
-    }
-    if (Opponent(entry.winningTeam) != entry.losingTeam) {
-      return record + " pairs team " + std::to_string(entry.winningTeam) + " with team " +
-             std::to_string(entry.losingTeam) + ", which do not play each other";
-    }
-    int game = (entry.winningTeam + 1) / 2;
-    if (stored[static_cast<size_t>(game)]) {
-      return record + " is game " + std::to_string(game) + " again";
-    }
-    stored[static_cast<size_t>(game)] = true;
-  }
-  return "";
 }
 
 }  // namespace
@@ -91,17 +63,11 @@ OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings) {
 
 std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName) {
   auto loaded = std::make_unique<ChancesPool>();
-  PoolData& pool = loaded->pool;
   // The results are checked against the games before the totals are read.
-  LoadStoredPool(files, poolName, pool, nullptr, StandingsOrder::kKeep);
-  if (pool.gamesPlayed > 0) {
-    std::string problem = ResultsProblem(pool);
-    if (!problem.empty()) {
-      throw Refusal("the pool's results (" + poolName + ".RES) are not of its games: " + problem);
-    }
-    LoadStandingsFile(files, pool, loaded->standings, StandingsOrder::kKeep);
-  }
-  OpenGames open = OpenGamesOf(pool, loaded->standings);
+  StoredPool stored = OpenPoolToRead(files, poolName, {.totals = true});
+  loaded->pool = *stored.pool;
+  loaded->standings = *stored.totals;
+  OpenGames open = OpenGamesOf(loaded->pool, loaded->standings);
   loaded->openGames = std::move(open.games);
   loaded->input = open.input;
   return loaded;

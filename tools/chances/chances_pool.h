@@ -30,11 +30,10 @@ struct ChancesPool {
   ChancesInput input;
 };
 
-// Reads poolName.CUR and .DAT and, once a game has been played, .RES and .STA, through the
-// module's own loaders; writes nothing. File errors throw NumberedError. Stored results that are
-// not of the pool's games (a team beyond its teams, two teams of different games, a game stored
-// twice), and a pool that the analysis cannot take (see CheckChancesInput), throw
-// Refusal saying what is wrong.
+// Reads poolName.CUR and .DAT and, once a game has been played, .RES and .STA, through the one
+// path of a stored pool; writes nothing. Files that do not load throw PoolFileError (a
+// NumberedError) naming the file; stored results that are not games of the pool, and a pool that
+// the analysis cannot take (see CheckChancesInput), throw Refusal saying what is wrong.
 std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName);
 
 }  // namespace scorvane::chances

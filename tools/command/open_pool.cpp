@@ -1,77 +1,30 @@
 #include "command/open_pool.h"
 
-#include <functional>
-#include <memory>
-
 #include "base/error.h"
 #include "base/error_locations.h"
 #include "base/refusal.h"
 #include "command/pool_command.h"
-#include "pool/pool_data.h"
 #include "pool/pool_files.h"
-#include "pool/pool_lock.h"
-#include "pool/store_transaction.h"
+#include "pool/stored_pool.h"
 #include "setup/pool_setup.h"
 
 namespace scorvane::command {
 
 namespace {
 
-// What a loader's error says about the file it was reading.
-std::string WhatIsWrong(const NumberedError& failure) {
-  switch (failure.number()) {
-    case error::kFileNotFound:
-      return "is missing";
-    case error::kPastEndOfFile:
-      return "ends before its last record";
-    case error::kOverflow:
-      return "holds a number beyond -32768 to 32767";
-    case error::kValueOutOfRange:
-      return "holds a count, team or participant outside the pool";
-    case error::kAccessRefused:
-      return "cannot be read here (access refused, or not a plain file name)";
-    default:
-      return "cannot be read";
+// Writes TRANSFER for the pool opened, with the colours its .CUR record keeps.
+void HandOver(FileSystem& files, StoredPool& opened) {
+  PoolData& pool = *opened.pool;
+  // The module names the files it reads after the pool of the .CUR record.
+  if (opened.recordedName != pool.poolName) {
+    throw Refusal(pool.poolName + " cannot be opened: " + pool.poolName + ".CUR names the pool " +
+                  opened.recordedName + " (scorvane-pool rebuild writes it again)");
   }
-}
-
-// Runs one loader; its failure becomes a refusal naming the pool's file.
-void Load(const std::string& poolName, const std::string& file, const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const NumberedError& failure) {
-    throw Refusal(poolName + " cannot be opened: " + file + " " + WhatIsWrong(failure) + " (" +
-                  failure.what() + ")");
-  }
-}
-
-}  // namespace
-
-Colours PrepareOpen(FileSystem& files, const std::string& poolName) {
-  const std::string current = poolName + ".CUR";
-  Load(poolName, kStoreMarker, [&] {
-    RecoverInterruptedStore(files, {current, poolName + ".RES", poolName + ".STA"});
-  });
-
-  auto pool = std::make_unique<PoolData>();
-  auto totals = std::make_unique<StandingsTable>();
-  pool->poolName = poolName;
-  Load(poolName, current, [&] { LoadCurrent(files, *pool); });
-  // The .CUR record names the pool whose other files the module reads.
-  const std::string& name = pool->poolName;
-  Load(poolName, name + ".DAT", [&] { LoadDat(files, *pool); });
-  if (pool->gamesPlayed > 0) {
-    Load(poolName, name + ".RES", [&] { LoadResults(files, *pool); });
-    Load(poolName, name + ".STA",
-         [&] { LoadStandingsFile(files, *pool, *totals, StandingsOrder::kKeep); });
-  }
-
-  Colours colours = setup::KeptColours(pool->carriedText).value_or(kDefaultPoolColours);
-  pool->poolName = poolName;  // TRANSFER names the pool whose .CUR the module reads first
-  pool->screenForeground = static_cast<float>(colours.foreground);
-  pool->screenBackground = static_cast<float>(colours.background);
-  pool->screenBorder = static_cast<float>(colours.border);
-  std::string transfer = TransferBytes(*pool);
+  Colours colours = setup::KeptColours(pool.carriedText).value_or(kDefaultPoolColours);
+  pool.screenForeground = static_cast<float>(colours.foreground);
+  pool.screenBackground = static_cast<float>(colours.background);
+  pool.screenBorder = static_cast<float>(colours.border);
+  std::string transfer = TransferBytes(pool);
   try {
     files.WriteFileDurably(kTransferFile, transfer, location::kOpenWriteTransfer);
   } catch (const NumberedError&) {
@@ -82,15 +35,22 @@ Colours PrepareOpen(FileSystem& files, const std::string& poolName) {
     }
     throw;
   }
-  return colours;
 }
+
+}  // namespace
 
 int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
                       CommandEnvironment& environment) {
-  {
-    PoolLock lock = TryLockPool(files, location::kOpenLock);
-    if (!lock.held()) throw Refusal(PoolInUseMessage(poolName) + "; nothing was written");
-    PrepareOpen(files, poolName);
+  try {
+    // The .STA totals are read too, so that a pool the module would fail on is refused here.
+    StoredPool opened = OpenPoolToChange(files, poolName, {.totals = true}, location::kOpenLock);
+    HandOver(files, opened);
+  } catch (const PoolInUse& inUse) {
+    throw Refusal(inUse.message() + "; nothing was written");
+  } catch (const PoolFileError& failure) {
+    throw Refusal(poolName + " cannot be opened: " + failure.Describe());
+  } catch (const Refusal& refusal) {
+    throw Refusal(poolName + " cannot be opened: " + refusal.what());
   }
   // The lock is let go before the module starts, since the module takes it itself.
   environment.out.flush();

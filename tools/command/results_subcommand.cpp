@@ -3,6 +3,7 @@
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/posix_file_system.h"
+#include "pool/stored_pool.h"
 #include "weekops/week_pool.h"
 
 namespace scorvane::command {
@@ -13,9 +14,11 @@ int Results(const PoolLocation& location, CommandEnvironment& environment) {
   std::string name = FindPool(location);
   InFolder folder(location.folder);
   PosixFileSystem files;
-  std::unique_ptr<PoolData> pool = weekops::LoadWeekPool(files, name);
-  if (pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
-  for (const std::string& line : weekops::StoredResultLines(*pool)) environment.out << line << '\n';
+  StoredPool stored = OpenPoolToRead(files, name, {});
+  if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
+  for (const std::string& line : weekops::StoredResultLines(*stored.pool)) {
+    environment.out << line << '\n';
+  }
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "tiebreak/tiebreak_file.h"
+#include "pool/tiebreak_file.h"
 #include "weekops/tiebreak_total.h"
 
 namespace scorvane::command {
@@ -21,12 +21,12 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
   if (total.empty()) throw Refusal("give the total points of the week's last game");
   if (total.size() > 3 || total.find_first_not_of("0123456789") != std::string::npos) {
     throw Refusal("the total " + total + " is not a whole number from 0 to " +
-                  std::to_string(tiebreak::kMaxTiebreakTotal));
+                  std::to_string(kMaxTiebreakTotal));
   }
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::RecordTiebreakTotal(files, name, std::stoi(total));
     environment.out << "The total points of the last game of " << name << ": " << total << " (in "
-                    << tiebreak::TiebreakFileName(name) << ").\n";
+                    << TiebreakFileName(name) << ").\n";
   });
   return 0;
 }

@@ -10,16 +10,16 @@
 #include "command/pool_command.h"
 #include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
+#include "support/stored_games.h"
 #include "support/temporary_folder.h"
-#include "weekops/module_store_test_support.h"
 
 namespace scorvane::command {
 namespace {
 
 namespace fs = std::filesystem;
-using weekops::testing::Entered;
-using weekops::testing::Files;
-using weekops::testing::StoredByModule;
+using scorvane::testing::Files;
+using scorvane::testing::GameResult;
+using scorvane::testing::StoredByModule;
 
 // Six teams, four participants; see the week operations' own tests for their picks.
 scorvane::testing::PoolBuilder SmallPool() {

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "export/export_files.h"
-#include "export/stored_pool.h"
 #include "support/pool_builder.h"
+#include "support/stored_games.h"
 
 namespace scorvane::exporting {
 namespace {

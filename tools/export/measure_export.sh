@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 weeks=()
 for w in $(seq 1 18); do
   mkdir "$scratch/week$w"
-  "$build/tools/export/scorvane_export_fixture" --largest "$scratch/week$w"
+  "$build/tests/scorvane_export_fixture" --largest "$scratch/week$w"
   weeks+=("$scratch/week$w")
 done
 

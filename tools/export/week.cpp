@@ -7,7 +7,7 @@
 #include "base/refusal.h"
 #include "chances/chances_pool.h"
 #include "export/web_text.h"
-#include "pool/pool_files.h"
+#include "pool/stored_pool.h"
 #include "scoring/totals.h"
 
 namespace scorvane::exporting {
@@ -124,8 +124,12 @@ const Place& Week::PlaceOf(int participant) const {
 std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, TiebreakRule rule,
                                const std::string& shownAs) {
   auto week = std::make_unique<Week>();
+  StoredPool stored = OpenPoolToRead(
+      files, poolName, {.totals = true, .order = StandingsOrder::kFromFile, .tiebreaker = true});
+  week->pool = *stored.pool;
+  week->standings = *stored.totals;
+  week->tiebreaker = std::move(stored.tiebreaker);
   PoolData& pool = week->pool;
-  LoadStoredPool(files, poolName, pool, &week->standings, StandingsOrder::kFromFile);
   if (pool.gamesPlayed == 0) {
     // Before the first result every total is 0 and the standings stand in the module's order of
     // equal keys: the higher participant number first.
@@ -135,7 +139,6 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, T
     }
   }
   week->gameCount = GameCount(pool.teamCount);
-  week->tiebreaker = tiebreak::LoadTiebreaker(files, poolName, pool.participantCount);
   week->tiebreakRule = rule;
   week->prizes = ReadPrizes({Utf8FromPoolText(pool.placeText1), Utf8FromPoolText(pool.placeText2),
                              Utf8FromPoolText(pool.placeText3)});

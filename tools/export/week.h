@@ -11,7 +11,7 @@
 #include "export/winners.h"
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
-#include "tiebreak/tiebreak_file.h"
+#include "pool/tiebreak_file.h"
 
 namespace scorvane::exporting {
 
@@ -67,7 +67,7 @@ struct Week {
   std::vector<std::vector<int>> scoredAfter;
   std::vector<int> openGames;      // the games without a result, in the chances' order
   chances::ChancesResult chances;  // over the games without a result, ties not counted
-  std::optional<tiebreak::Tiebreaker> tiebreaker;
+  std::optional<Tiebreaker> tiebreaker;
   TiebreakRule tiebreakRule = TiebreakRule::kClosest;
   Winners winners;
   std::optional<Prizes> prizes;  // when the place texts read as amounts
@@ -82,10 +82,11 @@ struct Week {
   const Place& PlaceOf(int participant) const;
 };
 
-// Reads the pool's files through the module's loaders (and NAME.TIE when there is one); writes
-// nothing. The rule says how the tiebreaker's guesses count. File errors throw NumberedError; a
-// pool the chances engine cannot take throws Refusal naming what is wrong, with shownAs as its
-// subject ("OFFICE in weeks/1").
+// Reads the pool's files through the one path of a stored pool (and NAME.TIE when there is one);
+// writes nothing. The rule says how the tiebreaker's guesses count. Files that do not load throw
+// PoolFileError (a NumberedError); results that are not games of the pool throw Refusal naming the
+// record, and a pool the chances engine cannot take throws Refusal naming what is wrong, with
+// shownAs as its subject ("OFFICE in weeks/1").
 std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
                                TiebreakRule rule = TiebreakRule::kClosest,
                                const std::string& shownAs = {});

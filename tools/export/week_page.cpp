@@ -80,7 +80,7 @@ std::string TiebreakWords(const Week& week) {
 }
 
 std::string Guesses(const Week& week, const std::vector<int>& participants) {
-  const tiebreak::Tiebreaker& tiebreaker = *week.tiebreaker;
+  const Tiebreaker& tiebreaker = *week.tiebreaker;
   std::vector<std::string> guesses;
   for (int p : participants) {
     const int guess = tiebreaker.guesses[Index(p - 1)];

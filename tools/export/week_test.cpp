@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "chances/chances_pool.h"
-#include "export/stored_pool.h"
 #include "export/week_files.h"
 #include "support/pool_builder.h"
+#include "support/stored_games.h"
 
 namespace scorvane::exporting {
 namespace {
@@ -107,7 +107,7 @@ TEST_F(TwoGamesPlayed, TheTiebreakersWinnerStandsFirstAndAloneClinched) {
       {"not over: ANN's 44 goes over", TiebreakRule::kNotOver, 43, 4, 1},
   };
   for (const Case& c : cases) {
-    tiebreak::StoreTiebreaker(files, "WEEK", {{44, 10, 20, 40}, c.total});
+    files.Put(TiebreakFileName("WEEK"), TiebreakFileBytes({{44, 10, 20, 40}, c.total}));
     std::unique_ptr<Week> week = LoadWeek(files, "WEEK", c.rule);
     EXPECT_EQ(week->winners.rule, WinnerRule::kTiebreaker) << c.name;
     EXPECT_EQ(week->winners.participants, std::vector<int>{c.winner}) << c.name;
@@ -126,7 +126,7 @@ TEST_F(TwoGamesPlayed, TheTiebreakersWinnerStandsFirstAndAloneClinched) {
 
 TEST_F(TwoGamesPlayed, TiedOnPointsWaitForTheTotalWithNeitherClinched) {
   StoreGames(files, "WEEK", {{6}});
-  tiebreak::StoreTiebreaker(files, "WEEK", {{44, 10, 20, 40}, std::nullopt});
+  files.Put(TiebreakFileName("WEEK"), TiebreakFileBytes({{44, 10, 20, 40}, std::nullopt}));
   std::unique_ptr<Week> week = LoadWeek(files, "WEEK");
   EXPECT_EQ(week->winners.rule, WinnerRule::kAwaitingTotal);
   EXPECT_FALSE(week->decided());
@@ -247,7 +247,6 @@ TEST(WeekTest, ChancesAreTheEnginesOnTheSamePool) {
 }
 
 TEST(WinnersTest, MostPointsThenTheGuessThenCorrectPicksThenShared) {
-  using tiebreak::Tiebreaker;
   constexpr TiebreakRule kClosest = TiebreakRule::kClosest;
   constexpr TiebreakRule kNotOver = TiebreakRule::kNotOver;
   struct Case {

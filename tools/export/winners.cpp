@@ -29,13 +29,13 @@ bool Winners::Has(int participant) const {
 
 int GuessDistance(int guess, int total, TiebreakRule rule) {
   if (rule == TiebreakRule::kNotOver && guess > total) {
-    return tiebreak::kMaxTiebreakTotal + 1 + (guess - total);
+    return kMaxTiebreakTotal + 1 + (guess - total);
   }
   return std::abs(guess - total);
 }
 
 Winners DecideWinners(const FinalTotals& totals, bool finished,
-                      const std::optional<tiebreak::Tiebreaker>& tiebreaker, TiebreakRule rule) {
+                      const std::optional<Tiebreaker>& tiebreaker, TiebreakRule rule) {
   Winners winners;
   const std::vector<int>& scored = totals.scored;
   if (!finished || scored.empty()) return winners;

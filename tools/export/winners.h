@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "tiebreak/tiebreak_file.h"
+#include "pool/tiebreak_file.h"
 
 namespace scorvane::exporting {
 
@@ -48,7 +48,7 @@ struct FinalTotals {
 // rule; still equal, the most correct picks; still equal, shared. Without a tiebreaker in the pool,
 // equal points share first place, and while its total is not recorded the winner waits for it.
 Winners DecideWinners(const FinalTotals& totals, bool finished,
-                      const std::optional<tiebreak::Tiebreaker>& tiebreaker, TiebreakRule rule);
+                      const std::optional<Tiebreaker>& tiebreaker, TiebreakRule rule);
 
 // How far a guess is from the total by the rule, smaller being better: under kNotOver every guess
 // over the total comes after every guess that is not.

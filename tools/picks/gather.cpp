@@ -8,7 +8,7 @@
 #include "common/text.h"
 #include "picks/secrets.h"
 #include "picks/submission.h"
-#include "tiebreak/tiebreak_file.h"
+#include "pool/tiebreak_file.h"
 
 namespace scorvane::picks {
 
@@ -91,9 +91,9 @@ std::string PicksProblem(const Week& week, Submission& submission) {
   if (!week.tiebreaker && submission.tiebreaker) {
     return "it holds a tiebreaker, which this week's forms do not ask for";
   }
-  if (submission.tiebreaker && *submission.tiebreaker > tiebreak::kMaxTiebreakTotal) {
+  if (submission.tiebreaker && *submission.tiebreaker > kMaxTiebreakTotal) {
     return "the tiebreaker " + std::to_string(*submission.tiebreaker) +
-           " is not a whole number from 0 to " + std::to_string(tiebreak::kMaxTiebreakTotal);
+           " is not a whole number from 0 to " + std::to_string(kMaxTiebreakTotal);
   }
   submission.picks.clear();
   for (const auto& [game, pick] : byGame) submission.picks.push_back(pick);

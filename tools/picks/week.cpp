@@ -155,7 +155,7 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
   files.Put(std::string(kCheckedPoolName) + ".CUR", plan.files.current);
   files.Put(std::string(kCheckedPoolName) + ".DAT", plan.files.dat);
   auto pool = std::make_unique<PoolData>();
-  LoadStoredPool(files, kCheckedPoolName, *pool, nullptr, StandingsOrder::kKeep);
+  LoadStoredPicks(files, kCheckedPoolName, PoolNaming::kAsAsked, *pool);
   Week week;
   for (int t = 1; t <= pool->teamCount; ++t) {
     week.teams.push_back({Cp437TextToUtf8(pool->teamName[static_cast<size_t>(t)]),

@@ -8,8 +8,8 @@
 #include "common/csv_reader.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
-#include "pool/store_transaction.h"
-#include "tiebreak/tiebreak_file.h"
+#include "pool/stored_pool.h"
+#include "pool/tiebreak_file.h"
 
 namespace scorvane::setup {
 
@@ -58,13 +58,11 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   }
   // What a store or a set-up cut short left is finished or undone first, so that the checks see
   // the pool as it is and the replacement starts from a folder without a marker.
-  const std::string tiebreakFile = tiebreak::TiebreakFileName(name);
-  const std::vector<std::string> poolFiles = {name + ".DAT", name + ".CUR", name + ".RES",
-                                              name + ".STA", kTransferFile, tiebreakFile};
-  RecoverInterruptedStore(files, poolFiles);
+  FinishCutStore(files, name);
+  const std::string tiebreakFile = TiebreakFileName(name);
   if (!overwrite) {
     std::vector<SetupProblem> problems;
-    for (const std::string& file : poolFiles) {
+    for (const std::string& file : PoolFileNames(name)) {
       if (files.Exists(file)) {
         problems.push_back({file, 0, 0,
                             "already exists; nothing was written (--overwrite replaces the pool "
@@ -75,14 +73,15 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   }
   // One step: after a crash at any moment the folder holds wholly the old pool or the new one,
   // whose hand-over never comes without its files and which carries no old result.
-  ReplaceFiles(
+  CommitPoolChange(
       files,
-      {{name + ".DAT", set.dat},
-       {name + ".CUR", set.current},
-       {kTransferFile, set.transfer},
-       FileRemoval(name + ".RES"),
-       FileRemoval(name + ".STA"),
-       set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)},
+      {name,
+       {{name + ".DAT", set.dat},
+        {name + ".CUR", set.current},
+        {kTransferFile, set.transfer},
+        FileRemoval(name + ".RES"),
+        FileRemoval(name + ".STA"),
+        set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)}},
       location::kSetupWritePool);
   return {};
 }

@@ -69,7 +69,7 @@ struct PoolFileSet {
   std::string transfer;
   std::string current;
   std::string dat;
-  // The front end's NAME.TIE (tiebreak/tiebreak_file.h) when the picks carry guesses; without
+  // The front end's NAME.TIE (pool/tiebreak_file.h) when the picks carry guesses; without
   // them a NAME.TIE left from a replaced pool goes, since its guesses belong to other picks.
   std::optional<std::string> tiebreak;
 };
@@ -82,7 +82,7 @@ struct SetupPlan {
   int participantCount = 0;
   // The picks file's optional last column "Tiebreaker": each participant's guess of the total
   // points of the week's last game, in participant order; empty when the file has no such column.
-  // The front end keeps them beside the pool (tiebreak/tiebreak_file.h), not in the module's files.
+  // The front end keeps them beside the pool (pool/tiebreak_file.h), not in the module's files.
   std::vector<int> tiebreakers;
 };
 

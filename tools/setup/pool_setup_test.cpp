@@ -11,6 +11,7 @@
 #include "pool/memory_file_system.h"
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
+#include "pool/stored_pool.h"
 #include "reports/spreadsheet.h"
 #include "support/program_fixture.h"
 
@@ -470,8 +471,7 @@ TEST_F(WritePoolTest, TheTiebreakerIsWrittenOrRemovedInTheSameStep) {
       break;  // every operation has had its turn to fail
     } catch (const NumberedError&) {
     }
-    RecoverInterruptedStore(
-        disk, {"TINY.DAT", "TINY.CUR", "TINY.RES", "TINY.STA", "TRANSFER", "TINY.TIE"});
+    FinishCutStore(disk, "TINY");
     EXPECT_TRUE(disk.files() == old || disk.files() == replaced) << "operation " << failing;
   }
 }

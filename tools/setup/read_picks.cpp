@@ -6,8 +6,8 @@
 #include "common/team_named.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "pool/tiebreak_file.h"
 #include "setup/planner.h"
-#include "tiebreak/tiebreak_file.h"
 
 namespace scorvane::setup {
 
@@ -164,10 +164,10 @@ void Planner::ReadTiebreaker(const PicksRow& at, Participant& participant) {
   const int column = at.lastGameColumn + 1;
   std::string value = TrimmedCell(at.row, column);
   std::optional<int> number = WholeNumber(value);
-  if (!number || *number > tiebreak::kMaxTiebreakTotal) {
+  if (!number || *number > kMaxTiebreakTotal) {
     Problem(at.file, at.row.number, column,
             "the tiebreaker \"" + value + "\" is not a whole number from 0 to " +
-                std::to_string(tiebreak::kMaxTiebreakTotal));
+                std::to_string(kMaxTiebreakTotal));
   } else {
     participant.tiebreaker = *number;
   }

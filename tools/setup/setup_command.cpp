@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/refusal.h"
 #include "pool/pool_data.h"
-#include "tiebreak/tiebreak_file.h"
+#include "pool/tiebreak_file.h"
 
 namespace scorvane::setup {
 
@@ -52,7 +52,7 @@ std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
     throw Refusal::Listing(std::move(lines));
   }
   if (!plan.tiebreakers.empty()) {
-    plan.files.tiebreak = tiebreak::TiebreakFileBytes({plan.tiebreakers, std::nullopt});
+    plan.files.tiebreak = TiebreakFileBytes({plan.tiebreakers, std::nullopt});
   }
   std::vector<SetupProblem> refused;
   try {

@@ -135,7 +135,7 @@ class PoolCheck {
                  "; .CUR counts " + std::to_string(gamesPlayed) + " games played");
       if (recordCount < gamesPlayed) whole = false;
     }
-    for (Disagreement& problem : ResultRecordProblems(*pool_, read.records)) {
+    for (Disagreement& problem : ResultDisagreements(*pool_, read.records)) {
       found_.push_back(std::move(problem));
     }
     for (int k = 1; k <= recordCount && k <= kMaxGames; ++k) {
@@ -203,34 +203,13 @@ ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName) 
   return read;
 }
 
-std::vector<Disagreement> ResultRecordProblems(const PoolData& pool,
-                                               const std::vector<ResultEntry>& records) {
-  std::vector<Disagreement> problems;
-  const std::string file = pool.poolName + ".RES";
-  std::array<int, kMaxGames + 1> recordOfGame{};
-  for (size_t i = 0; i < records.size(); ++i) {
-    const ResultEntry& entry = records[i];
-    const int k = static_cast<int>(i) + 1;
-    if (entry.resultKind != kResultWon && entry.resultKind != kResultTied) {
-      problems.push_back({file, k,
-                          "result kind " + std::to_string(entry.resultKind) + " is neither " +
-                              std::to_string(kResultWon) + " (won) nor " +
-                              std::to_string(kResultTied) + " (tied)"});
-    }
-    int game = GameOfResult(pool, entry);
-    if (game == 0) {
-      problems.push_back({file, k,
-                          "teams " + std::to_string(entry.winningTeam) + " and " +
-                              std::to_string(entry.losingTeam) + " are not a game of the pool"});
-    } else if (recordOfGame[static_cast<size_t>(game)] != 0) {
-      problems.push_back({file, k,
-                          "game " + std::to_string(game) + " already has its result in record " +
-                              std::to_string(recordOfGame[static_cast<size_t>(game)])});
-    } else {
-      recordOfGame[static_cast<size_t>(game)] = k;
-    }
+std::vector<Disagreement> ResultDisagreements(const PoolData& pool,
+                                              const std::vector<ResultEntry>& records) {
+  std::vector<Disagreement> found;
+  for (ResultProblem& problem : ResultRecordProblems(pool, records)) {
+    found.push_back({pool.poolName + ".RES", problem.record, std::move(problem.what)});
   }
-  return problems;
+  return found;
 }
 
 std::string DisagreementLine(const Disagreement& disagreement) {
@@ -239,8 +218,12 @@ std::string DisagreementLine(const Disagreement& disagreement) {
   return line + ": " + disagreement.what;
 }
 
-std::vector<Disagreement> CheckPool(FileSystem& files, const std::string& poolName) {
-  return PoolCheck(files, poolName).Run();
+std::vector<Disagreement> CheckPool(PoolSnapshot& files) {
+  return PoolCheck(files, files.poolName()).Run();
+}
+
+std::vector<Disagreement> CheckPool(FileSystem& folder, const std::string& poolName) {
+  return CheckPool(*ReadPoolFiles(folder, poolName));
 }
 
 }  // namespace scorvane::weekops

@@ -5,6 +5,7 @@
 
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
+#include "pool/stored_pool.h"
 
 namespace scorvane::weekops {
 
@@ -25,10 +26,9 @@ struct ResultRecords {
 };
 ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName);
 
-// What is wrong with the records themselves, record by record: teams that are not a game of the
-// pool, a game with a second result, a kind that is neither a win nor a tie.
-std::vector<Disagreement> ResultRecordProblems(const PoolData& pool,
-                                               const std::vector<ResultEntry>& records);
+// The check of the records themselves (ResultRecordProblems), as disagreements of .RES.
+std::vector<Disagreement> ResultDisagreements(const PoolData& pool,
+                                              const std::vector<ResultEntry>& records);
 
 // "OFFICE.RES record 2: ..." or "OFFICE.RES: ...".
 std::string DisagreementLine(const Disagreement& disagreement);
@@ -43,6 +43,8 @@ std::string DisagreementLine(const Disagreement& disagreement);
 //   - .STA must hold, record by record, the totals and the order that the module reaches by
 //     applying the stored results in their order from zero totals.
 // Writes nothing.
-std::vector<Disagreement> CheckPool(FileSystem& files, const std::string& poolName);
+std::vector<Disagreement> CheckPool(PoolSnapshot& files);
+// The same over the pool's files read from the folder (ReadPoolFiles).
+std::vector<Disagreement> CheckPool(FileSystem& folder, const std::string& poolName);
 
 }  // namespace scorvane::weekops

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "pool/memory_file_system.h"
-#include "weekops/module_store_test_support.h"
+#include "support/stored_games.h"
 
 namespace scorvane::weekops {
 namespace {

@@ -8,8 +8,7 @@
 #include "common/team_named.h"
 #include "common/text.h"
 #include "pool/pool_files.h"
-#include "pool/pool_lock.h"
-#include "pool/store_transaction.h"
+#include "pool/stored_pool.h"
 #include "weekops/pool_check.h"
 #include "weekops/week_pool.h"
 
@@ -24,23 +23,18 @@ std::string GameText(const PoolData& pool, int game) {
          TeamLabel(pool, first + 1) + ")";
 }
 
-// Before a writer reads the pool: a replacement of its files that a crash cut short is
-// completed (or its copies removed), as the module's start-up does.
-void FinishInterruptedStore(FileSystem& files, const std::string& poolName) {
-  RecoverInterruptedStore(files, {poolName + ".CUR", poolName + ".RES", poolName + ".STA"});
-}
-
-// Loads the pool and refuses it unless its files agree: only then are they what the module wrote
-// and can be written again as it would write them.
-std::unique_ptr<PoolData> LoadAgreeingPool(FileSystem& files, const std::string& poolName) {
-  std::vector<Disagreement> found = CheckPool(files, poolName);
+// Opens the pool to change and refuses it unless its files agree: only then are they what the
+// module wrote and can be written again as it would write them.
+StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName) {
+  std::unique_ptr<PoolSnapshot> locked = LockPoolFiles(files, poolName, location::kChangeLock);
+  std::vector<Disagreement> found = CheckPool(*locked);
   if (!found.empty()) {
     std::string message = "the pool's files disagree; nothing was changed:";
     for (const Disagreement& disagreement : found)
       message += "\n  " + DisagreementLine(disagreement);
     throw Refusal(poolName, message);
   }
-  return LoadWeekPool(files, poolName);
+  return LoadPool(std::move(locked), {});
 }
 
 // Position by participant; all 0 when no game is stored.
@@ -72,22 +66,11 @@ std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& af
   return changes;
 }
 
-// The files the module leaves for the pool's stored results: .RES, .STA and .CUR as it writes
-// them after storing the last of them; with no result stored, only .CUR, as set-up leaves it.
-std::vector<FileReplacement> StoredFiles(const PoolData& pool) {
-  if (pool.gamesPlayed == 0) {
-    return {FileRemoval(pool.poolName + ".RES"),
-            FileRemoval(pool.poolName + ".STA"),
-            {pool.poolName + ".CUR", CurrentRecordBytes(pool)}};
-  }
-  std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
-  return {{pool.poolName + ".RES", ResultsFileBytes(pool)},
-          {pool.poolName + ".STA", StandingsFileBytes(pool, *standings)},
-          {pool.poolName + ".CUR", CurrentRecordBytes(pool)}};
-}
-
+// The files the module leaves for the pool's stored results, as it stores the last of them.
 void WriteStoredResults(FileSystem& files, const PoolData& pool) {
-  ReplaceFiles(files, StoredFiles(pool), location::kChangeReplace);
+  std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
+  CommitPoolChange(files, {pool.poolName, StoredResultFiles(pool, *standings)},
+                   location::kChangeReplace);
 }
 
 }  // namespace
@@ -138,9 +121,8 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
 
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
                            const std::string& given) {
-  PoolLock lock = LockPool(files, poolName, location::kChangeLock);
-  FinishInterruptedStore(files, poolName);
-  std::unique_ptr<PoolData> before = LoadAgreeingPool(files, poolName);
+  StoredPool opened = OpenAgreeingPool(files, poolName);
+  const std::unique_ptr<PoolData>& before = opened.pool;
   ResultEntry corrected = ResultForGame(*before, game, given);
   int slot = 0;
   for (int g = 1; g <= before->gamesPlayed; ++g) {
@@ -167,9 +149,8 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
 }
 
 ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
-  PoolLock lock = LockPool(files, poolName, location::kChangeLock);
-  FinishInterruptedStore(files, poolName);
-  std::unique_ptr<PoolData> before = LoadAgreeingPool(files, poolName);
+  StoredPool opened = OpenAgreeingPool(files, poolName);
+  const std::unique_ptr<PoolData>& before = opened.pool;
   if (before->gamesPlayed == 0) throw Refusal(poolName, "no result is stored");
   const ResultEntry& last = before->results[static_cast<size_t>(before->gamesPlayed)];
 
@@ -185,40 +166,35 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
 }
 
 Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
-  PoolLock lock = LockPool(files, poolName, location::kChangeLock);
-  FinishInterruptedStore(files, poolName);
-  auto pool = std::make_unique<PoolData>();
-  pool->poolName = poolName;
-  LoadCurrent(files, *pool);
-  // The record names the pool of its own file again, so the module reads these files.
-  pool->poolName = poolName;
-  LoadDat(files, *pool);
+  // .RES is read as far as it reads, whatever .CUR counts: the count is what is rebuilt.
+  StoredPool opened = OpenPoolToChange(files, poolName, {.results = false}, location::kChangeLock);
+  PoolData& pool = *opened.pool;
+  PoolSnapshot& read = *opened.files;
 
-  ResultRecords read = ReadResultRecords(files, pool->poolName);
-  std::vector<Disagreement> problems = ResultRecordProblems(*pool, read.records);
-  if (!read.problem.empty())
-    problems.insert(problems.begin(), {pool->poolName + ".RES", 0, read.problem});
+  ResultRecords stored = ReadResultRecords(read, poolName);
+  std::vector<Disagreement> problems = ResultDisagreements(pool, stored.records);
+  if (!stored.problem.empty())
+    problems.insert(problems.begin(), {poolName + ".RES", 0, stored.problem});
   if (!problems.empty()) {
     std::string message = "the stored results cannot be replayed; nothing was changed:";
     for (const Disagreement& problem : problems) message += "\n  " + DisagreementLine(problem);
     throw Refusal(poolName, message);
   }
   // Each record a different game of the pool, so there are at most gameCount of them.
-  pool->gamesPlayed = static_cast<std::int16_t>(read.records.size());
-  for (size_t i = 0; i < read.records.size(); ++i) pool->results[i + 1] = read.records[i];
+  pool.gamesPlayed = static_cast<std::int16_t>(stored.records.size());
+  for (size_t i = 0; i < stored.records.size(); ++i) pool.results[i + 1] = stored.records[i];
 
-  std::vector<FileReplacement> rewritten;
-  for (FileReplacement& file : StoredFiles(*pool)) {
-    if (file.name == pool->poolName + ".RES") continue;
-    bool same = file.goes ? !files.Exists(file.name)
-                          : files.Exists(file.name) &&
-                                files.ReadFile(file.name, location::kChangeReplace) == file.bytes;
-    if (!same) {
-      rewritten.push_back(std::move(file));
-    }
+  std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
+  PoolChange rewrite{poolName, {}};
+  for (FileReplacement& file : StoredResultFiles(pool, *standings)) {
+    if (file.name == poolName + ".RES") continue;
+    bool same = file.goes ? !read.Exists(file.name)
+                          : read.Exists(file.name) &&
+                                read.ReadFile(file.name, location::kChangeReplace) == file.bytes;
+    if (!same) rewrite.files.push_back(std::move(file));
   }
-  Rebuilt rebuilt{pool->gamesPlayed, !rewritten.empty()};
-  if (!rewritten.empty()) ReplaceFiles(files, rewritten, location::kChangeReplace);
+  Rebuilt rebuilt{pool.gamesPlayed, !rewrite.files.empty()};
+  if (!rewrite.files.empty()) CommitPoolChange(files, rewrite, location::kChangeReplace);
   return rebuilt;
 }
 

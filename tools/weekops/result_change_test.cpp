@@ -8,7 +8,8 @@
 #include "pool/memory_file_system.h"
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
-#include "weekops/module_store_test_support.h"
+#include "pool/stored_pool.h"
+#include "support/stored_games.h"
 #include "weekops/pool_check.h"
 #include "weekops/week_pool.h"
 
@@ -16,8 +17,8 @@ namespace scorvane::weekops {
 namespace {
 
 using scorvane::testing::PoolBuilder;
-using testing::Entered;
 using testing::Files;
+using testing::GameResult;
 using testing::StoredByModule;
 
 // 28 teams, 20 participants, the builder's picks.
@@ -28,10 +29,10 @@ const PoolBuilder kPool;
 TEST(CorrectResultTest, WritesWhatTheModuleStoresForTheCorrectedSequence) {
   struct Case {
     const char* name;
-    std::vector<Entered> entered;
+    std::vector<GameResult> entered;
     int game;
     const char* given;
-    std::vector<Entered> corrected;
+    std::vector<GameResult> corrected;
   };
   const Case cases[] = {
       {"the other team of a game in the middle",
@@ -216,7 +217,6 @@ TEST(UndoLastResultTest, RefusesWhenNoResultIsStored) {
 TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
   const Files before = StoredByModule(kPool, {{8}, {1}, {28}});
   const Files after = StoredByModule(kPool, {{8}, {2}, {28}});
-  const std::vector<std::string> poolFiles = {"OFFICE.RES", "OFFICE.STA", "OFFICE.CUR"};
   int leftBefore = 0, leftAfter = 0;
   for (int n = 1;; ++n) {
     MemoryFileSystem files;
@@ -227,7 +227,7 @@ TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
       break;  // the n-th operation is past the last one
     } catch (const NumberedError&) {
     }
-    RecoverInterruptedStore(files, poolFiles);
+    FinishCutStore(files, kPool.name);
     Files left = files.files();
     leftBefore += left == before;
     leftAfter += left == after;
@@ -256,7 +256,7 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
     const char* name;
     const char* file;
     const char* bytes;
-    std::vector<Entered> expected;
+    std::vector<GameResult> expected;
   };
   const Case cases[] = {
       {"a winner edited by hand", "OFFICE.RES", "2,1,4\r\n3,4,7\r\n", {{2}, {3, true}}},

@@ -2,32 +2,28 @@
 
 #include "base/error_locations.h"
 #include "base/refusal.h"
-#include "pool/pool_data.h"
-#include "pool/pool_files.h"
-#include "pool/pool_lock.h"
-#include "tiebreak/tiebreak_file.h"
+#include "pool/stored_pool.h"
 
 namespace scorvane::weekops {
 
 void RecordTiebreakTotal(FileSystem& files, const std::string& poolName, int total) {
-  if (total < 0 || total > tiebreak::kMaxTiebreakTotal) {
+  if (total < 0 || total > kMaxTiebreakTotal) {
     throw Refusal("the total " + std::to_string(total) + " is not a whole number from 0 to " +
-                  std::to_string(tiebreak::kMaxTiebreakTotal));
+                  std::to_string(kMaxTiebreakTotal));
   }
   // The guesses change only while no other program writes the pool.
-  PoolLock lock = LockPool(files, poolName, location::kTiebreakLock);
-  PoolData pool;
-  pool.poolName = poolName;
-  LoadCurrent(files, pool);
-  std::optional<tiebreak::Tiebreaker> tiebreaker =
-      tiebreak::LoadTiebreaker(files, poolName, pool.participantCount);
+  StoredPool opened = OpenPoolToChange(files, poolName, {.results = false, .tiebreaker = true},
+                                       location::kTiebreakLock);
+  std::optional<Tiebreaker>& tiebreaker = opened.tiebreaker;
   if (!tiebreaker) {
     throw Refusal("the pool " + poolName +
                   " has no tiebreaker; its picks file had no last column \"Tiebreaker\" when it "
                   "was created");
   }
   tiebreaker->actualTotal = total;
-  tiebreak::StoreTiebreaker(files, poolName, *tiebreaker);
+  CommitPoolChange(files,
+                   {poolName, {{TiebreakFileName(poolName), TiebreakFileBytes(*tiebreaker)}}},
+                   location::kTiebreakStore);
 }
 
 }  // namespace scorvane::weekops

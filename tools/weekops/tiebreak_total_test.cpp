@@ -8,8 +8,8 @@
 #include "base/refusal.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_lock.h"
+#include "pool/tiebreak_file.h"
 #include "support/pool_builder.h"
-#include "tiebreak/tiebreak_file.h"
 
 namespace scorvane::weekops {
 namespace {
@@ -23,7 +23,7 @@ class TiebreakTotalTest : public ::testing::Test {
     pool.teams = 4;
     pool.participants = 3;
     pool.WriteTo(files);
-    files.Put("OFFICE.TIE", tiebreak::TiebreakFileBytes({{45, 38, 51}, std::nullopt}));
+    files.Put("OFFICE.TIE", TiebreakFileBytes({{45, 38, 51}, std::nullopt}));
   }
 
   MemoryFileSystem files;

@@ -1,17 +1,11 @@
 #include "weekops/week_pool.h"
 
 #include "base/cp437.h"
-#include "pool/pool_files.h"
+#include "pool/stored_pool.h"
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
 
 namespace scorvane::weekops {
-
-std::unique_ptr<PoolData> LoadWeekPool(FileSystem& files, const std::string& poolName) {
-  auto pool = std::make_unique<PoolData>();
-  LoadStoredPool(files, poolName, *pool, nullptr, StandingsOrder::kKeep);
-  return pool;
-}
 
 std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games) {
   auto standings = std::make_unique<StandingsTable>();
@@ -34,14 +28,6 @@ std::string TeamLabel(const PoolData& pool, int team) {
 std::string DescribeResult(const PoolData& pool, const ResultEntry& result) {
   const char* verb = result.resultKind == kResultTied ? " tied with " : " defeated ";
   return TeamLabel(pool, result.winningTeam) + verb + TeamLabel(pool, result.losingTeam);
-}
-
-int GameOfResult(const PoolData& pool, const ResultEntry& result) {
-  int team = result.winningTeam;
-  if (team < 1 || team > pool.teamCount) return 0;
-  if (result.losingTeam != Opponent(team) || result.losingTeam > pool.teamCount) return 0;
-  int game = (team + 1) / 2;
-  return game <= GameCount(pool.teamCount) ? game : 0;
 }
 
 std::vector<std::string> StoredResultLines(const PoolData& pool) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/refusal.h"
-#include "pool/file_system.h"
 #include "pool/pool_data.h"
 
 namespace scorvane::weekops {
@@ -14,10 +13,6 @@ namespace scorvane::weekops {
 // The week operations refuse a request the pool's files do not allow (no such game, nothing to
 // undo, files that disagree) with a Refusal whose subject is the pool; file failures are
 // NumberedError.
-
-// The pool as its files hold it between two stored results: the .CUR record, .DAT and, once a
-// game is stored, the gamesPlayed records of .RES, all through the module's own loaders.
-std::unique_ptr<PoolData> LoadWeekPool(FileSystem& files, const std::string& poolName);
 
 // The totals and the order after ResultLog entries 1 to `games`, reached as the results update
 // reaches them: from zero totals, each game applied and the standings sorted after it.
@@ -30,10 +25,6 @@ std::string TeamLabel(const PoolData& pool, int team);
 // A stored result in words: "BEARS defeated LIONS", or "BEARS tied with LIONS" (the first team
 // being the one entered), as the results list shows it.
 std::string DescribeResult(const PoolData& pool, const ResultEntry& result);
-
-// The game (1 to gameCount) whose teams the result names, or 0 when its teams are not the two of
-// one game of the pool.
-int GameOfResult(const PoolData& pool, const ResultEntry& result);
 
 // One line a stored result, in the order stored: "game 3: BEARS defeated LIONS".
 std::vector<std::string> StoredResultLines(const PoolData& pool);

@@ -4,13 +4,14 @@
 
 #include "pool/memory_file_system.h"
 #include "pool/pool_files.h"
-#include "weekops/module_store_test_support.h"
+#include "pool/stored_pool.h"
+#include "support/stored_games.h"
 
 namespace scorvane::weekops {
 namespace {
 
 using scorvane::testing::PoolBuilder;
-using testing::Entered;
+using testing::GameResult;
 
 // The totals and order replayed from the stored results equal those the module stored, for
 // sequences with wins of either team, ties, and games out of their order.
@@ -18,7 +19,7 @@ TEST(ReplayStandingsTest, GivesTheStandingsTheModuleStored) {
   struct Case {
     const char* name;
     int participants;
-    std::vector<Entered> results;
+    std::vector<GameResult> results;
   };
   const Case cases[] = {
       {"one win", 20, {{8}}},
@@ -36,7 +37,7 @@ TEST(ReplayStandingsTest, GivesTheStandingsTheModuleStored) {
     MemoryFileSystem files;
     testing::PutFiles(files, testing::StoredByModule(builder, c.results));
 
-    std::unique_ptr<PoolData> pool = LoadWeekPool(files, builder.name);
+    std::unique_ptr<PoolData> pool = OpenPoolToRead(files, builder.name, {}).pool;
     ASSERT_EQ(pool->gamesPlayed, static_cast<int>(c.results.size()));
     StandingsTable stored;
     LoadStandingsFile(files, *pool, stored, StandingsOrder::kFromFile);
@@ -65,7 +66,7 @@ TEST(StoredResultLinesTest, NamesEachGameWithItsWinnerAndLoserOrTheTie) {
   MemoryFileSystem files;
   testing::PutFiles(files, testing::StoredByModule(builder, {{6}, {1, true}, {4}}));
 
-  std::unique_ptr<PoolData> pool = LoadWeekPool(files, builder.name);
+  std::unique_ptr<PoolData> pool = OpenPoolToRead(files, builder.name, {}).pool;
   EXPECT_EQ(StoredResultLines(*pool),
             (std::vector<std::string>{"game 3: FOXTROT defeated \u00C4CHO",
                                       "game 1: ALPHA tied with BRAVO",

@@ -1,24 +1,23 @@
-#include "tiebreak/tiebreak_file.h"
+#include "pool/tiebreak_file.h"
 
 #include <gtest/gtest.h>
 
 #include "base/error.h"
 #include "pool/memory_file_system.h"
 
-namespace scorvane::tiebreak {
+namespace scorvane {
 namespace {
 
-TEST(TiebreakFileTest, StoredAndReadBack) {
+TEST(TiebreakFileTest, WrittenAndReadBack) {
   MemoryFileSystem files;
   EXPECT_EQ(LoadTiebreaker(files, "WEEK", 3), std::nullopt);
   Tiebreaker open{{45, 38, 51}, std::nullopt};
-  StoreTiebreaker(files, "WEEK", open);
-  EXPECT_EQ(files.Get("WEEK.TIE"), "3,-1\r\n1,45\r\n2,38\r\n3,51\r\n");
+  EXPECT_EQ(TiebreakFileBytes(open), "3,-1\r\n1,45\r\n2,38\r\n3,51\r\n");
+  files.Put(TiebreakFileName("WEEK"), TiebreakFileBytes(open));
   EXPECT_EQ(LoadTiebreaker(files, "WEEK", 3), open);
   Tiebreaker decided{{45, 38, 51}, 0};
-  StoreTiebreaker(files, "WEEK", decided);
+  files.Put("WEEK.TIE", TiebreakFileBytes(decided));
   EXPECT_EQ(LoadTiebreaker(files, "WEEK", 3), decided);
-  EXPECT_FALSE(files.Exists("WEEK.TIE.new"));
 }
 
 TEST(TiebreakFileTest, RefusesFilesThatDoNotFitThePool) {
@@ -48,4 +47,4 @@ TEST(TiebreakFileTest, RefusesFilesThatDoNotFitThePool) {
 }
 
 }  // namespace
-}  // namespace scorvane::tiebreak
+}  // namespace scorvane

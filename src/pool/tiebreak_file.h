@@ -6,7 +6,7 @@
 
 #include "pool/file_system.h"
 
-namespace scorvane::tiebreak {
+namespace scorvane {
 
 // The tiebreaker of a week: each participant's guess of the total points of the week's last game,
 // and the actual total once the operator has recorded it. The front end keeps it beside the
@@ -33,11 +33,8 @@ std::string TiebreakFileBytes(const Tiebreaker& tiebreaker);
 
 // NAME.TIE read back, or nothing when the pool has none. A file that does not follow the layout,
 // whose participant count differs from the pool's, or whose numbers lie outside their ranges,
-// throws NumberedError (error 62 or 5).
+// throws PoolFileError (error 62 or 5).
 std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& poolName,
                                          int participantCount);
 
-// Writes NAME.TIE as one step (pool/store_transaction.h). The caller holds the pool's lock.
-void StoreTiebreaker(FileSystem& files, const std::string& poolName, const Tiebreaker& tiebreaker);
-
-}  // namespace scorvane::tiebreak
+}  // namespace scorvane

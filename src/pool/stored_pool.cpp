@@ -1,0 +1,190 @@
+#include "pool/stored_pool.h"
+
+#include <array>
+#include <utility>
+
+#include "base/error.h"
+#include "base/error_locations.h"
+#include "base/refusal.h"
+
+namespace scorvane {
+
+namespace {
+
+// The files a reader of the pool reads: its own, and the store's marker beside them.
+std::vector<std::string> SnapshotFileNames(const std::string& poolName) {
+  return {poolName + ".CUR", poolName + ".DAT",          poolName + ".RES",
+          poolName + ".STA", TiebreakFileName(poolName), kStoreMarker};
+}
+
+}  // namespace
+
+std::vector<std::string> PoolFileNames(const std::string& poolName) {
+  return {poolName + ".DAT", poolName + ".CUR", poolName + ".RES",
+          poolName + ".STA", kTransferFile,     TiebreakFileName(poolName)};
+}
+
+void FinishCutStore(FileSystem& folder, const std::string& poolName) {
+  RecoverInterruptedStore(folder, PoolFileNames(poolName));
+}
+
+std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileSystem& folder,
+                                                     const std::string& poolName) {
+  auto snapshot = std::unique_ptr<PoolSnapshot>(new PoolSnapshot());
+  snapshot->poolName_ = poolName;
+  for (const std::string& name : SnapshotFileNames(poolName)) {
+    Read& read = snapshot->read_[name];
+    if (!folder.Exists(name)) {
+      read.error = error::kFileNotFound;
+      read.detail = name;
+      continue;
+    }
+    try {
+      read.bytes = folder.ReadFile(name, location::kSnapshotRead);
+    } catch (const NumberedError& failure) {
+      read.error = failure.number();
+      read.detail = failure.detail();
+    }
+  }
+  return snapshot;
+}
+
+std::string PoolSnapshot::ReadFile(const std::string& name, int location) {
+  auto it = read_.find(name);
+  if (it == read_.end()) RaiseError(error::kFileNotFound, location, name);
+  if (it->second.error != 0) RaiseError(it->second.error, location, it->second.detail);
+  return it->second.bytes;
+}
+
+bool PoolSnapshot::Exists(const std::string& name) {
+  auto it = read_.find(name);
+  return it != read_.end() && it->second.error != error::kFileNotFound;
+}
+
+void PoolSnapshot::WriteFileDurably(const std::string& name, std::string_view, int) {
+  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, name);
+}
+
+void PoolSnapshot::Rename(const std::string& from, const std::string&, int) {
+  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, from);
+}
+
+void PoolSnapshot::Remove(const std::string& name, int) {
+  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, name);
+}
+
+void PoolSnapshot::SyncDirectory(int) {
+  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused);
+}
+
+std::unique_ptr<FileLock> PoolSnapshot::TryLock(const std::string& name, int) {
+  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, name);
+}
+
+std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileSystem& folder, const std::string& poolName) {
+  return PoolSnapshot::ReadFrom(folder, poolName);
+}
+
+std::unique_ptr<PoolSnapshot> LockPoolFiles(FileSystem& folder, const std::string& poolName,
+                                            int lockLocation) {
+  PoolLock lock = LockPool(folder, poolName, lockLocation);
+  try {
+    FinishCutStore(folder, poolName);
+  } catch (const NumberedError& failure) {
+    throw PoolFileError(kStoreMarker, failure);
+  }
+  std::unique_ptr<PoolSnapshot> snapshot = PoolSnapshot::ReadFrom(folder, poolName);
+  snapshot->lock_ = std::move(lock);
+  return snapshot;
+}
+
+StoredPool LoadPool(std::unique_ptr<PoolSnapshot> files, const PoolReading& reading) {
+  StoredPool stored;
+  const std::string name = files->poolName();
+  stored.pool = std::make_unique<PoolData>();
+  stored.totals = std::make_unique<StandingsTable>();
+  PoolData& pool = *stored.pool;
+  if (reading.results) {
+    stored.recordedName = LoadStoredPool(*files, name, PoolNaming::kAsAsked, pool);
+    std::vector<ResultEntry> records(pool.results.begin() + 1,
+                                     pool.results.begin() + 1 + pool.gamesPlayed);
+    std::vector<ResultProblem> problems = ResultRecordProblems(pool, records);
+    if (!problems.empty()) {
+      throw Refusal(name + ".RES record " + std::to_string(problems.front().record) + ": " +
+                    problems.front().what);
+    }
+  } else {
+    stored.recordedName = LoadStoredPicks(*files, name, PoolNaming::kAsAsked, pool);
+  }
+  if (reading.totals && pool.gamesPlayed > 0) {
+    LoadStandingsFile(*files, pool, *stored.totals, reading.order);
+  }
+  if (reading.tiebreaker) {
+    stored.tiebreaker = LoadTiebreaker(*files, name, pool.participantCount);
+  }
+  stored.files = std::move(files);
+  return stored;
+}
+
+StoredPool OpenPoolToRead(FileSystem& folder, const std::string& poolName,
+                          const PoolReading& reading) {
+  return LoadPool(ReadPoolFiles(folder, poolName), reading);
+}
+
+StoredPool OpenPoolToChange(FileSystem& folder, const std::string& poolName,
+                            const PoolReading& reading, int lockLocation) {
+  return LoadPool(LockPoolFiles(folder, poolName, lockLocation), reading);
+}
+
+int GameOfResult(const PoolData& pool, const ResultEntry& result) {
+  int team = result.winningTeam;
+  if (team < 1 || team > pool.teamCount) return 0;
+  if (result.losingTeam != Opponent(team) || result.losingTeam > pool.teamCount) return 0;
+  int game = (team + 1) / 2;
+  return game <= GameCount(pool.teamCount) ? game : 0;
+}
+
+std::vector<ResultProblem> ResultRecordProblems(const PoolData& pool,
+                                                const std::vector<ResultEntry>& records) {
+  std::vector<ResultProblem> problems;
+  std::array<int, kMaxGames + 1> recordOfGame{};
+  for (size_t i = 0; i < records.size(); ++i) {
+    const ResultEntry& entry = records[i];
+    const int k = static_cast<int>(i) + 1;
+    if (entry.resultKind != kResultWon && entry.resultKind != kResultTied) {
+      problems.push_back({k, "result kind " + std::to_string(entry.resultKind) + " is neither " +
+                                 std::to_string(kResultWon) + " (won) nor " +
+                                 std::to_string(kResultTied) + " (tied)"});
+    }
+    int game = GameOfResult(pool, entry);
+    if (game == 0) {
+      problems.push_back({k, "teams " + std::to_string(entry.winningTeam) + " and " +
+                                 std::to_string(entry.losingTeam) + " are not a game of the pool"});
+    } else if (recordOfGame[static_cast<size_t>(game)] != 0) {
+      problems.push_back({k, "game " + std::to_string(game) + " already has its result in record " +
+                                 std::to_string(recordOfGame[static_cast<size_t>(game)])});
+    } else {
+      recordOfGame[static_cast<size_t>(game)] = k;
+    }
+  }
+  return problems;
+}
+
+std::vector<FileReplacement> StoredResultFiles(const PoolData& pool,
+                                               const StandingsTable& standings) {
+  const std::string& name = pool.poolName;
+  if (pool.gamesPlayed == 0) {
+    return {FileRemoval(name + ".RES"),
+            FileRemoval(name + ".STA"),
+            {name + ".CUR", CurrentRecordBytes(pool)}};
+  }
+  return {{name + ".RES", ResultsFileBytes(pool)},
+          {name + ".STA", StandingsFileBytes(pool, standings)},
+          {name + ".CUR", CurrentRecordBytes(pool)}};
+}
+
+void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location) {
+  ReplaceFiles(folder, change.files, location);
+}
+
+}  // namespace scorvane

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pool/file_system.h"
+#include "pool/pool_data.h"
+#include "pool/pool_files.h"
+#include "pool/pool_lock.h"
+#include "pool/store_transaction.h"
+#include "pool/tiebreak_file.h"
+
+namespace scorvane {
+
+// A stored pool, one path for every program that opens one: the list of its files, its files read
+// for a reader or, under the pool's lock, for a writer, the one sequence that loads them, the check
+// that its results are games of the pool, and the one step that changes them.
+
+// The files of the pool named poolName, the one list of them: .DAT, .CUR, .RES, .STA, the hand-over
+// file TRANSFER, and the front end's NAME.TIE (which the module never reads). A store cut short
+// may have left a copy of any of them; FinishCutStore finishes or undoes it.
+std::vector<std::string> PoolFileNames(const std::string& poolName);
+
+// For a program that holds the pool's lock: completes a replacement of the pool's files that a
+// crash cut short, or removes the copies it left (store_transaction.h).
+void FinishCutStore(FileSystem& folder, const std::string& poolName);
+
+// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE) as one program read them, each once, as a file
+// system that only reads: the loaders read from it as from the folder. A file that was missing or
+// could not be read fails here, when read, with what failed there. Opened to change, it also holds
+// the pool's lock for as long as it lives.
+class PoolSnapshot : public FileSystem {
+ public:
+  const std::string& poolName() const { return poolName_; }
+  bool locked() const { return lock_.held(); }
+
+  std::string ReadFile(const std::string& name, int location) override;
+  bool Exists(const std::string& name) override;
+  // Nothing is changed through what was read: these fail with error 70.
+  void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override;
+  void Rename(const std::string& from, const std::string& to, int location) override;
+  void Remove(const std::string& name, int location) override;
+  void SyncDirectory(int location) override;
+  std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override;
+
+ private:
+  friend std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileSystem&, const std::string&);
+  friend std::unique_ptr<PoolSnapshot> LockPoolFiles(FileSystem&, const std::string&, int);
+
+  // What reading one file gave: its bytes, or the error it failed with (53 when it was missing).
+  struct Read {
+    std::string bytes;
+    int error = 0;
+    std::string detail;
+  };
+  static std::unique_ptr<PoolSnapshot> ReadFrom(FileSystem& folder, const std::string& poolName);
+
+  std::string poolName_;
+  std::map<std::string, Read> read_;
+  PoolLock lock_;
+};
+
+// The pool's files read, for a program that only reads them; nothing is written.
+std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileSystem& folder, const std::string& poolName);
+// The pool's files read for a program that changes them: the pool's lock taken (PoolInUse while
+// another program has it), then a store cut short finished or undone, then the files read.
+std::unique_ptr<PoolSnapshot> LockPoolFiles(FileSystem& folder, const std::string& poolName,
+                                            int lockLocation);
+
+// What a program loads of a stored pool beyond .CUR and .DAT.
+struct PoolReading {
+  bool results = true;  // the gamesPlayed records of .RES, each a game of the pool
+  bool totals = false;  // the .STA totals (all 0 before the first game)
+  StandingsOrder order = StandingsOrder::kKeep;  // with totals: whether .STA's order is taken
+  bool tiebreaker = false;                       // NAME.TIE, when the pool has one
+};
+
+// A stored pool as one program opened it.
+struct StoredPool {
+  std::unique_ptr<PoolSnapshot> files;  // what was read; holds the lock when opened to change
+  std::unique_ptr<PoolData> pool;       // pool->poolName is the name the pool was opened by
+  std::unique_ptr<StandingsTable> totals;
+  std::optional<Tiebreaker> tiebreaker;
+  std::string recordedName;  // the pool name the .CUR record holds
+};
+
+// Loads the pool from its files read, in the one sequence (LoadStoredPool, every file named after
+// the pool asked for), then what `reading` asks for. Throws PoolFileError naming the file that does
+// not load, and Refusal naming the .RES record when the stored results are not games of the pool
+// ("OFFICE.RES record 2: game 1 already has its result in record 1").
+StoredPool LoadPool(std::unique_ptr<PoolSnapshot> files, const PoolReading& reading);
+// ReadPoolFiles, then LoadPool.
+StoredPool OpenPoolToRead(FileSystem& folder, const std::string& poolName,
+                          const PoolReading& reading);
+// LockPoolFiles, then LoadPool.
+StoredPool OpenPoolToChange(FileSystem& folder, const std::string& poolName,
+                            const PoolReading& reading, int lockLocation);
+
+// The game (1 to gameCount) whose two teams the result names, or 0 when they are not the two teams
+// of one game of the pool.
+int GameOfResult(const PoolData& pool, const ResultEntry& result);
+
+// One stored result that is not a game of the pool: its record (from 1) and what is wrong.
+struct ResultProblem {
+  int record = 0;
+  std::string what;
+  bool operator==(const ResultProblem&) const = default;
+};
+
+// The check of .RES records, record by record: each a game of the pool (a team and its opponent,
+// both of the pool's teams), a win or a tie, and no game with a second result.
+std::vector<ResultProblem> ResultRecordProblems(const PoolData& pool,
+                                                const std::vector<ResultEntry>& records);
+
+// The files that storing the pool's results replaces: .RES with ResultLog entries 1 to
+// gamesPlayed, .STA with the totals in standings order and .CUR, named after pool.poolName; with
+// no game stored, .RES and .STA go and .CUR stays, as set-up leaves a pool.
+std::vector<FileReplacement> StoredResultFiles(const PoolData& pool,
+                                               const StandingsTable& standings);
+
+// One change of a pool's files. Every program that changes a pool (the module's store of a game,
+// set-up, correct, undo, rebuild, tiebreak) makes it through CommitPoolChange, so that what goes
+// with every change joins its one step in one place.
+struct PoolChange {
+  std::string poolName;
+  std::vector<FileReplacement> files;  // replaced (or removed) in this order
+};
+
+// Makes the change as one step (ReplaceFiles). The caller holds the pool's lock.
+void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location);
+
+}  // namespace scorvane

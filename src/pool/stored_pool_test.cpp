@@ -1,0 +1,166 @@
+#include "pool/stored_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/error.h"
+#include "base/refusal.h"
+#include "pool/memory_file_system.h"
+
+namespace scorvane {
+namespace {
+
+// Three games (teams 1-6) and two participants; game 1 won by team 1, game 2 tied.
+void PutPlayedPool(MemoryFileSystem& files) {
+  files.Put("OFFICE.CUR", "2,6,2,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n");
+  files.Put("OFFICE.DAT",
+            "\"A\",\"A\"\r\n\"B\",\"B\"\r\n\"C\",\"C\"\r\n\"D\",\"D\"\r\n\"E\",\"E\"\r\n"
+            "\"F\",\"F\"\r\n\"ANN\",1,3,3,2,5,1\r\n\"BOB\",2,3,4,1,6,2\r\n"
+            "\"S\",\"1\",\"2\",\"3\",\"C1\",\"C2\"\r\n");
+  files.Put("OFFICE.RES", "1,2,4\r\n3,4,7\r\n");
+  files.Put("OFFICE.STA", "1,3,2,4\r\n2,0,4,2\r\n");
+}
+
+// Every file of a pool: a copy that a store cut short before its marker left is removed, and one
+// that a whole marker names is put in its place. A file missing from the one list fails its row.
+TEST(FinishCutStoreTest, CoversEveryFileOfThePool) {
+  for (const char* file :
+       {"OFFICE.DAT", "OFFICE.CUR", "OFFICE.RES", "OFFICE.STA", "TRANSFER", "OFFICE.TIE"}) {
+    SCOPED_TRACE(file);
+    const std::string copy = std::string(file) + kCopySuffix;
+    MemoryFileSystem leftover;
+    leftover.Put(file, "old");
+    leftover.Put(copy, "new");
+    FinishCutStore(leftover, "OFFICE");
+    EXPECT_EQ(leftover.files(), (std::map<std::string, std::string>{{file, "old"}}));
+
+    MemoryFileSystem marked;
+    marked.Put(file, "old");
+    marked.Put(copy, "new");
+    marked.Put(kStoreMarker, std::string(file) + "\n/\n");
+    FinishCutStore(marked, "OFFICE");
+    EXPECT_EQ(marked.files(), (std::map<std::string, std::string>{{file, "new"}}));
+  }
+}
+
+// What the one path refuses names the file and, for a result, its record: a file that does not
+// load as a PoolFileError, results that are not games of the pool as a Refusal.
+TEST(OpenPoolToReadTest, RefusesNamingTheFileAndTheRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> spoil;
+    PoolReading reading;
+    std::string refusal;
+  };
+  auto put = [](const char* file, const char* bytes) {
+    return [=](MemoryFileSystem& files) { files.Put(file, bytes); };
+  };
+  const Case cases[] = {
+      {"no .DAT",
+       [](MemoryFileSystem& files) { files.Remove("OFFICE.DAT", 0); },
+       {},
+       "OFFICE.DAT is missing"},
+      {".CUR cut short",
+       put("OFFICE.CUR", "2,6,2,\"OFFICE\""),
+       {},
+       "OFFICE.CUR ends before its last record"},
+      {"a team beyond the pool",
+       put("OFFICE.RES", "1,2,4\r\n7,8,4\r\n"),
+       {},
+       "OFFICE.RES record 2: teams 7 and 8 are not a game of the pool"},
+      {"teams of two games",
+       put("OFFICE.RES", "2,3,4\r\n3,4,7\r\n"),
+       {},
+       "OFFICE.RES record 1: teams 2 and 3 are not a game of the pool"},
+      {"a game twice",
+       put("OFFICE.RES", "1,2,4\r\n2,1,7\r\n"),
+       {},
+       "OFFICE.RES record 2: game 1 already has its result in record 1"},
+      {"a kind neither won nor tied",
+       put("OFFICE.RES", "1,2,4\r\n3,4,5\r\n"),
+       {},
+       "OFFICE.RES record 2: result kind 5 is neither 4 (won) nor 7 (tied)"},
+      {"totals asked for, .STA cut short",
+       put("OFFICE.STA", "1,3,2,4\r\n"),
+       {.totals = true},
+       "OFFICE.STA ends before its last record"},
+      {"a tiebreaker of other participants",
+       put("OFFICE.TIE", "3,-1\r\n1,4\r\n2,5\r\n3,6\r\n"),
+       {.tiebreaker = true},
+       "OFFICE.TIE holds a count, team or participant outside the pool"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    PutPlayedPool(files);
+    c.spoil(files);
+    try {
+      OpenPoolToRead(files, "OFFICE", c.reading);
+      ADD_FAILURE() << "not refused";
+    } catch (const PoolFileError& failure) {
+      EXPECT_EQ(failure.file() + " " + failure.problem(), c.refusal);
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(refusal.what(), c.refusal);
+    }
+  }
+}
+
+TEST(OpenPoolToReadTest, LoadsWhatIsAskedForAndWritesNothing) {
+  MemoryFileSystem files;
+  PutPlayedPool(files);
+  files.Put("OFFICE.TIE", "2,40\r\n1,38\r\n2,45\r\n");
+  const auto before = files.files();
+
+  StoredPool plain = OpenPoolToRead(files, "OFFICE", {});
+  EXPECT_EQ(plain.pool->gamesPlayed, 2);
+  EXPECT_EQ(plain.pool->results[2], (ResultEntry{3, 4, 7}));
+  EXPECT_EQ(plain.totals->pointsScored[1], 0) << "the totals are read only when asked for";
+  EXPECT_EQ(plain.tiebreaker, std::nullopt);
+  EXPECT_FALSE(plain.files->locked());
+
+  StoredPool full = OpenPoolToRead(
+      files, "OFFICE", {.totals = true, .order = StandingsOrder::kFromFile, .tiebreaker = true});
+  EXPECT_EQ(full.totals->pointsScored[1], 3);
+  EXPECT_EQ(full.totals->standingsOrder[2], 2);
+  EXPECT_EQ(full.tiebreaker, (Tiebreaker{{38, 45}, 40}));
+  EXPECT_EQ(files.files(), before);
+
+  // Before the first game there is no .RES or .STA to read, and every total is 0.
+  MemoryFileSystem fresh;
+  PutPlayedPool(fresh);
+  fresh.Put("OFFICE.CUR", "2,6,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n");
+  fresh.Remove("OFFICE.RES", 0);
+  fresh.Remove("OFFICE.STA", 0);
+  StoredPool unplayed = OpenPoolToRead(fresh, "OFFICE", {.totals = true});
+  EXPECT_EQ(unplayed.pool->gamesPlayed, 0);
+  EXPECT_EQ(unplayed.totals->pointsLost[2], 0);
+}
+
+// A writer opens the pool under its lock, after finishing what a store cut short left.
+TEST(OpenPoolToChangeTest, LocksThenFinishesACutStoreThenLoads) {
+  MemoryFileSystem files;
+  PutPlayedPool(files);
+  files.Put("OFFICE.RES.new", "1,2,4\r\n3,4,7\r\n6,5,4\r\n");
+  files.Put("OFFICE.CUR.new", "2,6,3,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n");
+  files.Put("OFFICE.STA.new", "1,3,2,4\r\n2,2,4,2\r\n");
+  files.Put(kStoreMarker, "OFFICE.RES\nOFFICE.STA\nOFFICE.CUR\n/\n");
+  {
+    StoredPool opened = OpenPoolToChange(files, "OFFICE", {.totals = true}, 0);
+    EXPECT_TRUE(opened.files->locked());
+    EXPECT_TRUE(files.LockHeld(kPoolLockFile));
+    EXPECT_EQ(opened.pool->gamesPlayed, 3);
+    EXPECT_EQ(opened.totals->pointsScored[2], 2);
+    EXPECT_FALSE(files.Exists(kStoreMarker));
+    EXPECT_THROW(OpenPoolToChange(files, "OFFICE", {}, 0), PoolInUse);
+  }
+  EXPECT_FALSE(files.LockHeld(kPoolLockFile));
+
+  files.HoldLockElsewhere(kPoolLockFile);
+  files.Put("OFFICE.TIE.new", "left by a cut store");
+  EXPECT_THROW(OpenPoolToChange(files, "OFFICE", {}, 0), PoolInUse);
+  EXPECT_TRUE(files.Exists("OFFICE.TIE.new")) << "nothing is touched without the lock";
+}
+
+}  // namespace
+}  // namespace scorvane
