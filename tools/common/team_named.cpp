@@ -44,7 +44,8 @@ std::optional<int> NumberWritten(std::string_view text, bool& marked) {
 
 // "team 4 (Pinecrest Elks)".
 std::string Team(const PoolData& pool, int team) {
-  return "team " + std::to_string(team) + " (" + TeamText(pool, team) + ")";
+  const std::string number = "team " + std::to_string(team);
+  return team >= 1 && team <= LastTeam(pool) ? number + " (" + TeamText(pool, team) + ")" : number;
 }
 
 // "game 2 (Redrock Miners v Pinecrest Elks)".
@@ -55,18 +56,31 @@ std::string Game(const PoolData& pool, int game) {
   return "game " + std::to_string(game) + " (" + name(2 * game - 1) + " v " + name(2 * game) + ")";
 }
 
+// What an ambiguous text could be, each team (or game) once, as a refusal says it:
 // "\"3\" could be team 3 (...) or team 4 (...); write #3 for team 3 or #4 for team 4".
-std::string CouldBe(std::string_view text, const std::vector<std::pair<int, std::string>>& readings,
-                    const std::string& kind) {
-  std::string could, write;
-  for (size_t i = 0; i < readings.size(); ++i) {
-    const std::string separator = i == 0 ? "" : i + 1 == readings.size() ? " or " : ", ";
-    const std::string number = std::to_string(readings[i].first);
-    could += separator + readings[i].second;
-    write += separator + "#" + number + " for " + kind + " " + number;
+class Readings {
+ public:
+  void Add(int number, std::string label) {
+    for (const auto& reading : readings_) {
+      if (reading.first == number) return;
+    }
+    readings_.emplace_back(number, std::move(label));
   }
-  return "\"" + std::string(text) + "\" could be " + could + "; write " + write;
-}
+
+  std::string Text(std::string_view text, const std::string& kind) const {
+    std::string could, write;
+    for (size_t i = 0; i < readings_.size(); ++i) {
+      const std::string separator = i == 0 ? "" : i + 1 == readings_.size() ? " or " : ", ";
+      const std::string number = std::to_string(readings_[i].first);
+      could += separator + readings_[i].second;
+      write += separator + "#" + number + " for " + kind + " " + number;
+    }
+    return "\"" + std::string(text) + "\" could be " + could + "; write " + write;
+  }
+
+ private:
+  std::vector<std::pair<int, std::string>> readings_;
+};
 
 }  // namespace
 
@@ -123,29 +137,17 @@ GameLookup GameNamed(const PoolData& pool, std::string_view text) {
 }
 
 std::string AmbiguityText(const PoolData& pool, std::string_view text, const TeamLookup& lookup) {
-  std::vector<std::pair<int, std::string>> readings;
-  auto add = [&](int team) {
-    for (const auto& reading : readings) {
-      if (reading.first == team) return;
-    }
-    readings.emplace_back(team, Team(pool, team));
-  };
-  if (lookup.number) add(*lookup.number);
-  for (int team : lookup.named) add(team);
-  return CouldBe(text, readings, "team");
+  Readings readings;
+  if (lookup.number) readings.Add(*lookup.number, Team(pool, *lookup.number));
+  for (int team : lookup.named) readings.Add(team, Team(pool, team));
+  return readings.Text(text, "team");
 }
 
 std::string AmbiguityText(const PoolData& pool, std::string_view text, const GameLookup& lookup) {
-  std::vector<std::pair<int, std::string>> readings;
-  auto add = [&](int game) {
-    for (const auto& reading : readings) {
-      if (reading.first == game) return;
-    }
-    readings.emplace_back(game, Game(pool, game));
-  };
-  if (lookup.number) add(*lookup.number);
-  for (int team : lookup.named) add(GameOf(team));
-  return CouldBe(text, readings, "game");
+  Readings readings;
+  if (lookup.number) readings.Add(*lookup.number, Game(pool, *lookup.number));
+  for (int team : lookup.named) readings.Add(GameOf(team), Game(pool, GameOf(team)));
+  return readings.Text(text, "game");
 }
 
 }  // namespace scorvane::common

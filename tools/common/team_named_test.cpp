@@ -5,18 +5,18 @@
 namespace scorvane::common {
 namespace {
 
-// Three games; "Lions" is team 3's name and team 4's short name, "Gull" team 5's name and team
-// 1's short name.
+// Four games. "Lions" is team 3's name and team 4's short name, "Gull" team 5's name and team 1's
+// short name; game 4's teams are named "2" and "7".
 PoolData SmallPool() {
   PoolData pool;
-  const char* teams[][2] = {{"Harbor Gulls", "GULL"}, {"Lakeside Otters", "OTTR"},
-                            {"Lions", "LION"},        {"Tigers", "Lions"},
-                            {"Gull", "HGUL"},         {"Pinecrest Elks", "ELKS"}};
-  for (size_t t = 1; t <= 6; ++t) {
+  const char* teams[][2] = {
+      {"Harbor Gulls", "GULL"}, {"Lakeside Otters", "OTTR"}, {"Lions", "LION"}, {"Tigers", "Lions"},
+      {"Gull", "HGUL"},         {"Pinecrest Elks", "ELKS"},  {"2", "TWO"},      {"7", "SEVN"}};
+  for (size_t t = 1; t <= 8; ++t) {
     pool.teamName[t] = teams[t - 1][0];
     pool.teamShortName[t] = teams[t - 1][1];
   }
-  pool.teamCount = 6;
+  pool.teamCount = 8;
   return pool;
 }
 
@@ -29,17 +29,22 @@ TEST(TeamNamedTest, ByNumberNameOrShortName) {
     bool ambiguous;
     std::vector<int> elsewhere;
   } cases[] = {
-      {"number", "2", 0, 2, false, {}},
+      {"number", "2", 1, 2, false, {7}},
       {"name in any case", "harbor GULLS", 0, 1, false, {}},
       {"short name", "ottr", 0, 2, false, {}},
       {"number with a leading zero", "02", 1, 2, false, {}},
       {"number of another game", "3", 1, 0, false, {}},
-      {"number beyond the teams", "7", 0, 0, false, {}},
+      {"number beyond the teams", "9", 0, 0, false, {}},
       {"part of a name", "Pinecrest", 1, 0, false, {}},
       {"short name of another game", "ELKS", 1, 0, false, {6}},
       {"two teams of the game", "lions", 2, 0, true, {}},
       {"two teams of the pool", "Lions", 0, 0, true, {}},
       {"the game's team, another game's name", "gull", 1, 1, false, {5}},
+      {"one team's number, the other's name", "7", 4, 0, true, {}},
+      {"a number and a name in the pool", "2", 0, 0, true, {}},
+      {"marked: the number", "#7", 4, 7, false, {}},
+      {"marked, the team named so", "#8", 4, 8, false, {}},
+      {"marked, of another game", "#7", 1, 0, false, {}},
       {"no team", "Bears", 0, 0, false, {}},
       {"blank", "", 0, 0, false, {}},
   };
@@ -53,6 +58,8 @@ TEST(TeamNamedTest, ByNumberNameOrShortName) {
   EXPECT_EQ(AmbiguityText(pool, "lions", TeamNamed(pool, "lions", 2)),
             "\"lions\" could be team 3 (Lions) or team 4 (Tigers); write #3 for team 3 or #4 for "
             "team 4");
+  EXPECT_EQ(AmbiguityText(pool, "7", TeamNamed(pool, "7", 4)),
+            "\"7\" could be team 7 (2) or team 8 (7); write #7 for team 7 or #8 for team 8");
 }
 
 TEST(TeamNamedTest, GamesByNumberOrByATeam) {
@@ -63,11 +70,14 @@ TEST(TeamNamedTest, GamesByNumberOrByATeam) {
     bool ambiguous;
   } cases[] = {
       {"number", "3", 3, false},
-      {"number beyond the games", "4", 0, false},
+      {"number beyond the games", "5", 0, false},
       {"zero", "0", 0, false},
       {"a team", "pinecrest elks", 3, false},
       {"both teams of one game", "Lions", 2, false},
       {"teams of two games", "GULL", 0, true},
+      {"a game's number, another game's team", "2", 0, true},
+      {"marked: the number", "#2", 2, false},
+      {"beyond the games, so the name does not count", "7", 0, false},
       {"no team", "Bears", 0, false},
   };
   const PoolData pool = SmallPool();
@@ -79,54 +89,9 @@ TEST(TeamNamedTest, GamesByNumberOrByATeam) {
   EXPECT_EQ(AmbiguityText(pool, "GULL", GameNamed(pool, "GULL")),
             "\"GULL\" could be game 1 (Harbor Gulls v Lakeside Otters) or game 3 (Gull v Pinecrest "
             "Elks); write #1 for game 1 or #3 for game 3");
-}
-
-// Team 4 is named "3" and team 6 "2": plain digits that are also another team's name could be
-// either; "#" makes them the number.
-TEST(TeamNamedTest, DigitsThatAreAlsoANameAreAmbiguousUnlessMarked) {
-  PoolData pool = SmallPool();
-  pool.teamName[4] = "3";
-  pool.teamName[6] = "2";
-  struct Case {
-    const char* name;
-    std::string text;
-    int game;
-    int team;
-    bool ambiguous;
-  } cases[] = {
-      {"the number and the other team's name", "3", 2, 0, true},
-      {"the same in the whole pool", "3", 0, 0, true},
-      {"marked: the number", "#3", 2, 3, false},
-      {"the named team by its number", "#4", 2, 4, false},
-      {"marked, of another game", "#3", 1, 0, false},
-      {"a name of another game does not count", "2", 1, 2, false},
-      {"but in the whole pool it does", "2", 0, 0, true},
-      {"digits nobody is named", "4", 2, 4, false},
-  };
-  for (const Case& c : cases) {
-    TeamLookup lookup = TeamNamed(pool, c.text, c.game);
-    EXPECT_EQ(lookup.team, c.team) << c.name;
-    EXPECT_EQ(lookup.ambiguous, c.ambiguous) << c.name;
-  }
-  EXPECT_EQ(AmbiguityText(pool, "3", TeamNamed(pool, "3", 2)),
-            "\"3\" could be team 3 (Lions) or team 4 (3); write #3 for team 3 or #4 for team 4");
-
-  struct GameCase {
-    const char* name;
-    std::string text;
-    int game;
-    bool ambiguous;
-  } games[] = {
-      {"game 2 by number, or game 3 by team 6's name", "2", 0, true},
-      {"game 3 by number, or game 2 by team 4's name", "3", 0, true},
-      {"marked: the number", "#2", 2, false},
-      {"a name of both teams of one game", "lions", 2, false},
-  };
-  for (const GameCase& c : games) {
-    GameLookup lookup = GameNamed(pool, c.text);
-    EXPECT_EQ(lookup.game, c.game) << c.name;
-    EXPECT_EQ(lookup.ambiguous, c.ambiguous) << c.name;
-  }
+  EXPECT_EQ(AmbiguityText(pool, "2", GameNamed(pool, "2")),
+            "\"2\" could be game 2 (Lions v Tigers) or game 4 (2 v 7); write #2 for game 2 or #4 "
+            "for game 4");
 }
 
 }  // namespace
