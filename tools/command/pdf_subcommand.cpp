@@ -104,8 +104,12 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
     lock = LockThePrinterFolder(request.folder);
   }
   SpoolReport report;
-  // A file is listed as soon as it is complete: a followed FIFO is converted without end.
-  report.written = [&](const std::string& path) { environment.out << path << std::endl; };
+  // A file is listed as soon as it is complete: a followed FIFO is converted without end, and
+  // stops once the list cannot be written.
+  report.written = [&](const std::string& path) {
+    environment.out << path << '\n';
+    RequireOutput(environment);
+  };
   report.warn = [&](const std::string& warning) {
     environment.err << "scorvane-pool: " << warning << '\n';
   };

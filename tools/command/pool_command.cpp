@@ -19,9 +19,13 @@ CLI::App& Subcommands::Add(const std::string& name, const std::string& descripti
 int Subcommands::RunChosen() {
   std::vector<CLI::App*> chosen = app_.get_subcommands();
   if (chosen.empty()) return kStatusUsage;
+  return Run(actions_.at(chosen.front()));
+}
+
+int Subcommands::Run(const std::function<int()>& action) {
   std::ostream& err = environment_.err;
   try {
-    return actions_.at(chosen.front())();
+    return action();
   } catch (const Refusal& refusal) {
     if (refusal.listing().empty()) err << "scorvane-pool: " << refusal.Reason() << '\n';
     for (const std::string& line : refusal.listing()) err << line << '\n';
@@ -33,6 +37,26 @@ int Subcommands::RunChosen() {
   }
   return kStatusFailed;
 }
+
+void RequireOutput(CommandEnvironment& environment) {
+  environment.out.flush();
+  if (environment.out) return;
+  std::string reason = environment.outputLost ? environment.outputLost() : std::string();
+  throw Refusal("the output cannot be written" + (reason.empty() ? "" : ": " + reason));
+}
+
+namespace {
+
+// The command's status once its output is known to be written: a failed output fails the
+// command, whatever it did before.
+int WithOutputChecked(int status, Subcommands& subcommands) {
+  return subcommands.Run([&] {
+    RequireOutput(subcommands.environment());
+    return status;
+  });
+}
+
+}  // namespace
 
 int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment) {
   CLI::App app("The front end of a Scorvane pool.", "scorvane-pool");
@@ -58,9 +82,12 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error, environment.out, environment.err) == 0 ? 0 : kStatusUsage;
+    return WithOutputChecked(
+        app.exit(error, environment.out, environment.err) == 0 ? 0 : kStatusUsage, subcommands);
   }
-  return subcommands.RunChosen();
+  int status = subcommands.RunChosen();
+  int written = WithOutputChecked(0, subcommands);
+  return status != 0 ? status : written;
 }
 
 }  // namespace scorvane::command

@@ -22,7 +22,17 @@ struct CommandEnvironment {
   std::function<int(const std::string& modulePath)> startModule;
   // The module started when no --module is given: the one beside this command.
   std::string defaultModule = "scorvane";
+  // Called when out could not be written: throws away what is left of the output, takes back what
+  // it left in a plain file (a redirection) and returns why it failed ("No space left on
+  // device"). Tests, whose out is a string, leave it empty.
+  std::function<std::string()> outputLost = {};
 };
+
+// Flushes out; when the output could not be written (now or at an earlier flush), refuses with
+// the reason, since whatever the command does next is lost too. Every subcommand's output is
+// checked so at the end; a subcommand that flushes along the way (each PDF file listed as soon as
+// it is made) checks at each flush.
+void RequireOutput(CommandEnvironment& environment);
 
 // The subcommands of one command line. Each subcommand registers itself with one function
 // (AddCreateSubcommand, ...): it adds its options and an action that runs once the whole line
@@ -41,6 +51,8 @@ class Subcommands {
   // The action of the subcommand that was parsed; its status, or 1 after a refusal or a failure
   // (the reason on err).
   int RunChosen();
+  // Runs an action as RunChosen runs the chosen one.
+  int Run(const std::function<int()>& action);
 
  private:
   CLI::App& app_;

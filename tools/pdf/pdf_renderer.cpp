@@ -2,10 +2,16 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace scorvane {
@@ -161,14 +167,76 @@ class PageDrawer {
   FontWeight bold_;
 };
 
+// A PDF file written beside its place under a new name and renamed over it once complete, so
+// that a failed write (a full disk) leaves neither part of a file nor a lost old one. The new
+// file is made with O_EXCL: nothing is written through a link that stood there.
+class PdfFileOutput {
+ public:
+  explicit PdfFileOutput(const std::string& path) : path_(path), temporary_(path + ".XXXXXX") {
+    fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd_ < 0) throw PdfWriteError(path_ + ": " + std::strerror(errno));
+  }
+  ~PdfFileOutput() {
+    if (fd_ >= 0) close(fd_);
+    if (!committed_) unlink(temporary_.c_str());
+  }
+  PdfFileOutput(const PdfFileOutput&) = delete;
+  PdfFileOutput& operator=(const PdfFileOutput&) = delete;
+
+  // cairo's write function: the bytes to the new file, the first failure kept.
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto& output = *static_cast<PdfFileOutput*>(closure);
+    while (output.error_ == 0 && length > 0) {
+      ssize_t wrote = write(output.fd_, data, length);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        output.error_ = wrote < 0 ? errno : EIO;
+        break;
+      }
+      data += wrote;
+      length -= static_cast<unsigned int>(wrote);
+    }
+    return output.error_ == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  // Why the bytes could not be written, or what cairo said.
+  std::string Failure(cairo_status_t status) const {
+    return path_ + ": " + (error_ != 0 ? std::strerror(error_) : cairo_status_to_string(status));
+  }
+
+  // The complete file takes its place. cairo does not always pass a failed write on, so the
+  // failure kept here is asked too.
+  void Commit() {
+    if (error_ != 0) throw PdfWriteError(Failure(CAIRO_STATUS_WRITE_ERROR));
+    int closed = close(fd_);
+    fd_ = -1;
+    if (closed != 0) throw PdfWriteError(path_ + ": " + std::strerror(errno));
+    // mkostemp makes the file for its owner alone; a PDF is for anyone to read, as fopen's is.
+    mode_t mask = umask(0);
+    umask(mask);
+    chmod(temporary_.c_str(), 0666 & ~mask);
+    if (rename(temporary_.c_str(), path_.c_str()) != 0) {
+      throw PdfWriteError(path_ + ": " + std::strerror(errno));
+    }
+    committed_ = true;
+  }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool committed_ = false;
+};
+
 }  // namespace
 
 void WritePrintoutPdf(const Printout& printout, const std::string& path) {
-  SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), kPagePointsWide, kPagePointsHigh));
+  PdfFileOutput file(path);
+  SurfacePtr surface(cairo_pdf_surface_create_for_stream(&PdfFileOutput::Write, &file,
+                                                         kPagePointsWide, kPagePointsHigh));
   auto check = [&](cairo_status_t status) {
-    if (status != CAIRO_STATUS_SUCCESS) {
-      throw PdfWriteError(path + ": " + cairo_status_to_string(status));
-    }
+    if (status != CAIRO_STATUS_SUCCESS) throw PdfWriteError(file.Failure(status));
   };
   check(cairo_surface_status(surface.get()));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "scorvane-pool pdf");
@@ -184,6 +252,8 @@ void WritePrintoutPdf(const Printout& printout, const std::string& path) {
   cr.reset();
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()));
+  surface.reset();
+  file.Commit();
 }
 
 void ReleaseFontCaches() {
