@@ -44,13 +44,45 @@ size_t EditDistanceIgnoringCase(std::string_view from, std::string_view to) {
   return previous[to.size()];
 }
 
-std::string Listed(const std::vector<int>& values) {
-  std::string text;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += i + 1 == values.size() ? " and " : ", ";
-    text += std::to_string(values[i]);
+std::string Listed(const std::vector<std::string>& items) {
+  std::string list;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += i + 1 == items.size() ? " and " : ", ";
+    list += items[i];
   }
-  return text;
+  return list;
+}
+
+std::string Listed(const std::vector<int>& values) {
+  std::vector<std::string> items;
+  for (int value : values) items.push_back(std::to_string(value));
+  return Listed(items);
+}
+
+std::string HtmlEscaped(std::string_view utf8) {
+  std::string escaped;
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
 }
 
 }  // namespace scorvane::common

@@ -23,7 +23,12 @@ std::string LowerCase(std::string_view text);
 // A to Z compared without case (bytes, which is close enough for a suggestion).
 size_t EditDistanceIgnoringCase(std::string_view from, std::string_view to);
 
-// Numbers as a sentence lists them: "2", "2 and 5", "2, 5 and 7".
+// Items as a sentence lists them: "A", "A and B", "A, B and C"; numbers the same: "2, 5 and 7".
+std::string Listed(const std::vector<std::string>& items);
 std::string Listed(const std::vector<int>& values);
+
+// A UTF-8 text made safe for HTML element content and for attribute values in double or single
+// quotes: & < > " ' become character references.
+std::string HtmlEscaped(std::string_view utf8);
 
 }  // namespace scorvane::common

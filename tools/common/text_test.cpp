@@ -24,9 +24,12 @@ TEST(TextTest, LettersAToZMatchInEitherCase) {
   EXPECT_EQ(Trimmed(" \t "), "");
   EXPECT_EQ(EditDistanceIgnoringCase("Gulls", "GULS"), 1u);
   EXPECT_EQ(EditDistanceIgnoringCase("Otters", "Gulls"), 5u);
-  EXPECT_EQ(Listed({2}), "2");
-  EXPECT_EQ(Listed({2, 5}), "2 and 5");
-  EXPECT_EQ(Listed({2, 5, 7}), "2, 5 and 7");
+  EXPECT_EQ(Listed(std::vector<int>{2}), "2");
+  EXPECT_EQ(Listed(std::vector<int>{2, 5}), "2 and 5");
+  EXPECT_EQ(Listed(std::vector<int>{2, 5, 7}), "2, 5 and 7");
+  EXPECT_EQ(Listed(std::vector<std::string>{"Ann", "Bea"}), "Ann and Bea");
+  EXPECT_EQ(HtmlEscaped("<a href='x'>\"&amp;\"</a>"),
+            "&lt;a href=&#39;x&#39;&gt;&quot;&amp;amp;&quot;&lt;/a&gt;");
 }
 
 TEST(TextTest, Utf8CountsAndCutsCharactersNotBytes) {

@@ -1,6 +1,6 @@
 #include "picks/pick_form.h"
 
-#include "export/web_text.h"
+#include "common/text.h"
 #include "picks/pick_form_assets.inc"
 #include "picks/secrets.h"
 #include "picks/submission.h"
@@ -9,7 +9,7 @@ namespace scorvane::picks {
 
 namespace {
 
-using exporting::HtmlEscaped;
+using common::HtmlEscaped;
 
 std::string Quoted(std::string_view utf8) { return ScriptString(utf8); }
 
