@@ -24,6 +24,8 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "scorvane-export-page-"));
 const weekPage = path.join(scratch, "out", "LARGEST.html");
 const seasonPage = path.join(scratch, "out", "season.html");
 const hostilePage = path.join(scratch, "hostile", "out", "HOSTILE.html");
+// Played to the end, two participants equal on points, the tiebreaker's total not recorded.
+const awaitingPage = path.join(scratch, "awaiting", "out", "HOSTILE.html");
 const kWeeks = 18;
 let browser;
 
@@ -39,6 +41,10 @@ before(async () => {
   execFileSync(fixture, [path.join(scratch, "hostile")]);
   execFileSync(poolCommand, ["export", "--dir", path.join(scratch, "hostile"), "--out",
                              path.dirname(hostilePage)]);
+  fs.mkdirSync(path.join(scratch, "awaiting"));
+  execFileSync(fixture, ["--finished", path.join(scratch, "awaiting")]);
+  execFileSync(poolCommand, ["export", "--dir", path.join(scratch, "awaiting"), "--out",
+                             path.dirname(awaitingPage)]);
   const out = path.join(scratch, "out");
   execFileSync(poolCommand, ["export", "--dir", weeks[0], "--out", out]);
   execFileSync(poolCommand, ["season", "--drop", "1", "--out", out, ...weeks]);
@@ -123,6 +129,27 @@ async function cellsUnder(page, table, headers, rows = 3) {
   return found;
 }
 
+// The held columns of a table scrolled sideways: the name stands beside the place, not over it,
+// and the place's text is whole.
+async function assertPlaceBesideName(page, table) {
+  const rows = await page.evaluate((table) => {
+    const box = (cell) => {
+      const b = cell.getBoundingClientRect();
+      return { left: b.left, right: b.right, cut: cell.scrollWidth > cell.clientWidth };
+    };
+    return [...document.querySelectorAll(`${table} tr`)].slice(0, 4).map((row) => ({
+      place: box(row.querySelector(".place")),
+      name: box(row.querySelector(".name")),
+      text: row.querySelector(".place").textContent,
+    }));
+  }, table);
+  for (const row of rows) {
+    assert.ok(row.name.left >= row.place.right - 0.5,
+              `the name at ${row.name.left} covers place "${row.text}" (to ${row.place.right})`);
+    assert.equal(row.place.cut, false, `place "${row.text}" cut`);
+  }
+}
+
 // No two labels of the chart's axis overlap, each is at least 10 px tall, and every text of every
 // chart lies inside its chart.
 async function assertChartsReadable(page) {
@@ -191,8 +218,16 @@ describe("the week's page", () => {
     assertInView(scrolled["Name"], PHONE, "name, scrolled");
     assertInView(scrolled["Place"], PHONE, "place, scrolled");
     assertInView(scrolled["Best possible"], PHONE, "best possible, scrolled");
+    await assertPlaceBesideName(page, "table.standings");
     assert.equal((await frameState(page, 0)).shade, 0, "the sign stays at the end");
     assert.deepEqual(page.problems, []);
+  });
+
+  test("on a phone, a week played out that waits for the tiebreaker keeps its chances in view", async () => {
+    const page = await open(awaitingPage, PHONE);
+    const cells = await cellsUnder(page, "table.standings", ["Place", "Name", "Points", "Behind", "Chance to finish first"], 5);
+    for (const [header, found] of Object.entries(cells)) assertInView(found, PHONE, header);
+    assert.equal(cells["Chance to finish first"][1].text, "tiebreaker to come");
   });
 
   test("on a phone, the pick grid scrolls inside itself with the names whole and in view", async () => {
@@ -247,6 +282,7 @@ describe("the season's page", () => {
     const scrolled = await cellsUnder(page, "table.season", ["Name", "Week 18 (in play)"]);
     assertInView(scrolled["Name"], PHONE, "name, scrolled");
     assertInView(scrolled["Week 18 (in play)"], PHONE, "the last week, scrolled");
+    await assertPlaceBesideName(page, "table.season");
     assert.equal((await frameState(page, 0)).shade, 0);
   });
 

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kStyle = R"(
 :root { color-scheme: light; --ink: #1b1f24; --muted: #57606a; --rule: #d0d7de; --paper: #fff;
   --won: #dcf5e3; --won-ink: #0f5323; --lost: #fde4e1; --lost-ink: #82181a;
-  --tie: #fff1c9; --tie-ink: #6a4500; --open: #eef1f4; --open-ink: #3d444d; --place: 2.6rem; }
+  --tie: #fff1c9; --tie-ink: #6a4500; --open: #eef1f4; --open-ink: #3d444d; --place: 3.6rem; }
 * { box-sizing: border-box; }
 body { margin: 0; font: 16px/1.4 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans",
   "DejaVu Sans", sans-serif; color: var(--ink); background: var(--paper); }
@@ -37,7 +37,9 @@ th { font-size: .8rem; color: var(--muted); font-weight: 600; vertical-align: bo
 .name > span { display: block; white-space: nowrap; }
 td.name { font-weight: 600; }
 .place, .name { position: sticky; background: var(--paper); z-index: 1; }
-.place { left: 0; width: var(--place); min-width: var(--place); }
+/* The held name stands at --place from the left: the place column is exactly that wide. */
+.place { left: 0; width: var(--place); min-width: var(--place); max-width: var(--place);
+  overflow: hidden; }
 .name { left: 0; box-shadow: inset -1px 0 var(--rule); }
 .place + .name { left: var(--place); }
 .mark { font-size: .8rem; font-weight: 700; padding: .05rem .35rem; border-radius: .6rem;
@@ -82,7 +84,7 @@ footer { color: var(--muted); font-size: .8rem; margin-top: 2rem; }
 }
 @media (max-width: 40rem) {
   main { padding: .6rem; } body { font-size: 15px; } th, td { padding: .25rem .3rem; }
-  :root { --place: 2.2rem; }
+  :root { --place: 2.9rem; }
   .standings, .season { font-size: .9rem; } .standings th, .season th { max-width: 4.4rem;
     font-size: .72rem; }
   .name > span { white-space: normal; overflow-wrap: break-word; width: 7.4rem; }
@@ -90,6 +92,7 @@ footer { color: var(--muted); font-size: .8rem; margin-top: 2rem; }
   .grid th, .grid td { font-size: .75rem; padding: .15rem .2rem; }
   .mark { font-size: .7rem; padding: 0 .25rem; }
   td.chance { white-space: normal; }
+  td.chance .mark { display: inline-block; white-space: normal; line-height: 1.2; }
 }
 @media print {
   @page { margin: 12mm; }
