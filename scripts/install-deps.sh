@@ -11,6 +11,7 @@ packages=(
   libcli11-dev nettle-dev
   chromium
   nodejs
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
