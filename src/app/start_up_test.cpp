@@ -140,7 +140,7 @@ TEST_F(StartUpFailureTest, APoolOpenInAnotherProgramIsLeftAsItIs) {
   pool.WriteTo(files);
   files.Put("OFFICE.CUR.new", "the other program's store under way");
   files.Put("STORE.JNL", "OFFICE.CUR\n/\n");
-  files.HoldLockElsewhere(kPoolLockFile);
+  files.HoldLockElsewhere(kPoolLock);
   const auto before = files.files();
   Type("C");
   EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kEndedOnError);
@@ -156,13 +156,13 @@ TEST_F(StartUpTest, ThePoolStaysLockedUntilTheProgramEnds) {
   bool lockedAtTheMenu = false;
   for (int poll = 1; poll <= 50; ++poll) {
     terminal.AtPoll(poll, [&](HeadlessTerminal&) {
-      lockedAtTheMenu = lockedAtTheMenu || files.LockHeld(kPoolLockFile);
+      lockedAtTheMenu = lockedAtTheMenu || files.LockHeld(kPoolLock);
     });
   }
   Type("E");
   EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kLeft);
   EXPECT_TRUE(lockedAtTheMenu);
-  EXPECT_FALSE(files.LockHeld(kPoolLockFile));
+  EXPECT_FALSE(files.LockHeld(kPoolLock));
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ class FileSystem {
   virtual void Remove(const std::string& name, int location) = 0;
   // Makes the directory's entries (creations, renames, removals) durable.
   virtual void SyncDirectory(int location) = 0;
-  // Takes the exclusive lock of the file without waiting, creating the file (empty) when it is
-  // missing; nothing is ever written to it. Returns nullptr when another holder has the lock.
-  // Locks of two calls exclude each other even within one program.
+  // Takes the exclusive lock of what stands at the name (a folder, "." for the current one, or a
+  // file) without waiting; nothing is created or changed. Returns nullptr when another holder has
+  // the lock. Locks of two calls exclude each other even within one program.
   virtual std::unique_ptr<FileLock> TryLock(const std::string& name, int location) = 0;
 };
 

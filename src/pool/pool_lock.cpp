@@ -13,7 +13,7 @@ PoolInUse::PoolInUse(std::string poolName, int location)
       poolName_(std::move(poolName)) {}
 
 PoolLock TryLockPool(FileSystem& files, int location) {
-  return PoolLock(files.TryLock(kPoolLockFile, location));
+  return PoolLock(files.TryLock(kPoolLock, location));
 }
 
 PoolLock LockPool(FileSystem& files, const std::string& poolName, int location) {

@@ -10,11 +10,12 @@ namespace scorvane {
 
 // One writer per pool folder at a time. The module holds this lock from start-up to its end, and
 // every command that changes a pool's files holds it while it works; commands that only read take
-// none. It is the system's advisory lock on the file POOL.LCK in the pool's folder, so a program
-// that ends in any way, a kill included, leaves the pool free; the empty file stays behind and
-// means nothing by itself. The lock covers the folder rather than one pool name, since the pools
-// of a folder share the hand-over file TRANSFER and the store's marker STORE.JNL.
-inline constexpr const char* kPoolLockFile = "POOL.LCK";
+// none. It is the system's advisory lock on the pool's folder itself, so a program that ends in
+// any way, a kill included, leaves the pool free, and no file removed, replaced or planted in the
+// folder can take it from its holder (a POOL.LCK that earlier versions left means nothing). The
+// lock covers the folder rather than one pool name, since the pools of a folder share the
+// hand-over file TRANSFER and the store's marker STORE.JNL.
+inline constexpr const char* kPoolLock = ".";
 
 // What a program refused by the lock tells the operator: "OFFICE is open in another program".
 std::string PoolInUseMessage(const std::string& poolName);

@@ -23,7 +23,7 @@ constexpr int kLocation = 1997;
 
 TEST(PoolLockTest, AHeldLockRefusesWithErrorSeventyNamingThePool) {
   MemoryFileSystem files;
-  files.HoldLockElsewhere(kPoolLockFile);
+  files.HoldLockElsewhere(kPoolLock);
   try {
     PoolLock lock = LockPool(files, "OFFICE", kLocation);
     ADD_FAILURE() << "locked a held pool";
@@ -33,7 +33,7 @@ TEST(PoolLockTest, AHeldLockRefusesWithErrorSeventyNamingThePool) {
     EXPECT_EQ(e.poolName(), "OFFICE");
     EXPECT_EQ(e.message(), "OFFICE is open in another program");
   }
-  files.ReleaseLockElsewhere(kPoolLockFile);
+  files.ReleaseLockElsewhere(kPoolLock);
   EXPECT_TRUE(LockPool(files, "OFFICE", kLocation).held());
 }
 
@@ -44,9 +44,9 @@ TEST(PoolLockTest, TheLockLastsAsLongAsItsHolder) {
     EXPECT_THROW(static_cast<void>(LockPool(files, "OFFICE", kLocation)), PoolInUse);
     first.Release();
     PoolLock second = LockPool(files, "OFFICE", kLocation);
-    EXPECT_TRUE(files.LockHeld(kPoolLockFile));
+    EXPECT_TRUE(files.LockHeld(kPoolLock));
   }
-  EXPECT_FALSE(files.LockHeld(kPoolLockFile));
+  EXPECT_FALSE(files.LockHeld(kPoolLock));
 }
 
 // Each test runs in a fresh temporary folder, the current one while it runs.
@@ -64,14 +64,13 @@ class PosixPoolLockTest : public testing::TemporaryFolderTest {
   PosixFileSystem files_;
 };
 
-TEST_F(PosixPoolLockTest, TwoHoldersExcludeEachOtherAndTheFileStaysBehind) {
+TEST_F(PosixPoolLockTest, TwoHoldersExcludeEachOtherAndNothingIsCreated) {
   {
     PoolLock lock = LockPool(files_, "OFFICE", kLocation);
     EXPECT_FALSE(Free());
   }
-  EXPECT_TRUE(std::filesystem::is_regular_file(kPoolLockFile));
   EXPECT_TRUE(Free());
-  EXPECT_EQ(std::filesystem::file_size(kPoolLockFile), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(directory_));
 }
 
 // A holder in another process: the lock is refused while it runs and free once it is killed.
@@ -121,22 +120,38 @@ TEST_F(PosixPoolLockTest, AProgramStartedByTheHolderDoesNotKeepTheLock) {
   ::waitpid(child, nullptr, 0);
 }
 
-// A link in the lock file's place is removed, never followed: its target is neither created nor
-// touched, and the lock is taken on a file of the folder.
-TEST_F(PosixPoolLockTest, ALinkInTheLockFilesPlaceIsReplaced) {
+// The lock is the folder's own: whatever is removed, replaced or planted in the folder (at the
+// name POOL.LCK, which earlier versions locked, among others) neither frees a held pool nor keeps
+// a free one from being locked, and nothing standing there is touched.
+TEST_F(PosixPoolLockTest, NoFileInTheFolderTakesTheLockAway) {
   const std::filesystem::path outside = directory_ / "outside";
   std::filesystem::create_directory(outside);
   { std::ofstream(outside / "target") << "keep"; }
-  for (const char* target : {"target", "missing"}) {
-    SCOPED_TRACE(target);
-    std::filesystem::create_symlink(outside / target, kPoolLockFile);
+  const std::string oldLockFile = "POOL.LCK";
+  auto plant = [&](const std::string& what) {
+    std::filesystem::remove_all(oldLockFile);
+    if (what == "file") {
+      std::ofstream(oldLockFile) << "";
+    }
+    if (what == "link") std::filesystem::create_symlink(outside / "target", oldLockFile);
+    if (what == "dangling link") std::filesystem::create_symlink(outside / "missing", oldLockFile);
+    if (what == "folder") std::filesystem::create_directory(oldLockFile);
+    if (what == "fifo") {
+      ASSERT_EQ(::mkfifo(oldLockFile.c_str(), 0644), 0);
+    }
+  };
+  for (const char* what : {"file", "link", "dangling link", "folder", "fifo", "nothing"}) {
+    SCOPED_TRACE(what);
+    plant(what);
     {
       PoolLock lock = LockPool(files_, "OFFICE", kLocation);
       EXPECT_TRUE(lock.held());
-      EXPECT_FALSE(std::filesystem::is_symlink(kPoolLockFile));
-      EXPECT_FALSE(Free());
+      for (const char* swapped : {"nothing", "file", "link", "folder", "fifo"}) {
+        plant(swapped);
+        EXPECT_FALSE(Free()) << "after " << swapped << " took its place";
+      }
     }
-    std::filesystem::remove(kPoolLockFile);
+    EXPECT_TRUE(Free());
   }
   EXPECT_FALSE(std::filesystem::exists(outside / "missing"));
   std::ifstream kept(outside / "target");
@@ -145,17 +160,10 @@ TEST_F(PosixPoolLockTest, ALinkInTheLockFilesPlaceIsReplaced) {
   EXPECT_EQ(text, "keep");
 }
 
-TEST_F(PosixPoolLockTest, WhatIsNotAPlainFileIsRefused) {
-  std::filesystem::create_directory(kPoolLockFile);
-  try {
-    static_cast<void>(LockPool(files_, "OFFICE", kLocation));
-    ADD_FAILURE() << "locked a directory";
-  } catch (const NumberedError& e) {
-    EXPECT_EQ(e.number(), error::kAccessRefused);
-  }
-  std::filesystem::remove(kPoolLockFile);
-  ASSERT_EQ(::mkfifo(kPoolLockFile, 0644), 0);
-  EXPECT_THROW(static_cast<void>(LockPool(files_, "OFFICE", kLocation)), NumberedError);
+// A name that is neither a folder nor a plain file is not locked.
+TEST_F(PosixPoolLockTest, AFifoIsNotLocked) {
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  EXPECT_THROW(static_cast<void>(files_.TryLock("fifo", kLocation)), NumberedError);
 }
 
 }  // namespace

@@ -62,10 +62,6 @@ class PosixFileLock : public FileLock {
   FileDescriptor file_;
 };
 
-// How many times a link found in the lock file's place is removed before giving up: another
-// program that keeps planting one is not raced for ever.
-constexpr int kLockOpenAttempts = 3;
-
 }  // namespace
 
 std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
@@ -139,37 +135,24 @@ void PosixFileSystem::Remove(const std::string& name, int location) {
 }
 
 std::unique_ptr<FileLock> PosixFileSystem::TryLock(const std::string& name, int location) {
-  // Read-only is all flock needs, and nothing can then be written through the descriptor. The
-  // file is not removed and created anew when it exists: another holder's lock lives on it.
-  // A link in its place is removed (the link only, never its target), then the file is created.
-  // O_NONBLOCK keeps a FIFO in its place from holding the open; O_CLOEXEC keeps a program
-  // started from this one from inheriting the lock.
-  for (int attempt = 1;; ++attempt) {
-    FileDescriptor file(
-        OpenRetrying(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
-    if (file.get() < 0) {
-      int openError = errno;
-      struct stat status {};
-      if (openError == ELOOP && attempt < kLockOpenAttempts &&
-          ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        if (::unlink(name.c_str()) != 0 && errno != ENOENT) RaiseDiskError(errno, location, name);
-        continue;
-      }
-      RaiseDiskError(openError, location, name);
-    }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) RaiseDiskError(errno, location, name);
-    if (!S_ISREG(status.st_mode)) RaiseDiskError(EISDIR, location, name);
-    int lockResult;
-    do {
-      lockResult = ::flock(file.get(), LOCK_EX | LOCK_NB);
-    } while (lockResult != 0 && errno == EINTR);
-    if (lockResult != 0) {
-      if (errno == EWOULDBLOCK) return nullptr;
-      RaiseDiskError(errno, location, name);
-    }
-    return std::make_unique<PosixFileLock>(file.Release());
+  // Read-only is all flock needs, and nothing can then be written through the descriptor. Nothing
+  // is created, removed or followed: a link at the name fails (ELOOP), O_NONBLOCK keeps a FIFO in
+  // its place from holding the open, and only a folder or a regular file is locked. O_CLOEXEC
+  // keeps a program started from this one from inheriting the lock.
+  FileDescriptor file(OpenRetrying(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) RaiseDiskError(errno, location, name);
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) RaiseDiskError(errno, location, name);
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) RaiseDiskError(EISDIR, location, name);
+  int lockResult;
+  do {
+    lockResult = ::flock(file.get(), LOCK_EX | LOCK_NB);
+  } while (lockResult != 0 && errno == EINTR);
+  if (lockResult != 0) {
+    if (errno == EWOULDBLOCK) return nullptr;
+    RaiseDiskError(errno, location, name);
   }
+  return std::make_unique<PosixFileLock>(file.Release());
 }
 
 void PosixFileSystem::SyncDirectory(int location) {

@@ -148,15 +148,15 @@ TEST(OpenPoolToChangeTest, LocksThenFinishesACutStoreThenLoads) {
   {
     StoredPool opened = OpenPoolToChange(files, "OFFICE", {.totals = true}, 0);
     EXPECT_TRUE(opened.files->locked());
-    EXPECT_TRUE(files.LockHeld(kPoolLockFile));
+    EXPECT_TRUE(files.LockHeld(kPoolLock));
     EXPECT_EQ(opened.pool->gamesPlayed, 3);
     EXPECT_EQ(opened.totals->pointsScored[2], 2);
     EXPECT_FALSE(files.Exists(kStoreMarker));
     EXPECT_THROW(OpenPoolToChange(files, "OFFICE", {}, 0), PoolInUse);
   }
-  EXPECT_FALSE(files.LockHeld(kPoolLockFile));
+  EXPECT_FALSE(files.LockHeld(kPoolLock));
 
-  files.HoldLockElsewhere(kPoolLockFile);
+  files.HoldLockElsewhere(kPoolLock);
   files.Put("OFFICE.TIE.new", "left by a cut store");
   EXPECT_THROW(OpenPoolToChange(files, "OFFICE", {}, 0), PoolInUse);
   EXPECT_TRUE(files.Exists("OFFICE.TIE.new")) << "nothing is touched without the lock";

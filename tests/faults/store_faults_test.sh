@@ -5,7 +5,7 @@
 #   recovery       the start that completes an interrupted store fails, or is killed, at each of
 #                  its own calls
 #   links GAME     a symbolic link stands at a name the store creates (a copy, the marker, or
-#                  the lock file before the start), dangling or to a file outside the folder
+#                  POOL.LCK, which earlier versions locked, before the start), dangling or to a file outside the folder
 # GAME is 1 (the first result: .RES and .STA do not exist yet) or 2 (every file is replaced).
 # After each fault the next start must find the pool wholly as before the game or wholly as after
 # it, byte for byte, with no copy or marker left.
@@ -108,7 +108,8 @@ expect_killed() {
 # One store with a link planted at the name $1, pointing to $outside/$2: "kept" (a file outside the
 # folder) or "missing". The lock file's link is there before the start, the others appear at the
 # menu, as planted while the program runs. The store goes through without writing through the
-# link: the link is gone, its target keeps its bytes or stays missing.
+# link: the link is gone (but at POOL.LCK, which nothing uses), its target keeps its bytes or stays
+# missing.
 link_case() {
   local name=$1 target=$2 shown left
   dir="$work/case"
@@ -129,7 +130,13 @@ link_case() {
   leave_from_menu
   [ "$(cat "$outside/kept")" = "outside the pool" ] || fail "the file outside was written"
   [ ! -e "$outside/missing" ] || fail "the dangling link's target was created"
-  [ ! -L "$dir/$name" ] || fail "the link is still there"
+  # The lock is the folder's own: a link at the name earlier versions locked is left alone.
+  if [ "$name" = POOL.LCK ]; then
+    [ -L "$dir/$name" ] || fail "the link at POOL.LCK was removed"
+    rm "$dir/$name"
+  else
+    [ ! -L "$dir/$name" ] || fail "the link is still there"
+  fi
   left=$(store_leftovers "$dir") || exit 1
   [ -z "$left" ] || fail "left after the store: $left"
   same_state "$dir" "$work/after" || fail "the pool is not as after the game"
@@ -196,8 +203,9 @@ traced_run "$ref" "$work/store.trace" keys_store
 copy_state "$ref" "$work/after"
 ! cmp -s "$work/before/OFFICE.CUR" "$work/after/OFFICE.CUR" || fail "the clean store changed nothing"
 
-# The lock file is closed as the program ends, whatever it did: its close is left out.
-program_ops() { perl "$here/file_ops.pl" "$ref" | grep -v $'^close\tPOOL\.LCK\t'; }
+# The lock, the folder's own, is closed as the program ends, whatever it did: the closes of the
+# folder (never written, and so never a kill point) are left out.
+program_ops() { perl "$here/file_ops.pl" "$ref" | grep -v $'^close\t\.\t'; }
 program_ops <"$work/start.trace" >"$work/start.ops"
 program_ops <"$work/store.trace" >"$work/store.ops"
 start_count=$(wc -l <"$work/start.ops")

@@ -299,7 +299,7 @@ TEST_F(PoolCommandTest, OpenRefusesAPoolOpenElsewhere) {
   {
     InFolder folder("run");
     PosixFileSystem files;
-    held = files.TryLock(kPoolLockFile, 0);
+    held = files.TryLock(kPoolLock, 0);
   }
   ASSERT_TRUE(held);
   EXPECT_EQ(Run({"open", "--dir", "run"}), kStatusFailed);

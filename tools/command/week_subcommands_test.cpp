@@ -44,7 +44,7 @@ class WeekSubcommandsTest : public scorvane::testing::TemporaryFolderTest {
   static Files Folder() {
     Files files;
     for (const fs::directory_entry& entry : fs::directory_iterator("run")) {
-      if (entry.path().filename() == kPoolLockFile) continue;
+      if (entry.path().filename() == kPoolLock) continue;
       std::ifstream file(entry.path(), std::ios::binary);
       std::ostringstream bytes;
       bytes << file.rdbuf();

@@ -54,7 +54,7 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   try {
     lock = LockPool(files, name, location::kSetupLock);
   } catch (const PoolInUse& inUse) {
-    return {{kPoolLockFile, 0, 0, inUse.message() + "; nothing was written"}};
+    return {{"the pool's folder", 0, 0, inUse.message() + "; nothing was written"}};
   }
   // What a store or a set-up cut short left is finished or undone first, so that the checks see
   // the pool as it is and the replacement starts from a folder without a marker.

@@ -419,10 +419,11 @@ TEST_F(WritePoolTest, AnInterruptedStoreIsCompletedFirst) {
 
 TEST_F(WritePoolTest, APoolOpenInAnotherProgramIsLeftAlone) {
   files.Put("TINY.CUR", "old");
-  files.HoldLockElsewhere(kPoolLockFile);
+  files.HoldLockElsewhere(kPoolLock);
   std::vector<SetupProblem> refused = WritePool(files, Tiny(), true);
   ASSERT_EQ(refused.size(), 1u);
-  EXPECT_EQ(refused[0].Text(), "POOL.LCK: TINY is open in another program; nothing was written");
+  EXPECT_EQ(refused[0].Text(),
+            "the pool's folder: TINY is open in another program; nothing was written");
   EXPECT_EQ(files.files(), (std::map<std::string, std::string>{{"TINY.CUR", "old"}}));
   EXPECT_EQ(files.operations(), 1);  // the lock's attempt only
 }
