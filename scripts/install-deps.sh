@@ -12,6 +12,7 @@ packages=(
   chromium
   nodejs
   python3
+  dpkg-dev file lintian man-db bash-completion hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -58,11 +58,12 @@ int WithOutputChecked(int status, Subcommands& subcommands) {
 
 }  // namespace
 
-int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment) {
-  CLI::App app("The front end of a Scorvane pool.", "scorvane-pool");
+void DefinePoolCommand(CLI::App& app, Subcommands& subcommands) {
+  app.name("scorvane-pool");
+  app.description("The front end of a Scorvane pool.");
+  app.set_version_flag("--version", "scorvane-pool " SCORVANE_VERSION);
   app.require_subcommand(1);
   app.footer("Each subcommand explains itself: scorvane-pool SUBCOMMAND --help");
-  Subcommands subcommands(app, environment);
   AddCreateSubcommand(subcommands);
   AddOpenSubcommand(subcommands);
   AddResultsSubcommand(subcommands);
@@ -76,6 +77,12 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   AddSeasonSubcommand(subcommands);
   AddTiebreakSubcommand(subcommands);
   AddPicksSubcommand(subcommands);
+}
+
+int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment) {
+  CLI::App app;
+  Subcommands subcommands(app, environment);
+  DefinePoolCommand(app, subcommands);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -60,6 +60,10 @@ class Subcommands {
   std::map<const CLI::App*, std::function<int()>> actions_;
 };
 
+// Gives the app the command's name, its options and every subcommand: what RunPoolCommand
+// parses, and what its manual page and shell completion are made from.
+void DefinePoolCommand(CLI::App& app, Subcommands& subcommands);
+
 // The whole command line (without the program's name). Returns the exit status: 0 done, 1
 // refused or failed (the reason on err), 2 a usage error (the reason and a hint on err).
 int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment);
