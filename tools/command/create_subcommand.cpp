@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/refusal.h"
+#include "command/create_pool.h"
 #include "command/open_pool.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
@@ -11,6 +12,32 @@
 #include "setup/setup_command.h"
 
 namespace scorvane::command {
+
+int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environment) {
+  std::string problem;
+  std::optional<std::string> teamsCsv = common::ReadInputFile(line.teamsPath, problem);
+  if (!teamsCsv) throw Refusal(problem);
+  std::optional<std::string> picksCsv = common::ReadInputFile(line.picksPath, problem);
+  if (!picksCsv) throw Refusal(problem);
+  std::string module = ModuleToStart(line.modulePath, environment);
+
+  const std::string madeFolder = MakeFolderIfMissing(line.folder) ? AbsolutePath(line.folder) : "";
+  InFolder folder(line.folder);
+  PosixFileSystem files;
+  std::string done;
+  try {
+    done = setup::RunSetup(line, *teamsCsv, *picksCsv, files, [&](const std::string& warning) {
+      environment.err << "warning: " << warning << '\n';
+    });
+  } catch (...) {
+    // A refused pool leaves no folder behind that was made for it (rmdir takes only an empty one).
+    if (!madeFolder.empty()) rmdir(madeFolder.c_str());
+    throw;
+  }
+  environment.out << done << '\n';
+  if (!line.start) return 0;
+  return StartModuleOnPool(files, line.options.poolName, module, environment);
+}
 
 namespace {
 
@@ -28,30 +55,7 @@ int Create(CreateRequest& request, CommandEnvironment& environment) {
   if (request.title->count() == 0) options.title = options.poolName + " POOL";
   if (request.date->count() == 0) options.date = setup::TodayAsPoolDate();
 
-  std::string problem;
-  std::optional<std::string> teamsCsv = common::ReadInputFile(line.teamsPath, problem);
-  if (!teamsCsv) throw Refusal(problem);
-  std::optional<std::string> picksCsv = common::ReadInputFile(line.picksPath, problem);
-  if (!picksCsv) throw Refusal(problem);
-  std::string module =
-      AbsolutePath(line.modulePath.empty() ? environment.defaultModule : line.modulePath);
-
-  const std::string madeFolder = MakeFolderIfMissing(line.folder) ? AbsolutePath(line.folder) : "";
-  InFolder folder(line.folder);
-  PosixFileSystem files;
-  std::string done;
-  try {
-    done = setup::RunSetup(line, *teamsCsv, *picksCsv, files, [&](const std::string& warning) {
-      environment.err << "warning: " << warning << '\n';
-    });
-  } catch (...) {
-    // A refused pool leaves no folder behind that was made for it (rmdir takes only an empty one).
-    if (!madeFolder.empty()) rmdir(madeFolder.c_str());
-    throw;
-  }
-  environment.out << done << '\n';
-  if (!line.start) return 0;
-  return StartModuleOnPool(files, options.poolName, module, environment);
+  return CreatePool(line, environment);
 }
 
 }  // namespace
@@ -108,10 +112,7 @@ void AddCreateSubcommand(Subcommands& subcommands) {
   create.add_flag("--overwrite", line.overwrite,
                   "replace a pool of the same name there, dropping its results");
   create.add_flag("--start", line.start, "start the module in the folder afterwards");
-  create
-      .add_option("--module", line.modulePath,
-                  "the module to start (default: scorvane beside this command)")
-      ->type_name("PATH");
+  AddModuleOption(create, line.modulePath);
 }
 
 }  // namespace scorvane::command

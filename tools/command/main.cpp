@@ -1,25 +1,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "command/command_output.h"
+#include "command/installed_parts.h"
 #include "command/pool_command.h"
-
-namespace {
-
-// The module beside this command.
-std::string ModuleBesideThisCommand() {
-  char self[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return "scorvane";
-  std::string path(self, static_cast<size_t>(length));
-  return path.substr(0, path.rfind('/') + 1) + "scorvane";
-}
-
-}  // namespace
 
 // The front end of a pool: scorvane-pool SUBCOMMAND [options]; see --help.
 int main(int argc, char** argv) {
@@ -32,12 +20,18 @@ int main(int argc, char** argv) {
     out.flush();
     execl(module.c_str(), module.c_str(), static_cast<char*>(nullptr));
     std::cerr << "scorvane-pool: cannot start the module " << module << ": " << std::strerror(errno)
-              << '\n';
+              << " (it is looked for beside scorvane-pool, then on PATH; --module names another)\n";
     return scorvane::command::kStatusFailed;
   };
-  scorvane::command::CommandEnvironment environment{out, std::cerr, execModule,
-                                                    ModuleBesideThisCommand(),
-                                                    [&output] { return output.TakeBack(); }};
+  const std::string folder = scorvane::command::CommandFolder();
+  const char* searchPath = std::getenv("PATH");
+  scorvane::command::CommandEnvironment environment{
+      out,
+      std::cerr,
+      execModule,
+      scorvane::command::FindModule(folder, searchPath ? searchPath : ""),
+      [&output] { return output.TakeBack(); },
+      folder};
   return scorvane::command::RunPoolCommand(std::vector<std::string>(argv + 1, argv + argc),
                                            environment);
 }

@@ -4,6 +4,7 @@
 #include "base/error_locations.h"
 #include "base/refusal.h"
 #include "command/pool_command.h"
+#include "command/pool_location.h"
 #include "pool/pool_files.h"
 #include "pool/stored_pool.h"
 #include "setup/pool_setup.h"
@@ -55,6 +56,17 @@ int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std:
   // The lock is let go before the module starts, since the module takes it itself.
   environment.out.flush();
   return environment.startModule(module);
+}
+
+void AddModuleOption(CLI::App& subcommand, std::string& modulePath) {
+  subcommand
+      .add_option("--module", modulePath,
+                  "the module to start (default: scorvane beside this command, else on PATH)")
+      ->type_name("PATH");
+}
+
+std::string ModuleToStart(const std::string& modulePath, const CommandEnvironment& environment) {
+  return AbsolutePath(modulePath.empty() ? environment.defaultModule : modulePath);
 }
 
 }  // namespace scorvane::command

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "base/colours.h"
@@ -20,5 +21,13 @@ inline constexpr Colours kDefaultPoolColours{14, 1, 1};
 // Returns the status when the module could not be started.
 int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
                       CommandEnvironment& environment);
+
+// Adds --module PATH to a subcommand that starts the module: the module to start in place of the
+// one found beside this command or on PATH.
+void AddModuleOption(CLI::App& subcommand, std::string& modulePath);
+
+// The module to start, as an absolute path (the folder changes before it starts): the one given
+// with --module, else the environment's default.
+std::string ModuleToStart(const std::string& modulePath, const CommandEnvironment& environment);
 
 }  // namespace scorvane::command

@@ -16,8 +16,7 @@ struct OpenRequest {
 
 int Open(const OpenRequest& request, CommandEnvironment& environment) {
   std::string name = FindPool(request.location);
-  std::string module =
-      AbsolutePath(request.modulePath.empty() ? environment.defaultModule : request.modulePath);
+  std::string module = ModuleToStart(request.modulePath, environment);
   InFolder folder(request.location.folder);
   PosixFileSystem files;
   return StartModuleOnPool(files, name, module, environment);
@@ -35,9 +34,7 @@ void AddOpenSubcommand(Subcommands& subcommands) {
       "and its screen colours) and starts the module in the folder. A pool that is open in\n"
       "another program, missing or unreadable is refused, and nothing is written.");
   AddPoolLocation(open, request->location);
-  open.add_option("--module", request->modulePath,
-                  "the module to start (default: scorvane beside this command)")
-      ->type_name("PATH");
+  AddModuleOption(open, request->modulePath);
 }
 
 }  // namespace scorvane::command

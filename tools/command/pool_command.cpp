@@ -77,6 +77,7 @@ void DefinePoolCommand(CLI::App& app, Subcommands& subcommands) {
   AddSeasonSubcommand(subcommands);
   AddTiebreakSubcommand(subcommands);
   AddPicksSubcommand(subcommands);
+  AddDemoSubcommand(subcommands);
 }
 
 int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment) {

@@ -20,12 +20,15 @@ struct CommandEnvironment {
   // Runs the module in the folder (the process's current folder when called); returns only when
   // it could not be started, with the exit status.
   std::function<int(const std::string& modulePath)> startModule;
-  // The module started when no --module is given: the one beside this command.
+  // The module started when no --module is given: the one beside this command, else on PATH.
   std::string defaultModule = "scorvane";
   // Called when out could not be written: throws away what is left of the output, takes back what
   // it left in a plain file (a redirection) and returns why it failed ("No space left on
   // device"). Tests, whose out is a string, leave it empty.
   std::function<std::string()> outputLost = {};
+  // The folder of this command, from which the parts that come with it are found
+  // (installed_parts.h).
+  std::string commandFolder = ".";
 };
 
 // Flushes out; when the output could not be written (now or at an earlier flush), refuses with

@@ -57,12 +57,15 @@ class PoolCommandTest : public testing::TemporaryFolderTest {
 
   std::ostringstream out, err;
   std::vector<std::pair<std::string, std::string>> started;  // module, folder it started in
-  CommandEnvironment environment{out, err,
+  CommandEnvironment environment{out,
+                                 err,
                                  [this](const std::string& module) {
                                    started.emplace_back(module, fs::current_path().string());
                                    return 0;
                                  },
-                                 "/opt/scorvane/scorvane"};
+                                 "/opt/scorvane/scorvane",
+                                 {},
+                                 SCORVANE_COMMAND_FOLDER};
 };
 
 TEST_F(PoolCommandTest, UsageErrorsGiveStatusTwo) {
@@ -427,6 +430,49 @@ TEST_F(PoolCommandTest, PdfClearIsRefusedWhereItCouldLoseAPrintout) {
             "chosen); convert without --clear\n");
   EXPECT_EQ(Read("elsewhere.prn"), printout);
   EXPECT_FALSE(fs::exists("linked-1.pdf"));
+}
+
+TEST_F(PoolCommandTest, PdfWithoutItsConverterFails) {
+  Write("run/LPT1", "\x1b@STANDINGS\f");
+  environment.commandFolder = directory_.string();
+  EXPECT_EQ(Run({"pdf", "--dir", "run"}), kStatusFailed);
+  EXPECT_EQ(err.str().rfind("scorvane-pool: cannot load the PDF converter: ", 0), 0u) << err.str();
+  EXPECT_FALSE(fs::exists("printout-1.pdf"));
+}
+
+TEST_F(PoolCommandTest, DemoLaysTheSamplePoolInANewFolderAndOpensIt) {
+  ASSERT_EQ(Run({"demo"}), 0) << err.str();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].first, "/opt/scorvane/scorvane");
+  EXPECT_EQ(started[0].second, (directory_ / "scorvane-demo").string());
+  EXPECT_TRUE(fs::is_regular_file("scorvane-demo/OFFICE.DAT"));
+  EXPECT_TRUE(fs::is_regular_file("scorvane-demo/TRANSFER"));
+  EXPECT_EQ(Run({"check", "--dir", "scorvane-demo"}), 0) << err.str();
+
+  // Again: a fresh pool beside the first, which stays as it was.
+  ASSERT_EQ(Run({"demo"}), 0) << err.str();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1].second, (directory_ / "scorvane-demo-2").string());
+
+  // A folder named must be new.
+  EXPECT_EQ(Run({"demo", "--dir", "run"}), kStatusFailed);
+  EXPECT_NE(err.str().find("cannot lay the sample pool in run: it is there already"),
+            std::string::npos)
+      << err.str();
+  EXPECT_FALSE(fs::exists("run/OFFICE.CUR"));
+  EXPECT_EQ(started.size(), 2u);
+}
+
+TEST_F(PoolCommandTest, DemoWithoutTheSamplePoolMakesNoFolder) {
+  environment.commandFolder = (directory_ / "bin").string();
+  EXPECT_EQ(Run({"demo", "--dir", "fresh"}), kStatusFailed);
+  EXPECT_EQ(err.str().rfind("scorvane-pool: the sample pool is not installed", 0), 0u) << err.str();
+  EXPECT_FALSE(fs::exists("fresh"));
+}
+
+TEST_F(PoolCommandTest, VersionNeedsNoSubcommand) {
+  EXPECT_EQ(Run({"--version"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "scorvane-pool " SCORVANE_VERSION "\n");
 }
 
 }  // namespace

@@ -19,5 +19,6 @@ void AddExportSubcommand(Subcommands& subcommands);
 void AddSeasonSubcommand(Subcommands& subcommands);
 void AddTiebreakSubcommand(Subcommands& subcommands);
 void AddPicksSubcommand(Subcommands& subcommands);
+void AddDemoSubcommand(Subcommands& subcommands);
 
 }  // namespace scorvane::command

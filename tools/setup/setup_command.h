@@ -17,7 +17,7 @@ struct SetupCommandLine {
   std::string folder = ".";
   bool overwrite = false;
   bool start = false;      // start the module in the folder afterwards
-  std::string modulePath;  // empty: the module beside this command
+  std::string modulePath;  // empty: the module found beside this command or on PATH
 };
 
 // Today's date as the pool's date: "SEP 14 2025".

@@ -1,0 +1,102 @@
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "base/refusal.h"
+#include "command/create_pool.h"
+#include "command/installed_parts.h"
+#include "command/open_pool.h"
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+
+namespace scorvane::command {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kDemoFolder[] = "scorvane-demo";
+
+struct DemoRequest {
+  std::string folder;  // empty: the first of scorvane-demo, scorvane-demo-2, ... not yet taken
+  std::string modulePath;
+};
+
+// The sample pool as a week's pool of an office: its texts and colours.
+setup::SetupOptions DemoPoolOptions() {
+  setup::SetupOptions options;
+  options.poolName = "OFFICE";
+  options.title = "OFFICE POOL";
+  options.date = "SEPT 7 2025";
+  options.sheetSubtitle = "WEEK 1 - PICKS CLOSE AT THE FIRST KICKOFF";
+  options.placeText1 = "$120";
+  options.placeText2 = "$60";
+  options.placeText3 = "$20";
+  options.closingText1 = "ENTRY $10 A WEEK";
+  options.closingText2 = "GOOD LUCK!";
+  options.colours = {14, 1, 1};
+  return options;
+}
+
+std::string UnusedDemoFolder() {
+  std::error_code failure;
+  std::string folder = kDemoFolder;
+  for (int number = 2; fs::exists(folder, failure); ++number) {
+    folder = std::string(kDemoFolder) + "-" + std::to_string(number);
+  }
+  return folder;
+}
+
+int Demo(const DemoRequest& request, CommandEnvironment& environment) {
+  std::optional<std::string> sample =
+      FindPart(environment.commandFolder, SCORVANE_SAMPLE_DIR_FROM_BIN, "sample");
+  if (!sample) {
+    throw Refusal("the sample pool is not installed with this command (no " +
+                  (fs::path(environment.commandFolder) / SCORVANE_SAMPLE_DIR_FROM_BIN)
+                      .lexically_normal()
+                      .string() +
+                  ")");
+  }
+  setup::SetupCommandLine line;
+  line.options = DemoPoolOptions();
+  line.teamsPath = AbsolutePath((fs::path(*sample) / "teams.csv").string());
+  line.picksPath = AbsolutePath((fs::path(*sample) / "picks.csv").string());
+  line.folder = request.folder.empty() ? UnusedDemoFolder() : request.folder;
+  line.modulePath = request.modulePath;
+  line.start = true;
+
+  std::error_code failure;
+  if (!fs::create_directory(line.folder, failure)) {
+    throw Refusal("cannot lay the sample pool in " + line.folder + ": " +
+                  (failure ? failure.message() : "it is there already; name a new folder"));
+  }
+  try {
+    return CreatePool(line, environment);
+  } catch (const Refusal&) {
+    // A refusal before the pool was written takes the folder made for it along.
+    if (!fs::exists(fs::path(line.folder) / (line.options.poolName + ".CUR"), failure)) {
+      fs::remove_all(line.folder, failure);
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+void AddDemoSubcommand(Subcommands& subcommands) {
+  auto request = std::make_shared<DemoRequest>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& demo = subcommands.Add("demo", "Lays the sample pool in a new folder and opens it",
+                                   [request, &environment] { return Demo(*request, environment); });
+  demo.footer(
+      "The sample pool (28 teams, 20 participants) is created as create would, under the name\n"
+      "OFFICE, and the module starts on it. Run it again for a fresh pool in another folder.");
+  demo.add_option("--dir", request->folder,
+                  "the new folder (default: scorvane-demo here, or scorvane-demo-2, ... when "
+                  "that is taken)")
+      ->type_name("FOLDER");
+  AddModuleOption(demo, request->modulePath);
+}
+
+}  // namespace scorvane::command
