@@ -67,7 +67,7 @@ std::string CompletionOf(const CLI::Option& option) {
   if (word == "FOLDER" || word == "DIR" || word == "DIRECTORY") return "dir";
   if (option.get_positional() && word == "NAME") return "pool";
   if (word == "FILE" || word == "PATH" || word == "SPOOL" || word == "PREFIX" || word == "POOL" ||
-      word.ends_with(".CSV") || word.ends_with("FILE")) {
+      word.ends_with("FILE") || word.find('.') != std::string::npos) {
     return "file";
   }
   return "none";

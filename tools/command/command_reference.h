@@ -21,8 +21,8 @@ struct OptionReference {
   bool repeats = false;  // a positional that takes every word left (POOL...)
   // What a shell completes for the value: "dir", "file", "pool" (the pools of --dir), "none", or
   // "choice:a|b" (the members a validator allows). Taken from the value's name, as --help shows
-  // it: FOLDER or DIR a folder; FILE, PATH, SPOOL, PREFIX, POOL or a name ending in .csv a file;
-  // a positional NAME a pool's name.
+  // it: FOLDER or DIR a folder; FILE, PATH, SPOOL, PREFIX, POOL or a file's name (TEAMS.csv,
+  // SHEET.pdf) a file; a positional NAME a pool's name.
   std::string completion;
 };
 

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +10,9 @@
 
 #include "base/error_locations.h"
 #include "base/refusal.h"
-#include "command/installed_parts.h"
+#include "command/pdf_plugin_entries.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "pdf/pdf_plugin.h"
 #include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
 
@@ -23,23 +21,6 @@ namespace scorvane::command {
 namespace {
 
 constexpr char kPrinterFile[] = "LPT1";
-
-// The plugin's entry; the plugin stays loaded until the process ends.
-ConvertSpoolEntry LoadPdfConverter(const std::string& commandFolder) {
-  std::string path =
-      FindPart(commandFolder, std::string(SCORVANE_PLUGIN_DIR_FROM_BIN) + "/" + kPdfPluginFile,
-               kPdfPluginFile)
-          .value_or(commandFolder + "/" + kPdfPluginFile);
-  void* plugin = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (plugin == nullptr) {
-    throw Refusal(std::string("cannot load the PDF converter: ") + dlerror());
-  }
-  void* entry = dlsym(plugin, kPdfPluginEntry);
-  if (entry == nullptr) {
-    throw Refusal("cannot load the PDF converter: " + path + " has no " + kPdfPluginEntry);
-  }
-  return reinterpret_cast<ConvertSpoolEntry>(entry);
-}
 
 struct PdfRequest {
   std::string folder = ".";
@@ -132,7 +113,7 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
   report.warn = [&](const std::string& warning) {
     environment.err << "scorvane-pool: " << warning << '\n';
   };
-  ConvertSpoolEntry convert = LoadPdfConverter(environment.commandFolder);
+  ConvertSpoolEntry convert = LoadConvertSpool(environment.commandFolder);
   SpoolConverted converted;
   std::string refusal;
   if (convert(request.options, STDIN_FILENO, report, converted, refusal) != 0) {

@@ -1,10 +1,11 @@
 #include <memory>
 
+#include "base/refusal.h"
+#include "command/pdf_plugin_entries.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
 #include "picks/forms_folder.h"
 #include "picks/gather.h"
-#include "picks/pick_sheet.h"
 #include "picks/secrets.h"
 
 namespace scorvane::command {
@@ -97,7 +98,10 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
 
 int Sheet(const PicksRequest& request, CommandEnvironment& environment) {
   picks::Week week = WeekOf(request.week, environment);
-  picks::WritePickSheet(week, request.sheetOutput);
+  std::string refusal;
+  if (LoadWritePickSheet(environment.commandFolder)(week, request.sheetOutput, refusal) != 0) {
+    throw Refusal(refusal);
+  }
   environment.out << "Wrote " << request.sheetOutput << ": "
                   << (week.participants.empty()
                           ? std::string("a blank pick sheet")
