@@ -231,6 +231,10 @@ class ExportTest(unittest.TestCase):
         self.assertEqual(dom.one("title").text(), "HOSTILE <b>POOL</b> & CO")
         self.assertEqual(dom.all("img") + dom.all("script"), [])
         self.assertEqual(dom.one("span", id="played").text(), "3 of 4 games played")
+        self.assertEqual(dom.one("p", id="order").text(), "Ranked by points scored; equal points "
+                         "share the place (T for tied), the higher best possible total listed first.")
+        self.assertIn("the share of the 2 outcomes of the game left",
+                      dom.one("section", id="standings").text())
 
         standings = dom.one("section", id="standings").one("tbody")
         rows = [[cell.text().strip() for cell in row.all("td")] for row in standings.all("tr")]
@@ -275,15 +279,29 @@ class ExportTest(unittest.TestCase):
         week = self.folder("final", finished=True)
         # Ann guessed 40, =1+2 guessed 42; both end on 6 points, Ann with 2 correct picks, =1+2
         # with 3. The module places =1+2 first (equal keys: the higher participant number).
-        cases = [("39", [], "Winner: Ann.", ["Ann", "'=1+2"], ["yes", ""]),
-                 ("43", [], "Winner: =1+2.", ["'=1+2", "Ann"], ["yes", ""]),
-                 ("41", [], "Winner: =1+2.", ["'=1+2", "Ann"], ["yes", ""]),  # on correct picks
-                 ("41", ["--tiebreak", "not-over"], "Winner: Ann.", ["Ann", "'=1+2"], ["yes", ""])]
-        for total, options, winner, order, marks in cases:
+        # The page names the winner and the rule that decided.
+        cases = [("39", [], "Winner: Ann, on the tiebreaker.", "the guess closest to it wins",
+                  ["Ann", "'=1+2"], ["yes", ""]),
+                 ("43", [], "Winner: =1+2, on the tiebreaker.", "the guess closest to it wins",
+                  ["'=1+2", "Ann"], ["yes", ""]),
+                 ("41", [], "Winner: =1+2, on correct picks.", "the most correct picks wins: "
+                  "Ann 2 and =1+2 3", ["'=1+2", "Ann"], ["yes", ""]),
+                 ("41", ["--tiebreak", "not-over"], "Winner: Ann, on the tiebreaker.",
+                  "without going over wins: Ann guessed 40 (1 off) and =1+2 guessed 42 (1 over)",
+                  ["Ann", "'=1+2"], ["yes", ""])]
+        for total, options, winner, rule, order, marks in cases:
             self.run_command("tiebreak", "--dir", week, total)
             self.run_command("export", "--dir", week, "--out", "out", *options)
             dom = parse(os.path.join(self.root, "out", "HOSTILE.html"))
-            self.assertTrue(dom.one("p", id="winner").text().startswith(winner), total)
+            words = dom.one("p", id="winner").text()
+            self.assertTrue(words.startswith(winner), words)
+            self.assertIn(rule, words)
+            self.assertIn("chosen by the tiebreaker among those equal on points, stands first",
+                          dom.one("p", id="order").text())
+            # Played out: no word of the games left, nor of what someone needs.
+            standings_words = dom.one("section", id="standings").text()
+            for gone in ("Needs to win", "outcome", "games left", "best possible total"):
+                self.assertNotIn(gone, standings_words, total)
             standings = read_csv(os.path.join(self.root, "out", "HOSTILE-standings.csv"))
             self.assertEqual([row[2] for row in standings[1:3]], order, total)
             self.assertEqual([row[0] for row in standings[1:3]], ["1", "2"], total)

@@ -123,32 +123,30 @@ std::string WinnerText(const Week& week) {
     default:
       break;
   }
-  const std::string decidedBy = "The tiebreaker: the last game totalled " +
-                                Points(*week.tiebreaker->actualTotal) + "; " +
-                                Guesses(week, winners.tiedOnPoints) + ".";
+  // Equal on points: the guesses, by the rule, then the most correct picks.
+  const std::string guesses =
+      tied + "; the last game totalled " + Points(*week.tiebreaker->actualTotal) + ", and " +
+      (week.tiebreakRule == TiebreakRule::kNotOver ? "the guess closest to it without going over"
+                                                   : "the guess closest to it") +
+      " wins: " + Guesses(week, winners.tiedOnPoints) + ".";
   if (winners.rule == WinnerRule::kTiebreaker) {
-    return "Winner: " + NameList(week, winners.participants) + ". " + tied + ", and " +
-           Strong(week, winners.participants.front()) + "'s guess was " +
-           (week.tiebreakRule == TiebreakRule::kNotOver ? "closest without going over. "
-                                                        : "closest. ") +
-           decidedBy;
+    return "Winner: " + NameList(week, winners.participants) + ", on the tiebreaker. " + guesses;
   }
-  const int picks = week.PlaceOf(winners.participants.front()).correctPicks;
+  std::vector<std::string> picks;
+  for (int p : winners.tiedOnGuesses) {
+    picks.push_back(Name(week, p) + " " + std::to_string(week.PlaceOf(p).correctPicks));
+  }
+  const std::string equalGuesses =
+      (winners.tiedOnGuesses.size() == winners.tiedOnPoints.size()
+           ? std::string("Their guesses were")
+           : "The guesses of " + NameList(week, winners.tiedOnGuesses) + " were") +
+      " equally good; then the most correct picks wins: " + Listed(picks) + ".";
   if (winners.rule == WinnerRule::kCorrectPicks) {
-    std::vector<std::string> others;
-    for (int p : winners.tiedOnGuesses) {
-      if (p != winners.participants.front()) {
-        others.push_back(Name(week, p) + " " + std::to_string(week.PlaceOf(p).correctPicks));
-      }
-    }
-    return "Winner: " + NameList(week, winners.participants) + ". " + tied + " and guesses " +
-           "equally good; " + Strong(week, winners.participants.front()) +
-           " had the most correct picks: " + std::to_string(picks) + ", beating " + Listed(others) +
-           ". " + decidedBy;
+    return "Winner: " + NameList(week, winners.participants) + ", on correct picks. " + guesses +
+           " " + equalGuesses;
   }
-  return "Shared first place: " + NameList(week, winners.participants) + ", tied with " +
-         Points(points) + ", guesses equally good and " + std::to_string(picks) +
-         " correct picks each. " + decidedBy;
+  return "Shared first place: " + NameList(week, winners.participants) +
+         ", equal on points, guesses and correct picks. " + guesses + " " + equalGuesses;
 }
 
 // What the participant's place column says: "3", or "T3" for a shared place.
@@ -218,6 +216,40 @@ std::string PrizeWords(const Week& week) {
   return html + "</p>\n";
 }
 
+// How the standings are ordered, said above them.
+std::string OrderWords(const Week& week) {
+  std::string text = "Ranked by points scored; equal points share the place (T for tied)";
+  if (!week.finished()) return text + ", the higher best possible total listed first.";
+  switch (week.winners.rule) {
+    case WinnerRule::kTiebreaker:
+    case WinnerRule::kCorrectPicks:
+      return text +
+             ", except that the winner, chosen by the tiebreaker among those equal on "
+             "points, stands first.";
+    default:
+      return text + ".";
+  }
+}
+
+// What the columns mean, as far as the week has gone, said below the standings.
+std::string ColumnWords(const Week& week) {
+  std::string text = "Behind: points behind the leader. ";
+  if (week.finished()) {
+    return text + (week.winners.rule == WinnerRule::kAwaitingTotal
+                       ? "Every game is played; those equal on points at the top wait for the "
+                         "tiebreaker."
+                       : "Every game is played; the chance to finish first says who won.");
+  }
+  const size_t left = week.openGames.size();
+  return text +
+         "Needs to win: the results found in every outcome in which the participant finishes "
+         "first. The chance to finish first is the share of the " +
+         Counted(static_cast<long long>(week.chances.outcomes), "outcome", "outcomes") +
+         " of the " + (left == 1 ? "game" : "games") +
+         " left (each won by either team) in which the participant has the most points, alone "
+         "or tied; clinched: alone in front in every one.";
+}
+
 std::string StandingsTable(const Week& week) {
   const bool guesses = week.tiebreaker.has_value();
   const bool total = guesses && week.tiebreaker->actualTotal.has_value();
@@ -263,19 +295,9 @@ std::string StandingsTable(const Week& week) {
     }
     html += "</tr>\n";
   }
-  html =
-      head + ScrollingTable(html + "</tbody></table>") +
-      "<p class=\"facts\">Ranked by points scored; equal points share "
-      "the place (T for tied), the higher best possible total listed first." +
-      std::string(week.decided() && week.winners.decided() && week.winners.tiedOnPoints.size() > 1
-                      ? " The tiebreaker's winner stands first."
-                      : "") +
-      " Behind: points behind the leader. Needs to win: the results found in every outcome in "
-      "which the participant finishes first. The chance to finish first is the share of the " +
-      Counted(static_cast<long long>(week.chances.outcomes), "outcome", "outcomes") +
-      " of the games left (each won by either team) in which the participant has the most "
-      "points, alone or tied; clinched: alone in front in every one.</p>\n</section>\n";
-  return html;
+  return head + "<p class=\"facts\" id=\"order\">" + OrderWords(week) + "</p>\n" +
+         ScrollingTable(html + "</tbody></table>") + "<p class=\"facts\">" + ColumnWords(week) +
+         "</p>\n</section>\n";
 }
 
 // Who took which side of the week's last game, and for how much.
