@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/utf8_bytes.h"
+
 namespace scorvane {
 
 namespace {
@@ -281,33 +283,8 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 static_assert(kGlyphs[0x7E] == U'~' && kGlyphs[0x80] == U'\u00C7' && kGlyphs[0xFF] == U'\u00A0',
               "the glyph table is out of step with the code page");
 
-struct Utf8Glyph {
-  std::array<char, 4> bytes{};
-  std::uint8_t size = 0;
-};
-
-constexpr Utf8Glyph EncodeUtf8(char32_t ch) {
-  Utf8Glyph glyph;
-  auto put = [&glyph](unsigned value) {
-    glyph.bytes[glyph.size++] = static_cast<char>(static_cast<unsigned char>(value));
-  };
-  auto code = static_cast<unsigned>(ch);
-  if (code < 0x80) {
-    put(code);
-  } else if (code < 0x800) {
-    put(0xC0 | (code >> 6));
-    put(0x80 | (code & 0x3F));
-  } else {
-    // Every glyph of the code page lies in the Basic Multilingual Plane.
-    put(0xE0 | (code >> 12));
-    put(0x80 | ((code >> 6) & 0x3F));
-    put(0x80 | (code & 0x3F));
-  }
-  return glyph;
-}
-
-constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
-  std::array<Utf8Glyph, 256> table{};
+constexpr std::array<Utf8Bytes, 256> kUtf8Glyphs = [] {
+  std::array<Utf8Bytes, 256> table{};
   for (size_t i = 0; i < table.size(); ++i) table[i] = EncodeUtf8(kGlyphs[i]);
   return table;
 }();
@@ -316,10 +293,7 @@ constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
 
 char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
-std::string_view Cp437ToUtf8(std::uint8_t byte) {
-  const Utf8Glyph& glyph = kUtf8Glyphs[byte];
-  return {glyph.bytes.data(), glyph.size};
-}
+std::string_view Cp437ToUtf8(std::uint8_t byte) { return kUtf8Glyphs[byte].view(); }
 
 std::string Cp437TextToUtf8(std::string_view text) {
   std::string utf8;

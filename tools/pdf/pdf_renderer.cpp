@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_bytes.h"
+
 namespace scorvane {
 
 namespace {
@@ -36,24 +38,6 @@ using FacePtr = std::unique_ptr<cairo_font_face_t, CairoDeleter<cairo_font_face_
 using ScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, CairoDeleter<cairo_scaled_font_destroy>>;
 using FontOptionsPtr =
     std::unique_ptr<cairo_font_options_t, CairoDeleter<cairo_font_options_destroy>>;
-
-void AppendUtf8(char32_t ch, std::string& out) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
-}
 
 // One weight of the font: the face, its measures per point of size, and the glyphs of the
 // characters met so far.
@@ -139,8 +123,7 @@ class PageDrawer {
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     for (char32_t ch : run.text) {
-      std::string one;
-      AppendUtf8(ch, one);
+      const std::string one(EncodeUtf8(ch).view());
       const std::vector<unsigned long>& indices = font.Glyphs(one);
       for (unsigned long index : indices) glyphs.push_back(cairo_glyph_t{index, x, baseline});
       clusters.push_back(
