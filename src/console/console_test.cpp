@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
-#include "console/headless_terminal.h"
 #include "support/console_fixture.h"
+#include "support/headless_terminal.h"
 
 namespace scorvane {
 namespace {

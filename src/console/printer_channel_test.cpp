@@ -6,7 +6,8 @@
 
 #include "base/error.h"
 #include "console/console.h"
-#include "console/headless_terminal.h"
+#include "support/headless_terminal.h"
+#include "support/memory_printer_sink.h"
 
 namespace scorvane {
 namespace {

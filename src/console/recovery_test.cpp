@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/headless_terminal.h"
 #include "console/screen_pieces.h"
 #include "support/console_fixture.h"
+#include "support/headless_terminal.h"
 
 namespace scorvane {
 namespace {

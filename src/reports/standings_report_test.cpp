@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "console/headless_terminal.h"
+#include "support/headless_terminal.h"
 #include "support/program_fixture.h"
 #include "support/screen_text.h"
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "console/headless_terminal.h"
 #include "console/screen_pieces.h"
 #include "support/console_fixture.h"
+#include "support/headless_terminal.h"
 
 namespace scorvane {
 namespace {

@@ -6,9 +6,7 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "console/headless_terminal.h"
 #include "console/printer_channel.h"
-#include "console/printer_sink.h"
 #include "pool/posix_file_system.h"
 #include "pool/record_writer.h"
 #include "program/program.h"
@@ -16,6 +14,8 @@
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
 #include "support/full_season_pool.h"
+#include "support/headless_terminal.h"
+#include "support/memory_printer_sink.h"
 #include "support/temporary_folder.h"
 
 namespace scorvane {

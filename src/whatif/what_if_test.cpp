@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_terminal.h"
 #include "reports/standings_report.h"
 #include "results/results_update.h"
 #include "scoring/standings_order.h"
+#include "support/headless_terminal.h"
 #include "support/program_fixture.h"
 #include "support/scoring_oracle.h"
 #include "support/screen_text.h"

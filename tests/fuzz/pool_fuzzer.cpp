@@ -9,13 +9,14 @@
 
 #include "app/start_up.h"
 #include "base/error.h"
-#include "console/headless_terminal.h"
 #include "pool/field_reader.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_files.h"
 #include "program/program.h"
 #include "scoring/totals.h"
 #include "support/field_reads.h"
+#include "support/headless_terminal.h"
+#include "support/memory_printer_sink.h"
 
 namespace {
 

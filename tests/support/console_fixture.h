@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/headless_terminal.h"
+#include "support/headless_terminal.h"
 #include "support/screen_text.h"
 
 namespace scorvane::testing {

@@ -7,11 +7,11 @@
 
 #include "app/run_program.h"
 #include "console/console.h"
-#include "console/headless_terminal.h"
 #include "console/printer_channel.h"
 #include "console/printer_sink.h"
 #include "pool/memory_file_system.h"
 #include "program/program.h"
+#include "support/headless_terminal.h"
 #include "support/pool_builder.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"

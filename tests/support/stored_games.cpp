@@ -1,13 +1,13 @@
 #include "support/stored_games.h"
 
 #include "console/console.h"
-#include "console/headless_terminal.h"
 #include "console/printer_channel.h"
-#include "console/printer_sink.h"
 #include "pool/stored_pool.h"
 #include "program/program.h"
 #include "results/store_results.h"
 #include "scoring/totals.h"
+#include "support/headless_terminal.h"
+#include "support/memory_printer_sink.h"
 
 namespace scorvane::testing {
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/headless_terminal.h"
 #include "console/printer_channel.h"
-#include "console/printer_sink.h"
 #include "pool/memory_file_system.h"
 #include "program/program.h"
 #include "support/crashing_file_system.h"
+#include "support/headless_terminal.h"
+#include "support/memory_printer_sink.h"
 
 namespace scorvane::testing {
 

@@ -1,4 +1,4 @@
-#include "console/headless_terminal.h"
+#include "support/headless_terminal.h"
 
 #include "base/error.h"
 

@@ -1,4 +1,4 @@
-#include "console/printer_sink.h"
+#include "support/memory_printer_sink.h"
 
 #include "base/error.h"
 #include "base/error_locations.h"
