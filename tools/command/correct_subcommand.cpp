@@ -19,16 +19,13 @@ struct CorrectRequest {
 void TakeWords(CorrectRequest& request) {
   NameOnlyBeforeEveryWord(request.location, {&request.game, &request.result});
   if (request.result.empty()) throw CLI::ValidationError("give GAME and RESULT");
-  if (request.game.empty() || request.game.size() > 2 ||
-      request.game.find_first_not_of("0123456789") != std::string::npos) {
-    throw CLI::ValidationError("GAME: a game number, not " + request.game);
-  }
+  GameNumber(request.game);
 }
 
 int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::ResultChange change =
-        weekops::CorrectResult(files, name, std::stoi(request.game), request.result);
+        weekops::CorrectResult(files, name, GameNumber(request.game), request.result);
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
   });
   return 0;

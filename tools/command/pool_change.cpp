@@ -12,4 +12,12 @@ void ChangePool(const PoolLocation& location,
   change(files, name);
 }
 
+int GameNumber(const std::string& word) {
+  if (word.empty() || word.size() > 2 ||
+      word.find_first_not_of("0123456789") != std::string::npos) {
+    throw CLI::ValidationError("GAME: a game number, not " + word);
+  }
+  return std::stoi(word);
+}
+
 }  // namespace scorvane::command

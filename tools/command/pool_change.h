@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <functional>
 #include <string>
 
@@ -14,5 +15,8 @@ namespace scorvane::command {
 // the pool open) reach the command line as they are.
 void ChangePool(const PoolLocation& location,
                 const std::function<void(FileSystem& files, const std::string& poolName)>& change);
+
+// The GAME word of a change: a game's number, one or two digits. CLI::ValidationError otherwise.
+int GameNumber(const std::string& word);
 
 }  // namespace scorvane::command

@@ -67,6 +67,7 @@ void DefinePoolCommand(CLI::App& app, Subcommands& subcommands) {
   AddCreateSubcommand(subcommands);
   AddOpenSubcommand(subcommands);
   AddResultsSubcommand(subcommands);
+  AddEnterSubcommand(subcommands);
   AddCorrectSubcommand(subcommands);
   AddUndoSubcommand(subcommands);
   AddCheckSubcommand(subcommands);

@@ -9,6 +9,7 @@ namespace scorvane::command {
 void AddCreateSubcommand(Subcommands& subcommands);
 void AddOpenSubcommand(Subcommands& subcommands);
 void AddResultsSubcommand(Subcommands& subcommands);
+void AddEnterSubcommand(Subcommands& subcommands);
 void AddCorrectSubcommand(Subcommands& subcommands);
 void AddUndoSubcommand(Subcommands& subcommands);
 void AddCheckSubcommand(Subcommands& subcommands);

@@ -86,6 +86,28 @@ TEST_F(WeekSubcommandsTest, CorrectRewritesThePoolAndTellsWhatChanged) {
   EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{2}, {4}}));
 }
 
+TEST_F(WeekSubcommandsTest, EnterStoresOneGameOrAScoresFile) {
+  Lay(StoredByModule(SmallPool(), {{1}}));
+  EXPECT_EQ(Run({"enter", "--dir", "run", "OFFICE", "2", "tie"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "game 2: stored TEAM 3 tied with TEAM 4\n"
+            "no place changed\n");
+  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}}));
+
+  // The file is named from the folder the command runs in, before the pool's --dir.
+  std::ofstream("scores.csv") << "Home,Points,Away,Points\nTEAM 4,7,TEAM 3,7\nT6,24,T5,21\n";
+  EXPECT_EQ(Run({"enter", "--from", "scores.csv", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "row 2, game 2: already TEAM 3 tied with TEAM 4; skipped\n"
+            "row 3, game 3: stored TEAM 6 defeated TEAM 5\n"
+            "places changed:\n"
+            "  PLAYER 2: 3 -> 1\n"
+            "  PLAYER 1: 1 -> 2\n"
+            "  PLAYER 4: 4 -> 3\n"
+            "  PLAYER 3: 2 -> 4\n");
+  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
+}
+
 TEST_F(WeekSubcommandsTest, UndoRemovesTheLastResult) {
   // After team 6's win in game 3 the standings are PLAYER 2, 1, 4, 3; before it 1, 3, 2, 4.
   Lay(StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
@@ -122,6 +144,22 @@ TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
        2,
        "GAME: a game number, not one"},
       {"a pool not there", {"undo", "--dir", "run", "HOME"}, 1, "scorvane-pool: no pool HOME"},
+      {"another result than the one stored",
+       {"enter", "--dir", "run", "1", "T2"},
+       1,
+       "scorvane-pool: OFFICE: game 1 (1 TEAM 1, 2 TEAM 2) has TEAM 1 defeated TEAM 2 stored"},
+      {"a scores file not there",
+       {"enter", "--dir", "run", "--from", "none.csv"},
+       1,
+       "scorvane-pool: cannot read none.csv"},
+      {"a game and a scores file",
+       {"enter", "--dir", "run", "--from", "none.csv", "3", "T5"},
+       2,
+       "give GAME and RESULT, or --from, not both"},
+      {"the tiebreak without a scores file",
+       {"enter", "--dir", "run", "--tiebreak", "3", "T5"},
+       2,
+       "--tiebreak takes the last game's points from a scores file (--from)"},
       {"the folder for the pool's name",
        {"correct", "run", "1", "2"},
        1,
@@ -147,6 +185,7 @@ TEST_F(WeekSubcommandsTest, WritingIsRefusedWhileTheModuleHasThePoolOpen) {
   fs::current_path(directory_);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"correct", "--dir", "run", "1", "2"},
+        std::vector<std::string>{"enter", "--dir", "run", "3", "5"},
         std::vector<std::string>{"undo", "--dir", "run"},
         std::vector<std::string>{"rebuild", "--dir", "run"},
         std::vector<std::string>{"tiebreak", "--dir", "run", "45"}}) {

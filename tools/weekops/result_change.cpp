@@ -1,6 +1,7 @@
 #include "weekops/result_change.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "base/cp437.h"
@@ -9,7 +10,9 @@
 #include "common/text.h"
 #include "pool/pool_files.h"
 #include "pool/stored_pool.h"
+#include "pool/tiebreak_file.h"
 #include "weekops/pool_check.h"
+#include "weekops/tiebreak_total.h"
 #include "weekops/week_pool.h"
 
 namespace scorvane::weekops {
@@ -25,7 +28,8 @@ std::string GameText(const PoolData& pool, int game) {
 
 // Opens the pool to change and refuses it unless its files agree: only then are they what the
 // module wrote and can be written again as it would write them.
-StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName) {
+StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName,
+                            const PoolReading& reading = {}) {
   std::unique_ptr<PoolSnapshot> locked = LockPoolFiles(files, poolName, location::kChangeLock);
   std::vector<Disagreement> found = CheckPool(*locked);
   if (!found.empty()) {
@@ -34,7 +38,7 @@ StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName) {
       message += "\n  " + DisagreementLine(disagreement);
     throw Refusal(poolName, message);
   }
-  return LoadPool(std::move(locked), {});
+  return LoadPool(std::move(locked), reading);
 }
 
 // Position by participant; all 0 when no game is stored.
@@ -66,6 +70,44 @@ std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& af
   return changes;
 }
 
+// The slot of the ResultLog that holds game `game`'s result; 0 when it has none.
+int StoredSlot(const PoolData& pool, int game) {
+  for (int g = 1; g <= pool.gamesPlayed; ++g) {
+    if (GameOfResult(pool, pool.results[static_cast<size_t>(g)]) == game) return g;
+  }
+  return 0;
+}
+
+// Whether two results of one game say the same: the same winner, or both a tie whichever team
+// was entered first.
+bool SameOutcome(const ResultEntry& one, const ResultEntry& other) {
+  return one.resultKind == other.resultKind &&
+         (one.resultKind == kResultTied || one.winningTeam == other.winningTeam);
+}
+
+// The RESULT word of `correct` for the result, safe for any team's name.
+std::string CorrectWord(const ResultEntry& result) {
+  return result.resultKind == kResultTied ? "tie" : "'#" + std::to_string(result.winningTeam) + "'";
+}
+
+// "scores.csv, row 4: " for a result from a scores file; nothing for one from the command line.
+std::string Where(const GivenResult& result) {
+  if (result.row == 0) return {};
+  return result.fileName + ", row " + std::to_string(result.row) + ": ";
+}
+
+std::vector<std::string> PlaceLines(const std::vector<PlaceChange>& places) {
+  if (places.empty()) return {"no place changed"};
+  auto place = [](int position) {
+    return position == 0 ? std::string("-") : std::to_string(position);
+  };
+  std::vector<std::string> lines{"places changed:"};
+  for (const PlaceChange& moved : places) {
+    lines.push_back("  " + moved.name + ": " + place(moved.before) + " -> " + place(moved.after));
+  }
+  return lines;
+}
+
 // The files the module leaves for the pool's stored results, as it stores the last of them.
 void WriteStoredResults(FileSystem& files, const PoolData& pool) {
   std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
@@ -84,17 +126,8 @@ std::vector<std::string> ChangeLines(const ResultChange& change) {
   } else {
     lines.push_back(game + "was " + change.before + ", now " + change.after);
   }
-  if (change.places.empty()) {
-    lines.push_back("no place changed");
-    return lines;
-  }
-  auto place = [](int position) {
-    return position == 0 ? std::string("-") : std::to_string(position);
-  };
-  lines.push_back("places changed:");
-  for (const PlaceChange& moved : change.places) {
-    lines.push_back("  " + moved.name + ": " + place(moved.before) + " -> " + place(moved.after));
-  }
+  std::vector<std::string> places = PlaceLines(change.places);
+  lines.insert(lines.end(), places.begin(), places.end());
   return lines;
 }
 
@@ -124,10 +157,7 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
   StoredPool opened = OpenAgreeingPool(files, poolName);
   const std::unique_ptr<PoolData>& before = opened.pool;
   ResultEntry corrected = ResultForGame(*before, game, given);
-  int slot = 0;
-  for (int g = 1; g <= before->gamesPlayed; ++g) {
-    if (GameOfResult(*before, before->results[static_cast<size_t>(g)]) == game) slot = g;
-  }
+  const int slot = StoredSlot(*before, game);
   if (slot == 0) {
     throw Refusal(poolName, GameText(*before, game) +
                                 " has no stored result; results are entered in the module");
@@ -196,6 +226,89 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
   Rebuilt rebuilt{pool.gamesPlayed, !rewrite.files.empty()};
   if (!rewrite.files.empty()) CommitPoolChange(files, rewrite, location::kChangeReplace);
   return rebuilt;
+}
+
+ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
+                            const ResultsGiven& given, bool recordTiebreak) {
+  StoredPool opened = OpenAgreeingPool(files, poolName, {.tiebreaker = recordTiebreak});
+  const PoolData& before = *opened.pool;
+  const int lastGame = GameCount(before.teamCount);
+  std::optional<int> lastGamePoints;
+  ResultsEntered entered;
+  auto after = std::make_unique<PoolData>(before);
+  std::map<int, int> givenAt;  // game -> the row that gave it
+  for (const GivenResult& result : given(before)) {
+    auto [at, first] = givenAt.emplace(result.game, result.row);
+    if (!first) {
+      throw Refusal(poolName, Where(result) + GameText(before, result.game) +
+                                  " is given twice (also in row " + std::to_string(at->second) +
+                                  "); nothing was stored");
+    }
+    if (result.game == lastGame) lastGamePoints = result.points;
+    const std::string words = DescribeResult(before, result.result);
+    const int slot = StoredSlot(before, result.game);
+    if (slot != 0) {
+      const ResultEntry& stored = before.results[static_cast<size_t>(slot)];
+      if (!SameOutcome(stored, result.result)) {
+        throw Refusal(poolName, Where(result) + GameText(before, result.game) + " has " +
+                                    DescribeResult(before, stored) + " stored, not " + words +
+                                    "; nothing was stored (a stored result is changed with "
+                                    "scorvane-pool correct " +
+                                    std::to_string(result.game) + " " + CorrectWord(result.result) +
+                                    ")");
+      }
+      entered.games.push_back({result.game, result.row, words, false});
+      continue;
+    }
+    ++after->gamesPlayed;
+    after->results[static_cast<size_t>(after->gamesPlayed)] = result.result;
+    entered.games.push_back({result.game, result.row, words, true});
+  }
+
+  PoolChange change{poolName, {}};
+  if (after->gamesPlayed > before.gamesPlayed) {
+    entered.places = PlaceChanges(before, *after);
+    change.files = StoredResultFiles(*after, *ReplayStandings(*after, after->gamesPlayed));
+  }
+  if (recordTiebreak) {
+    if (!lastGamePoints) {
+      throw Refusal(poolName, "no points are given for the week's last game, " +
+                                  GameText(before, lastGame) +
+                                  ", so its total cannot be recorded; nothing was stored");
+    }
+    FileReplacement tiebreakFile = TiebreakTotalFile(opened, *lastGamePoints);
+    entered.tiebreakTotal = lastGamePoints;
+    entered.tiebreakAlready = opened.tiebreaker->actualTotal == lastGamePoints;
+    if (!entered.tiebreakAlready) change.files.push_back(std::move(tiebreakFile));
+  } else if (lastGamePoints && opened.files->Exists(TiebreakFileName(poolName))) {
+    entered.unrecordedTotal = lastGamePoints;
+  }
+  entered.changed = !change.files.empty();
+  if (entered.changed) CommitPoolChange(files, change, location::kChangeReplace);
+  return entered;
+}
+
+std::vector<std::string> EntryLines(const ResultsEntered& entered, const std::string& poolName) {
+  std::vector<std::string> lines;
+  for (const EnteredResult& game : entered.games) {
+    const std::string row = game.row == 0 ? "" : "row " + std::to_string(game.row) + ", ";
+    lines.push_back(
+        row + "game " + std::to_string(game.game) + ": " +
+        (game.stored ? "stored " + game.result : "already " + game.result + "; skipped"));
+  }
+  if (std::any_of(entered.games.begin(), entered.games.end(),
+                  [](const EnteredResult& game) { return game.stored; })) {
+    std::vector<std::string> places = PlaceLines(entered.places);
+    lines.insert(lines.end(), places.begin(), places.end());
+  }
+  if (entered.tiebreakTotal) {
+    lines.push_back(
+        "the total points of the week's last game: " + std::to_string(*entered.tiebreakTotal) +
+        (entered.tiebreakAlready ? ", recorded already"
+                                 : " (in " + TiebreakFileName(poolName) + ")"));
+  }
+  if (!entered.changed) lines.push_back("nothing changed");
+  return lines;
 }
 
 }  // namespace scorvane::weekops

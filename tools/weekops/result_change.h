@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,5 +67,55 @@ struct Rebuilt {
 // the standings those results give in their order. .RES is left as it is; Refusal when it does
 // not read whole or its records are not games of the pool, each once.
 Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName);
+
+// A result to enter: its game, the result as the module stores it, the scores file's row that
+// gave it (0 when given on the command line) with the file's name, and, when its points were
+// given, their total.
+struct GivenResult {
+  int game = 0;
+  ResultEntry result;
+  int row = 0;
+  std::string fileName;
+  std::optional<int> points;
+};
+
+// What an entry did with one given result: stored it, or found it stored already.
+struct EnteredResult {
+  int game = 0;
+  int row = 0;
+  std::string result;  // in words
+  bool stored = true;  // false: the game already had this result and it was skipped
+};
+
+// What an entry of results did, for the operator.
+struct ResultsEntered {
+  std::vector<EnteredResult> games;
+  std::vector<PlaceChange> places;
+  std::optional<int> tiebreakTotal;    // the last game's total recorded in NAME.TIE with the entry
+  bool tiebreakAlready = false;        // that total was recorded already
+  std::optional<int> unrecordedTotal;  // the last game's total, given but not asked to be recorded
+  bool changed = false;                // whether any file was written
+};
+
+// The results to enter, made from the pool as it is opened to change (so that names are read
+// against the pool under its lock).
+using ResultsGiven = std::function<std::vector<GivenResult>(const PoolData& pool)>;
+
+// Stores the given results after those stored, in their order, as the module stores them when
+// they are entered one after another in its results update: .RES, .STA and .CUR, in one step.
+// A game already stored with the same result is skipped; with another, or given twice, Refusal
+// (nothing is written; a stored result is changed by CorrectResult). With recordTiebreak, the
+// total points of the week's last game, which the results must give, are recorded in NAME.TIE
+// in the same step (as RecordTiebreakTotal records them; its refusals).
+ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
+                            const ResultsGiven& given, bool recordTiebreak);
+
+// The entry in lines for the operator:
+//   row 2, game 3: stored TEAM 5 defeated TEAM 6
+//   row 3, game 1: already TEAM 1 defeated TEAM 2; skipped
+//   places changed:
+//     PLAYER 4: 4 -> 1
+//   the total points of the week's last game: 41 (in OFFICE.TIE)
+std::vector<std::string> EntryLines(const ResultsEntered& entered, const std::string& poolName);
 
 }  // namespace scorvane::weekops

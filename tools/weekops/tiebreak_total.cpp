@@ -2,28 +2,39 @@
 
 #include "base/error_locations.h"
 #include "base/refusal.h"
-#include "pool/stored_pool.h"
 
 namespace scorvane::weekops {
 
-void RecordTiebreakTotal(FileSystem& files, const std::string& poolName, int total) {
+namespace {
+
+void CheckTotal(int total) {
   if (total < 0 || total > kMaxTiebreakTotal) {
     throw Refusal("the total " + std::to_string(total) + " is not a whole number from 0 to " +
                   std::to_string(kMaxTiebreakTotal));
   }
-  // The guesses change only while no other program writes the pool.
-  StoredPool opened = OpenPoolToChange(files, poolName, {.results = false, .tiebreaker = true},
-                                       location::kTiebreakLock);
-  std::optional<Tiebreaker>& tiebreaker = opened.tiebreaker;
-  if (!tiebreaker) {
+}
+
+}  // namespace
+
+FileReplacement TiebreakTotalFile(const StoredPool& opened, int total) {
+  CheckTotal(total);
+  const std::string& poolName = opened.pool->poolName;
+  if (!opened.tiebreaker) {
     throw Refusal("the pool " + poolName +
                   " has no tiebreaker; its picks file had no last column \"Tiebreaker\" when it "
                   "was created");
   }
-  tiebreaker->actualTotal = total;
-  CommitPoolChange(files,
-                   {poolName, {{TiebreakFileName(poolName), TiebreakFileBytes(*tiebreaker)}}},
-                   location::kTiebreakStore);
+  Tiebreaker recorded = *opened.tiebreaker;
+  recorded.actualTotal = total;
+  return {TiebreakFileName(poolName), TiebreakFileBytes(recorded)};
+}
+
+void RecordTiebreakTotal(FileSystem& files, const std::string& poolName, int total) {
+  CheckTotal(total);
+  // The guesses change only while no other program writes the pool.
+  StoredPool opened = OpenPoolToChange(files, poolName, {.results = false, .tiebreaker = true},
+                                       location::kTiebreakLock);
+  CommitPoolChange(files, {poolName, {TiebreakTotalFile(opened, total)}}, location::kTiebreakStore);
 }
 
 }  // namespace scorvane::weekops

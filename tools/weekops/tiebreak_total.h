@@ -3,14 +3,19 @@
 #include <string>
 
 #include "pool/file_system.h"
+#include "pool/store_transaction.h"
+#include "pool/stored_pool.h"
 
 namespace scorvane::weekops {
 
 // Records the total points of the week's last game in the pool's NAME.TIE (pool/tiebreak_file.h),
 // replacing one recorded before, under the pool's lock (PoolInUse while another program has the
-// pool open) and after a store cut short is finished or undone. Refusal when the pool has no
-// tiebreaker (its picks file had no column of guesses) or the total lies outside 0 to
-// kMaxTiebreakTotal.
+// pool open). Refusal when the pool has no tiebreaker (its picks file had no column of guesses)
+// or the total lies outside 0 to kMaxTiebreakTotal.
 void RecordTiebreakTotal(FileSystem& files, const std::string& poolName, int total);
+
+// NAME.TIE as recording the total makes it, for a pool opened to change with its tiebreaker
+// read; the same refusals.
+FileReplacement TiebreakTotalFile(const StoredPool& opened, int total);
 
 }  // namespace scorvane::weekops

@@ -1,0 +1,108 @@
+#include <memory>
+
+#include "base/refusal.h"
+#include "command/pool_change.h"
+#include "command/pool_location.h"
+#include "command/subcommands.h"
+#include "common/input_file.h"
+#include "weekops/result_change.h"
+#include "weekops/scores_file.h"
+
+namespace scorvane::command {
+
+namespace {
+
+struct EnterRequest {
+  PoolLocation location;
+  std::string game;
+  std::string result;
+  std::string scoresPath;
+  bool tiebreak = false;
+};
+
+// GAME RESULT, or --from with at most the pool's name before it.
+void TakeWords(EnterRequest& request) {
+  if (!request.scoresPath.empty()) {
+    if (!request.game.empty())
+      throw CLI::ValidationError("give GAME and RESULT, or --from, not both");
+    return;
+  }
+  if (request.tiebreak) {
+    throw CLI::ValidationError(
+        "--tiebreak takes the last game's points from a scores file (--from); the total alone "
+        "is recorded with scorvane-pool tiebreak TOTAL");
+  }
+  NameOnlyBeforeEveryWord(request.location, {&request.game, &request.result});
+  if (request.result.empty()) throw CLI::ValidationError("give GAME and RESULT, or --from FILE");
+  GameNumber(request.game);
+}
+
+int Enter(const EnterRequest& request, CommandEnvironment& environment) {
+  weekops::ResultsGiven given;
+  std::string scores;
+  if (!request.scoresPath.empty()) {
+    std::string problem;
+    std::optional<std::string> bytes = common::ReadInputFile(request.scoresPath, problem);
+    if (!bytes) throw Refusal(problem);
+    scores = std::move(*bytes);
+    given = [&](const PoolData& pool) {
+      return weekops::ReadScoresFile(scores, request.scoresPath, pool);
+    };
+  } else {
+    given = [&](const PoolData& pool) {
+      const int game = GameNumber(request.game);
+      return std::vector<weekops::GivenResult>{
+          {game, weekops::ResultForGame(pool, game, request.result), 0, {}, std::nullopt}};
+    };
+  }
+  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
+    weekops::ResultsEntered entered = weekops::EnterResults(files, name, given, request.tiebreak);
+    for (const std::string& line : weekops::EntryLines(entered, name)) {
+      environment.out << line << '\n';
+    }
+    if (entered.unrecordedTotal) {
+      environment.out << "the week's last game made " << *entered.unrecordedTotal
+                      << " points; --tiebreak records them for the tiebreaker\n";
+    }
+  });
+  return 0;
+}
+
+}  // namespace
+
+void AddEnterSubcommand(Subcommands& subcommands) {
+  auto request = std::make_shared<EnterRequest>();
+  CommandEnvironment& environment = subcommands.environment();
+  CLI::App& enter =
+      subcommands.Add("enter", "Stores new results: one game's, or a scores file's",
+                      [request, &environment] { return Enter(*request, environment); });
+  enter.footer(
+      "scorvane-pool enter [--dir FOLDER] [NAME] GAME RESULT\n"
+      "scorvane-pool enter [--dir FOLDER] [NAME] --from scores.csv [--tiebreak]\n"
+      "\n"
+      "Stores results as the module stores them when they are entered in its results update, in\n"
+      "the order given: .RES, .STA and .CUR, one step that a crash cannot cut in half, while no\n"
+      "other program has the pool open. GAME is the game of teams 2*GAME-1 and 2*GAME; RESULT the\n"
+      "winner (the team's number, name or short name) or tie; '#3', quoted for the shell, is\n"
+      "always team 3.\n"
+      "\n"
+      "A scores file is a spreadsheet saved as CSV (commas, semicolons or tabs), a row a game:\n"
+      "  GAME,RESULT               3,ELKS   or  ELKS,tie\n"
+      "  TEAM,TEAM,RESULT          ELKS,GULLS,ELKS\n"
+      "  TEAM,POINTS,TEAM,POINTS   ELKS,21,GULLS,17\n"
+      "  TEAM,TEAM,POINTS,POINTS   ELKS,GULLS,21,17\n"
+      "The higher points win, equal points are a tie; a first row naming no team is a header.\n"
+      "A game stored already with the same result is skipped; with another, nothing is stored\n"
+      "(change it with correct). --tiebreak records the total points of the week's last game,\n"
+      "given in the file, for the tiebreaker, in the same step (as tiebreak does).");
+  AddPoolLocation(enter, request->location);
+  enter.add_option("GAME", request->game, "the game's number");
+  enter.add_option("RESULT", request->result, "the winning team, or tie");
+  enter.add_option("--from", request->scoresPath, "a scores file (CSV), a row a game")
+      ->option_text("FILE");
+  enter.add_flag("--tiebreak", request->tiebreak,
+                 "record the total points of the week's last game from the scores file");
+  enter.callback([request] { TakeWords(*request); });
+}
+
+}  // namespace scorvane::command
