@@ -38,8 +38,9 @@ same_files() {
   done
 }
 
-# Whether the pool's files in $1 are byte for byte those of the state in $2.
-same_state() { same_files "$1" "$2" OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA; }
+# Whether the pool's files in $1 (the tiebreaker's beside them) are byte for byte those of the
+# state in $2.
+same_state() { same_files "$1" "$2" OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA OFFICE.TIE; }
 
 # The line of the calls in the file $1 (as file_ops.pl lists them) where the marker is first
 # written; empty when it is never written.

@@ -329,7 +329,7 @@ leave_from_menu() {
 
 # The pool's files of a folder as one comparable listing: each name with its checksum.
 pool_state() {
-  (cd "$1" && for f in OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA; do
+  (cd "$1" && for f in OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA OFFICE.TIE; do
     if [ -e "$f" ]; then echo "$f $(cksum <"$f")"; else echo "$f missing"; fi
   done)
 }
