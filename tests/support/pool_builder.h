@@ -48,4 +48,14 @@ inline PoolBuilder FiveParticipants() {
   return pool;
 }
 
+// Six teams (three games) and four participants, with the builder's picks:
+//   PLAYER 1 1:3 4:1 5:2   PLAYER 2 2:1 3:2 6:3   PLAYER 3 1:2 4:3 5:1   PLAYER 4 2:3 3:1 6:2
+//   (team:confidence)
+inline PoolBuilder SmallPool() {
+  PoolBuilder pool;
+  pool.teams = 6;
+  pool.participants = 4;
+  return pool;
+}
+
 }  // namespace scorvane::testing

@@ -21,13 +21,8 @@ using scorvane::testing::Files;
 using scorvane::testing::GameResult;
 using scorvane::testing::StoredByModule;
 
-// Six teams, four participants; see the week operations' own tests for their picks.
-scorvane::testing::PoolBuilder SmallPool() {
-  scorvane::testing::PoolBuilder builder;
-  builder.teams = 6;
-  builder.participants = 4;
-  return builder;
-}
+// Six teams, four participants (support/pool_builder.h).
+using scorvane::testing::SmallPool;
 
 class WeekSubcommandsTest : public scorvane::testing::TemporaryFolderTest {
  protected:

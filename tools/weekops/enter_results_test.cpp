@@ -13,16 +13,10 @@ namespace {
 
 using scorvane::testing::Files;
 using scorvane::testing::GameResult;
-using scorvane::testing::PoolBuilder;
 using scorvane::testing::StoredByModule;
 
 // Six teams (TEAM 1 to TEAM 6, short T1 to T6), four participants.
-PoolBuilder SmallPool() {
-  PoolBuilder builder;
-  builder.teams = 6;
-  builder.participants = 4;
-  return builder;
-}
+using scorvane::testing::SmallPool;
 
 ResultsGiven FromScores(const std::string& csv) {
   return [csv](const PoolData& pool) { return ReadScoresFile(csv, "scores.csv", pool); };

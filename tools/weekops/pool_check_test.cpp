@@ -10,18 +10,11 @@
 namespace scorvane::weekops {
 namespace {
 
-using scorvane::testing::PoolBuilder;
 
-// Six teams (three games) and four participants, with the builder's picks:
-//   ANN 1:3 4:1 5:2   BOB 2:1 3:2 6:3   CAROL 1:2 4:3 5:1   DAVE 2:3 3:1 6:2   (team:confidence)
-// The module stores team 1's win over team 2, then the tie of teams 3 and 4:
+// The small pool (six teams, four participants): the module stores team 1's win over team 2, then
+// the tie of teams 3 and 4:
 //   .RES 1,2,4 / 3,4,7      .STA 1,3,1,5 / 3,2,3,3 / 2,0,3,3 / 4,0,4,2
-PoolBuilder SmallPool() {
-  PoolBuilder builder;
-  builder.teams = 6;
-  builder.participants = 4;
-  return builder;
-}
+using scorvane::testing::SmallPool;
 
 std::vector<std::string> CheckedLines(MemoryFileSystem& files) {
   std::vector<std::string> lines;

@@ -69,14 +69,9 @@ TEST(UndoLastResultTest, WritesWhatTheModuleStoresWithoutTheLastResult) {
   EXPECT_EQ(files.files(), StoredByModule(kPool, {{8}, {1, true}}));
 }
 
-// Six teams and four participants: after team 1's win and the tie of game 2 the standings are
-// PLAYER 1, 3, 2, 4; with team 2 winning game 1 instead they are PLAYER 4, 2, 1, 3.
-PoolBuilder SmallPool() {
-  PoolBuilder builder;
-  builder.teams = 6;
-  builder.participants = 4;
-  return builder;
-}
+// The small pool (six teams, four participants): after team 1's win and the tie of game 2 the
+// standings are PLAYER 1, 3, 2, 4; with team 2 winning game 1 instead they are PLAYER 4, 2, 1, 3.
+using scorvane::testing::SmallPool;
 
 TEST(CorrectResultTest, TellsTheOldAndNewResultAndEveryPlaceThatMoved) {
   MemoryFileSystem files;
