@@ -28,6 +28,7 @@ class NumberedError : public std::runtime_error {
 namespace error {
 inline constexpr int kValueOutOfRange = 5;
 inline constexpr int kOverflow = 6;
+inline constexpr int kOutOfMemory = 7;
 inline constexpr int kPrinterNotReady = 24;
 inline constexpr int kPrinterWriteFault = 25;
 inline constexpr int kPrinterOutOfPaper = 27;

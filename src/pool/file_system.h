@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace scorvane {
+
+// Error 7 for a file of `size` bytes where at most `limit` are read.
+[[noreturn]] void RaiseFileTooLarge(const std::string& name, uintmax_t size, size_t limit,
+                                    int location);
 
 // An exclusive lock on a file, held for as long as this object lives. The system drops it when
 // the program ends, however it ends, so a crash or a kill never leaves it behind.
@@ -23,6 +29,13 @@ class FileSystem {
 
   // The whole file; error 53 when it does not exist.
   virtual std::string ReadFile(const std::string& name, int location) = 0;
+  // The same, refused with error 7 (out of memory) when the file holds more than `limit` bytes:
+  // where the size can be told first, before anything is read.
+  virtual std::string ReadFileUpTo(const std::string& name, size_t limit, int location) {
+    std::string bytes = ReadFile(name, location);
+    if (bytes.size() > limit) RaiseFileTooLarge(name, bytes.size(), limit, location);
+    return bytes;
+  }
   // Whether anything stands at the name; a link counts, whatever it points to.
   virtual bool Exists(const std::string& name) = 0;
   // Removes what stands at the name (a link goes, never what it points to), creates the file new,

@@ -54,6 +54,8 @@ std::string WhatIsWrong(int number) {
       return "holds a number beyond -32768 to 32767";
     case error::kValueOutOfRange:
       return "holds a count, team or participant outside the pool";
+    case error::kOutOfMemory:
+      return "is larger than a pool's file can be";
     case error::kAccessRefused:
       return "cannot be read here (access refused, or not a plain file name)";
     default:

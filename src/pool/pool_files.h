@@ -40,6 +40,13 @@ inline constexpr const char* kTransferFile = "TRANSFER";
 
 // A pool's file that does not load: the loader's NumberedError (the same number, location and
 // text) with the file it was reading. Every loader below throws its failures as one of these.
+// No file of a pool can be larger than this. .DAT, the largest, holds two texts for each of 36
+// teams, for each of 90 participants a name and a pick and its points for each of 18 games, and
+// six texts; a text holds at most 32,767 bytes (the longest string the module keeps) with its
+// quotes, comma and line end, a number at most 32 bytes with the blanks and comma around it.
+inline constexpr size_t kMaxPoolFileBytes =
+    (2 * kMaxTeams + kMaxParticipants + 6) * (32767 + 5) + kMaxParticipants * 2 * kMaxGames * 32;
+
 class PoolFileError : public NumberedError {
  public:
   PoolFileError(std::string file, const NumberedError& failure);

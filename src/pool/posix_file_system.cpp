@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "base/error.h"
 
@@ -65,6 +66,10 @@ class PosixFileLock : public FileLock {
 }  // namespace
 
 std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
+  return ReadFileUpTo(name, std::numeric_limits<size_t>::max(), location);
+}
+
+std::string PosixFileSystem::ReadFileUpTo(const std::string& name, size_t limit, int location) {
   // Non-blocking only for the open itself, so that a FIFO put in a file's place cannot hang it.
   FileDescriptor file(OpenRetrying(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) RaiseDiskError(errno, location, name);
@@ -72,6 +77,9 @@ std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
   if (::fstat(file.get(), &status) != 0) RaiseDiskError(errno, location, name);
   // Only regular files are read: a directory, a device or a FIFO is not one of the pool's files.
   if (!S_ISREG(status.st_mode)) RaiseDiskError(EISDIR, location, name);
+  if (static_cast<uintmax_t>(status.st_size) > limit) {
+    RaiseFileTooLarge(name, static_cast<uintmax_t>(status.st_size), limit, location);
+  }
 
   std::string bytes;
   char buffer[8192];
@@ -83,6 +91,8 @@ std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<size_t>(got));
+    // A file that grows while it is read.
+    if (bytes.size() > limit) RaiseFileTooLarge(name, bytes.size(), limit, location);
   }
   // A read-only descriptor has nothing left to report on close.
   file.CloseChecked();

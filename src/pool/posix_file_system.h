@@ -9,6 +9,8 @@ namespace scorvane {
 class PosixFileSystem : public FileSystem {
  public:
   std::string ReadFile(const std::string& name, int location) override;
+  // The size is told before reading: a file beyond the limit is not read at all.
+  std::string ReadFileUpTo(const std::string& name, size_t limit, int location) override;
   bool Exists(const std::string& name) override;
   void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override;
   void Rename(const std::string& from, const std::string& to, int location) override;

@@ -84,6 +84,21 @@ TEST_F(PosixFileSystemTest, RefusesWhatIsNotARegularFile) {
 
 // A file that may grow no further fails as a full disk does: the program's file size limit stands
 // in for the disk here (a write beyond it fails with EFBIG once SIGXFSZ is ignored).
+// A file beyond the limit is refused by its size, before a byte of it is read: a sparse file of
+// 3 GiB takes no memory.
+TEST_F(PosixFileSystemTest, AFileBeyondTheLimitIsNotRead) {
+  { std::ofstream("OFFICE.STA") << "1,2,3,4\r\n"; }
+  EXPECT_EQ(files_.ReadFileUpTo("OFFICE.STA", 9, kLocation), "1,2,3,4\r\n");
+  EXPECT_EQ(ErrorOf([&] { files_.ReadFileUpTo("OFFICE.STA", 8, kLocation); }), error::kOutOfMemory);
+  std::filesystem::resize_file("OFFICE.STA", uintmax_t{3} << 30);
+  try {
+    files_.ReadFileUpTo("OFFICE.STA", size_t{1} << 20, kLocation);
+    ADD_FAILURE() << "read a file beyond the limit";
+  } catch (const NumberedError& e) {
+    EXPECT_EQ(e.detail(), "OFFICE.STA holds 3221225472 bytes; at most 1048576 are read");
+  }
+}
+
 TEST_F(PosixFileSystemTest, FullDiskIsErrorDiskFull) {
   struct rlimit previous {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);

@@ -126,6 +126,12 @@ void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, in
   files.SyncDirectory(location);
 }
 
+std::optional<WholeMarker> ReadWholeMarker(std::string_view bytes) {
+  MarkerContents marker = ParseMarker(bytes);
+  if (!marker.complete) return std::nullopt;
+  return WholeMarker{std::move(marker.names), std::move(marker.gone)};
+}
+
 void RecoverInterruptedStore(FileSystem& files, const std::vector<std::string>& poolFiles) {
   std::vector<std::string> leftovers;
   for (const std::string& name : poolFiles) {

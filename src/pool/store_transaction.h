@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,15 @@ inline constexpr const char* kCopySuffix = ".new";
 // as they were. A failure after the marker is written also throws; the next start completes it.
 // Names must be plain file names of the current directory (error 75 before anything is written).
 void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, int location);
+
+// What a whole marker says a replacement does: the files its copies replace and the files that go.
+struct WholeMarker {
+  std::vector<std::string> replaced;
+  std::vector<std::string> gone;
+};
+// The marker's bytes read; nothing when they are not a whole marker (one cut short while written,
+// which never counted as done).
+std::optional<WholeMarker> ReadWholeMarker(std::string_view bytes);
 
 // Finishes a replacement that a crash cut short (the marker exists), and removes the leftover
 // copies of the given files that no marker covers. Safe to run again after a crash of its own.

@@ -1,6 +1,9 @@
 #include "pool/stored_pool.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "base/error.h"
@@ -11,11 +14,16 @@ namespace scorvane {
 
 namespace {
 
-// The files a reader of the pool reads: its own, and the store's marker beside them.
+// The files a reader of the pool reads.
 std::vector<std::string> SnapshotFileNames(const std::string& poolName) {
-  return {poolName + ".CUR", poolName + ".DAT",          poolName + ".RES",
-          poolName + ".STA", TiebreakFileName(poolName), kStoreMarker};
+  return {poolName + ".CUR", poolName + ".DAT", poolName + ".RES", poolName + ".STA",
+          TiebreakFileName(poolName)};
 }
+
+// A store renames its copies within milliseconds, so two readings in a row agree within a few
+// tries; a folder whose files change at every reading, this many times, is refused.
+constexpr int kMostReadings = 50;
+constexpr std::chrono::milliseconds kPauseBetweenReadings{10};
 
 }  // namespace
 
@@ -28,24 +36,63 @@ void FinishCutStore(FileSystem& folder, const std::string& poolName) {
   RecoverInterruptedStore(folder, PoolFileNames(poolName));
 }
 
-std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileSystem& folder,
-                                                     const std::string& poolName) {
-  auto snapshot = std::unique_ptr<PoolSnapshot>(new PoolSnapshot());
-  snapshot->poolName_ = poolName;
-  for (const std::string& name : SnapshotFileNames(poolName)) {
-    Read& read = snapshot->read_[name];
-    if (!folder.Exists(name)) {
+PoolSnapshot::Reading PoolSnapshot::ReadOnce(FileSystem& folder, const std::string& poolName) {
+  auto readOne = [&](const std::string& name, const std::string& from) {
+    Read read;
+    if (!folder.Exists(from)) {
       read.error = error::kFileNotFound;
       read.detail = name;
-      continue;
+      return read;
     }
     try {
-      read.bytes = folder.ReadFile(name, location::kSnapshotRead);
+      read.bytes = folder.ReadFileUpTo(from, kMaxPoolFileBytes, location::kSnapshotRead);
     } catch (const NumberedError& failure) {
       read.error = failure.number();
       read.detail = failure.detail();
     }
+    return read;
+  };
+  Reading reading;
+  // The marker first: from the moment it is whole the store counts as done, and its copies stand
+  // for the files until they are renamed.
+  Read marker = readOne(kStoreMarker, kStoreMarker);
+  std::optional<WholeMarker> done;
+  if (marker.error == 0) done = ReadWholeMarker(marker.bytes);
+  for (const std::string& name : SnapshotFileNames(poolName)) {
+    Read& read = reading[name];
+    if (done && std::ranges::find(done->gone, name) != done->gone.end()) {
+      read.error = error::kFileNotFound;
+      read.detail = name;
+    } else if (done && std::ranges::find(done->replaced, name) != done->replaced.end() &&
+               folder.Exists(name + kCopySuffix)) {
+      read = readOne(name, name + kCopySuffix);
+    } else {
+      read = readOne(name, name);
+    }
   }
+  // A marker that comes or goes between two readings tells them apart.
+  reading[kStoreMarker] = std::move(marker);
+  return reading;
+}
+
+std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileSystem& folder,
+                                                     const std::string& poolName) {
+  auto snapshot = std::unique_ptr<PoolSnapshot>(new PoolSnapshot());
+  snapshot->poolName_ = poolName;
+  Reading last = ReadOnce(folder, poolName);
+  for (int readings = 2;; ++readings) {
+    Reading next = ReadOnce(folder, poolName);
+    if (next == last) break;
+    if (readings == kMostReadings) {
+      throw Refusal(poolName + "'s files changed at each of " + std::to_string(kMostReadings) +
+                    " readings: another program is changing them; try again");
+    }
+    last = std::move(next);
+    std::this_thread::sleep_for(kPauseBetweenReadings);
+  }
+  // The marker is only how the files were read: no reader sees it.
+  last.erase(kStoreMarker);
+  snapshot->read_ = std::move(last);
   return snapshot;
 }
 

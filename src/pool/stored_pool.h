@@ -28,10 +28,15 @@ std::vector<std::string> PoolFileNames(const std::string& poolName);
 // crash cut short, or removes the copies it left (store_transaction.h).
 void FinishCutStore(FileSystem& folder, const std::string& poolName);
 
-// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE) as one program read them, each once, as a file
-// system that only reads: the loaders read from it as from the folder. A file that was missing or
-// could not be read fails here, when read, with what failed there. Opened to change, it also holds
-// the pool's lock for as long as it lives.
+// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE) as one program read them, as a file system that
+// only reads: the loaders read from it as from the folder. The files are wholly as before or
+// wholly as after any store another program makes meanwhile, never some of each: they are read
+// until two readings in a row find them the same, and where a whole marker shows a store counted
+// as done but not yet wholly renamed, they are read as it leaves them (each copy in place of its
+// file, each file that goes missing), as the next writer will complete it. A file larger than a
+// pool's file can be is not read (error 7). A file that was missing or could not be read fails
+// here, when read, with what failed there. Opened to change, it also holds the pool's lock for as
+// long as it lives.
 class PoolSnapshot : public FileSystem {
  public:
   const std::string& poolName() const { return poolName_; }
@@ -55,11 +60,14 @@ class PoolSnapshot : public FileSystem {
     std::string bytes;
     int error = 0;
     std::string detail;
+    bool operator==(const Read&) const = default;
   };
+  using Reading = std::map<std::string, Read>;
+  static Reading ReadOnce(FileSystem& folder, const std::string& poolName);
   static std::unique_ptr<PoolSnapshot> ReadFrom(FileSystem& folder, const std::string& poolName);
 
   std::string poolName_;
-  std::map<std::string, Read> read_;
+  Reading read_;
   PoolLock lock_;
 };
 

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/refusal.h"
 #include "pool/memory_file_system.h"
+#include "support/forwarding_file_system.h"
 
 namespace scorvane {
 namespace {
@@ -135,6 +136,105 @@ TEST(OpenPoolToReadTest, LoadsWhatIsAskedForAndWritesNothing) {
   StoredPool unplayed = OpenPoolToRead(fresh, "OFFICE", {.totals = true});
   EXPECT_EQ(unplayed.pool->gamesPlayed, 0);
   EXPECT_EQ(unplayed.totals->pointsLost[2], 0);
+}
+
+// The bytes of the played pool after a third game, won by team 6.
+const std::map<std::string, std::string> kThirdGame = {
+    {"OFFICE.RES", "1,2,4\r\n3,4,7\r\n6,5,4\r\n"},
+    {"OFFICE.STA", "1,3,2,4\r\n2,2,4,2\r\n"},
+    {"OFFICE.CUR", "2,6,3,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n"}};
+
+// Games played and the first participant's points, as a reader of the pool finds them.
+std::pair<int, int> ReadGamesAndPoints(FileSystem& files) {
+  StoredPool read = OpenPoolToRead(files, "OFFICE", {.totals = true});
+  return {read.pool->gamesPlayed, read.totals->pointsScored[2]};
+}
+
+// Every moment of a store as another program finds it on the disk: before the marker is whole
+// the pool is as before it, from then on as after it, however many copies are renamed; the
+// reader changes nothing.
+TEST(ReadPoolFilesTest, AStoreUnderWayIsReadWhollyBeforeOrAfter) {
+  const std::string wholeMarker = "OFFICE.RES\nOFFICE.STA\nOFFICE.CUR\n/\n";
+  struct Moment {
+    const char* name;
+    const char* marker;  // nullptr: none
+    int renamed;         // copies already renamed over their files, in the marker's order
+    std::pair<int, int> read;
+  };
+  const Moment moments[] = {
+      {"copies written", nullptr, 0, {2, 0}},
+      {"marker cut short", "OFFICE.RES\nOFFICE.STA\n", 0, {2, 0}},
+      {"marker whole", wholeMarker.c_str(), 0, {3, 2}},
+      {".RES renamed", wholeMarker.c_str(), 1, {3, 2}},
+      {".RES and .STA renamed", wholeMarker.c_str(), 2, {3, 2}},
+      {"every copy renamed", wholeMarker.c_str(), 3, {3, 2}},
+  };
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(moment.name);
+    MemoryFileSystem files;
+    PutPlayedPool(files);
+    int renamed = 0;
+    for (const char* name : {"OFFICE.RES", "OFFICE.STA", "OFFICE.CUR"}) {
+      files.Put(renamed++ < moment.renamed ? name : std::string(name) + kCopySuffix,
+                kThirdGame.at(name));
+    }
+    if (moment.marker != nullptr) files.Put(kStoreMarker, moment.marker);
+    const auto before = files.files();
+    EXPECT_EQ(ReadGamesAndPoints(files), moment.read);
+    EXPECT_EQ(files.files(), before);
+  }
+
+  // A file that the store removes is missing from then on.
+  MemoryFileSystem undone;
+  PutPlayedPool(undone);
+  undone.Put("OFFICE.CUR.new", "2,6,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n");
+  undone.Put(kStoreMarker, "/OFFICE.RES\n/OFFICE.STA\nOFFICE.CUR\n/\n");
+  std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(undone, "OFFICE");
+  EXPECT_FALSE(read->Exists("OFFICE.RES"));
+  EXPECT_FALSE(read->Exists("OFFICE.STA"));
+  EXPECT_FALSE(read->Exists(kStoreMarker))
+      << "the marker is how the files are read, not one of them";
+}
+
+// Another program stores a whole game while the files are being read, after .CUR is read and
+// before .RES is: the first reading mixes the old count with the new results, so it is read
+// again until two readings agree.
+TEST(ReadPoolFilesTest, AStoreMadeWhileReadingIsNotSeenHalfway) {
+  class StoreWhileReading : public testing::ForwardingFileSystem {
+   public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+
+   protected:
+    void Before(Operation operation, const std::string& name) override {
+      if (operation != Operation::kRead || name != "OFFICE.DAT" || stored_) return;
+      stored_ = true;
+      std::vector<FileReplacement> game;
+      for (const auto& [file, bytes] : kThirdGame) game.push_back({file, bytes});
+      ReplaceFiles(target(), game, 0);
+    }
+
+   private:
+    bool stored_ = false;
+  };
+  MemoryFileSystem disk;
+  PutPlayedPool(disk);
+  StoreWhileReading files(disk);
+  EXPECT_EQ(ReadGamesAndPoints(files), (std::pair<int, int>{3, 2}));
+}
+
+// A file larger than any pool's file can be is refused before it is read whole.
+TEST(ReadPoolFilesTest, AFileLargerThanAPoolsFileCanBeIsRefused) {
+  MemoryFileSystem files;
+  PutPlayedPool(files);
+  files.Put("OFFICE.STA", std::string(kMaxPoolFileBytes + 1, ' '));
+  try {
+    OpenPoolToRead(files, "OFFICE", {.totals = true});
+    ADD_FAILURE() << "read a file larger than a pool's file can be";
+  } catch (const PoolFileError& failure) {
+    EXPECT_EQ(failure.file() + " " + failure.problem(),
+              "OFFICE.STA is larger than a pool's file can be");
+    EXPECT_EQ(failure.number(), error::kOutOfMemory);
+  }
 }
 
 // A writer opens the pool under its lock, after finishing what a store cut short left.

@@ -22,6 +22,10 @@ class ForwardingFileSystem : public FileSystem {
     Before(Operation::kRead, name);
     return target_.ReadFile(name, location);
   }
+  std::string ReadFileUpTo(const std::string& name, size_t limit, int location) override {
+    Before(Operation::kRead, name);
+    return target_.ReadFileUpTo(name, limit, location);
+  }
   bool Exists(const std::string& name) override {
     Before(Operation::kExists, name);
     return target_.Exists(name);

@@ -9,9 +9,9 @@ namespace scorvane::command {
 
 namespace {
 
-int Rebuild(const PoolLocation& location, CommandEnvironment& environment) {
+int Rebuild(const PoolLocation& location, bool dropMissing, CommandEnvironment& environment) {
   ChangePool(location, [&](FileSystem& files, const std::string& name) {
-    weekops::Rebuilt rebuilt = weekops::RebuildStandings(files, name);
+    weekops::Rebuilt rebuilt = weekops::RebuildStandings(files, name, dropMissing);
     std::string games = std::to_string(rebuilt.gamesPlayed) +
                         (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
     if (rebuilt.changed) {
@@ -28,15 +28,20 @@ int Rebuild(const PoolLocation& location, CommandEnvironment& environment) {
 
 void AddRebuildSubcommand(Subcommands& subcommands) {
   auto location = std::make_shared<PoolLocation>();
+  auto dropMissing = std::make_shared<bool>(false);
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& rebuild =
-      subcommands.Add("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
-                      [location, &environment] { return Rebuild(*location, environment); });
+  CLI::App& rebuild = subcommands.Add("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
+                                      [location, dropMissing, &environment] {
+                                        return Rebuild(*location, *dropMissing, environment);
+                                      });
   rebuild.footer(
       "The count of games played becomes the number of .RES records, and the standings those\n"
       "that the stored results give, applied in their order, as the module would have stored\n"
       "them. .RES itself is not changed; it must hold games of the pool, each once. One step\n"
       "that a crash cannot cut in half, while no other program has the pool open.");
+  rebuild.add_flag("--drop-missing", *dropMissing,
+                   "Where .CUR counts more games than .RES holds (a .RES lost or cut), count only "
+                   "those it holds; without it such a pool is refused");
   AddPoolLocation(rebuild, *location);
 }
 

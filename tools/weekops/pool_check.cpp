@@ -9,7 +9,6 @@
 #include "base/error_locations.h"
 #include "pool/field_reader.h"
 #include "pool/pool_files.h"
-#include "pool/store_transaction.h"
 #include "weekops/week_pool.h"
 
 namespace scorvane::weekops {
@@ -67,12 +66,6 @@ class PoolCheck {
   PoolCheck(FileSystem& files, const std::string& poolName) : files_(files), name_(poolName) {}
 
   std::vector<Disagreement> Run() {
-    // Until it is completed, the files are a mixture of before and after a replacement.
-    if (files_.Exists(kStoreMarker)) {
-      found_.push_back({kStoreMarker, 0,
-                        "a replacement of the pool's files was cut short; the module's next start "
-                        "or a command that writes the pool completes it"});
-    }
     pool_ = std::make_unique<PoolData>();
     pool_->poolName = name_;
     if (!Loads(".CUR", [&] { LoadCurrent(files_, *pool_); })) return found_;

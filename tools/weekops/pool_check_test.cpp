@@ -137,10 +137,14 @@ TEST(CheckPoolTest, ReportsEachWayTheFilesDisagree) {
       {"standings cut short",
        put("OFFICE.STA", "1,3,1,5\r\n3,2,3,3\r\n2,0"),
        {"OFFICE.STA: ends inside record 3, after 2 of its 4 integers"}},
-      {"a replacement cut short",
-       put("STORE.JNL", "OFFICE.RES\r\n"),
-       {"STORE.JNL: a replacement of the pool's files was cut short; the module's next start or a "
-        "command that writes the pool completes it"}},
+      // A store never counts as damage: one whose marker was cut short while written never
+      // counted as done, and the files are as before it.
+      {"a marker cut short while written, with its copy",
+       [](MemoryFileSystem& files) {
+         files.Put("STORE.JNL", "OFFICE.RES\n");
+         files.Put("OFFICE.RES.new", "1,2,4\r\n");
+       },
+       {}},
       {"picks that do not load",
        put("OFFICE.DAT", "\"ALPHA\",\"ALP\"\r\n"),
        {"OFFICE.DAT: does not load: error 62 at 1023: no field left at byte 15"}},

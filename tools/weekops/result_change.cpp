@@ -195,7 +195,7 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
   return change;
 }
 
-Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
+Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing) {
   // .RES is read as far as it reads, whatever .CUR counts: the count is what is rebuilt.
   StoredPool opened = OpenPoolToChange(files, poolName, {.results = false}, location::kChangeLock);
   PoolData& pool = *opened.pool;
@@ -209,6 +209,18 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName) {
     std::string message = "the stored results cannot be replayed; nothing was changed:";
     for (const Disagreement& problem : problems) message += "\n  " + DisagreementLine(problem);
     throw Refusal(poolName, message);
+  }
+  const int held = static_cast<int>(stored.records.size());
+  if (held < pool.gamesPlayed && !dropMissing) {
+    const std::string resName = poolName + ".RES";
+    std::string holds = !stored.exists ? resName + " is missing"
+                        : held == 0    ? resName + " holds no result"
+                                       : resName + " holds only " + std::to_string(held);
+    throw Refusal(poolName, poolName + ".CUR counts " + std::to_string(pool.gamesPlayed) +
+                                " games played, but " + holds + "; nothing was changed. Put back " +
+                                resName +
+                                " from a copy, or run rebuild --drop-missing to count only the "
+                                "results it holds");
   }
   // Each record a different game of the pool, so there are at most gameCount of them.
   pool.gamesPlayed = static_cast<std::int16_t>(stored.records.size());

@@ -65,8 +65,10 @@ struct Rebuilt {
 
 // Rewrites .STA and .CUR from .DAT and .RES: gamesPlayed becomes the number of .RES records and
 // the standings those results give in their order. .RES is left as it is; Refusal when it does
-// not read whole or its records are not games of the pool, each once.
-Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName);
+// not read whole or its records are not games of the pool, each once, and when .CUR counts more
+// games than .RES holds (results lost, not miscounted), unless dropMissing says to count only
+// those it holds.
+Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing = false);
 
 // A result to enter: its game, the result as the module stores it, the scores file's row that
 // gave it (0 when given on the command line) with the file's name, and, when its points were

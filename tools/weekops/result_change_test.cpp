@@ -217,11 +217,12 @@ TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
     MemoryFileSystem files;
     testing::PutFiles(files, before);
     files.FailOperation(n, EIO);
+    // A read that fails once is read again (the files are read until two readings agree).
     try {
       CorrectResult(files, kPool.name, 1, "2");
-      break;  // the n-th operation is past the last one
     } catch (const NumberedError&) {
     }
+    if (files.operations() < n) break;  // the n-th operation is past the last one
     FinishCutStore(files, kPool.name);
     Files left = files.files();
     leftBefore += left == before;
@@ -252,6 +253,7 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
     const char* file;
     const char* bytes;
     std::vector<GameResult> expected;
+    bool dropMissing = false;  // results lost, counted away as asked
   };
   const Case cases[] = {
       {"a winner edited by hand", "OFFICE.RES", "2,1,4\r\n3,4,7\r\n", {{2}, {3, true}}},
@@ -259,13 +261,13 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
        "OFFICE.RES",
        "1,2,4\r\n3,4,7\r\n6,5,4\r\n",
        {{1}, {3, true}, {6}}},
-      {"a record removed by hand", "OFFICE.RES", "1,2,4\r\n", {{1}}},
+      {"a record removed by hand", "OFFICE.RES", "1,2,4\r\n", {{1}}, true},
       {"standings spoilt", "OFFICE.STA", "4,0,4,2\r\n", {{1}, {3, true}}},
       {"a count spoilt",
        "OFFICE.CUR",
        "4,6,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n",
        {{1}, {3, true}}},
-      {"the results file removed by hand", "OFFICE.RES", nullptr, {}},
+      {"the results file removed by hand", "OFFICE.RES", nullptr, {}, true},
       {"a record naming another pool",
        "OFFICE.CUR",
        "4,6,2,\"OTHER\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n",
@@ -280,7 +282,7 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
     } else {
       files.Remove(c.file, 0);
     }
-    Rebuilt rebuilt = RebuildStandings(files, "OFFICE");
+    Rebuilt rebuilt = RebuildStandings(files, "OFFICE", c.dropMissing);
     EXPECT_TRUE(rebuilt.changed);
     EXPECT_EQ(rebuilt.gamesPlayed, static_cast<int>(c.expected.size()));
     EXPECT_EQ(files.files(), StoredByModule(SmallPool(), c.expected));
@@ -302,6 +304,42 @@ TEST(RebuildStandingsTest, RefusesResultsThatAreNoGamesOfThePool) {
               "  OFFICE.RES record 2: game 1 already has its result in record 1");
   }
   EXPECT_EQ(files.files(), spoiled);
+}
+
+// Results that .CUR counts and .RES does not hold were lost, not miscounted: unless asked to, a
+// rebuild does not count them away.
+TEST(RebuildStandingsTest, RefusesToDropResultsThatCurCounts) {
+  struct Case {
+    const char* name;
+    const char* bytes;  // nullptr: .RES removed
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"no .RES", nullptr, "OFFICE.RES is missing"},
+      {"an empty .RES", "", "OFFICE.RES holds no result"},
+      {"one record left", "1,2,4\r\n", "OFFICE.RES holds only 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+    if (c.bytes != nullptr) {
+      files.Put("OFFICE.RES", c.bytes);
+    } else {
+      files.Remove("OFFICE.RES", 0);
+    }
+    const Files spoiled = files.files();
+    try {
+      RebuildStandings(files, "OFFICE");
+      ADD_FAILURE() << "not refused";
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(std::string(refusal.what()),
+                std::string("OFFICE.CUR counts 2 games played, but ") + c.refusal +
+                    "; nothing was changed. Put back OFFICE.RES from a copy, or run rebuild "
+                    "--drop-missing to count only the results it holds");
+    }
+    EXPECT_EQ(files.files(), spoiled);
+  }
 }
 
 TEST(RebuildStandingsTest, APoolThatAgreesIsLeftAsItIs) {
