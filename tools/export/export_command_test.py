@@ -245,10 +245,10 @@ class ExportTest(unittest.TestCase):
             ["1", "Ann", "6", "\u2013", "100% may tie", "nothing: first whatever happens", "3",
              "7", "2", "FAIR 1", "40"],
             ["2", "=1+2", "4", "2", "50%", "HALV in game 4", "4", "6", "2", "HALV 2", "42"],
-            ["3", "-Minus", "3", "3", "0% out", "\u2013", "5", "5", "1", "HALV 2", "44"],
-            ["T4", "Zo\u00eb M\u00fcller", "0", "6", "0% out", "\u2013", "7", "3", "0", "FAIR 3",
+            ["3", "-Minus", "3", "3", "0%\u00a0out", "\u2013", "5", "5", "1", "HALV 2", "44"],
+            ["T4", "Zo\u00eb M\u00fcller", "0", "6", "0%\u00a0out", "\u2013", "7", "3", "0", "FAIR 3",
              "43"],
-            ["T4", HOSTILE, "0", "6", "0% out", "\u2013", "8", "2", "0", "HALV 2", "41"]])
+            ["T4", HOSTILE, "0", "6", "0%\u00a0out", "\u2013", "8", "2", "0", "HALV 2", "41"]])
         sides = {side.attributes["data-team"]: [item.text() for item in side.all("li")]
                  for side in dom.one("section", id="last-game").all("details")}
         self.assertEqual(sides, {"7": ["Zo\u00eb M\u00fcller 3", "Ann 1"],

@@ -95,6 +95,12 @@ std::string WinnerText(const Week& week) {
   const Winners& winners = week.winners;
   const int left = week.gameCount - week.pool.gamesPlayed;
   if (winners.rule == WinnerRule::kNotFinished) {
+    for (const Place& place : week.places) {
+      if (place.first == FirstPlace::kClinched) {
+        return Strong(week, place.participant) + " has clinched first place: no one can catch up " +
+               "in the " + Counted(left, "game", "games") + " still to be played.";
+      }
+    }
     return "No winner yet: " + Counted(left, "game is", "games are") +
            " still to be played. The winner will be whoever scores the most points" +
            (week.tiebreaker ? "; equal points are settled by " + TiebreakWords(week) + "."
@@ -167,7 +173,10 @@ std::string ChanceCell(const Week& week, const Place& place) {
     case FirstPlace::kAwaitingTotal:
       return mark("open", "tiebreaker to come");
     case FirstPlace::kOut:
-      return week.finished() ? std::string("\u2013") : "0%" + mark("out", "out");
+      // Kept on one line by a no-break space, so that a phone's narrow column does not give
+      // every participant out of it a second line.
+      return week.finished() ? std::string("\u2013")
+                             : "0%\u00a0<span class=\"mark out\">out</span>";
     case FirstPlace::kOpen:
       break;
   }
@@ -189,7 +198,7 @@ std::string NeedsCell(const Week& week, const Place& place) {
                      HtmlEscaped(TeamShortText(week, place.needs[g])) + "</abbr> in game " +
                      std::to_string(week.openGames[g]));
   }
-  if (needed.empty()) return "no one result";
+  if (needed.empty()) return "none in particular";
   return Listed(needed);
 }
 

@@ -166,6 +166,20 @@ TEST_F(TwoGamesPlayed, PrizesOfSharedPlacesAreSplit) {
             std::string::npos);
 }
 
+TEST(WeekTest, ClinchedBeforeTheLastGameIsSaidAboveTheStandings) {
+  MemoryFileSystem files;
+  ThreeGames().WriteTo(files);
+  // ANN 5, BEA 1, the third 1, DEE 0: with game 3 left nobody reaches more than 3.
+  StoreGames(files, "WEEK", {{1}, {3}});
+  std::unique_ptr<Week> week = LoadWeek(files, "WEEK");
+  EXPECT_EQ(week->PlaceOf(1).first, FirstPlace::kClinched);
+  const std::string page = WeekPage(*week);
+  EXPECT_NE(page.find("<strong>ANN</strong> has clinched first place: no one can catch up in the "
+                      "1 game still to be played."),
+            std::string::npos);
+  EXPECT_EQ(page.find("No winner yet"), std::string::npos);
+}
+
 TEST_F(TwoGamesPlayed, PageShowsNamesAsTextOnly) {
   std::string page = WeekPage(*LoadWeek(files, "WEEK"));
   EXPECT_EQ(page.find("<img"), std::string::npos);
