@@ -14,7 +14,11 @@ int main(int argc, char** argv) {
   scorvane::command::CommandOutput output(STDOUT_FILENO);
   std::ostream out(&output);
   // What goes to stderr comes after what went to stdout before it, as with a terminal's streams.
+  // The tie goes with `out`: the streams are flushed once more at exit, after main's locals.
   std::cerr.tie(&out);
+  struct Untie {
+    ~Untie() { std::cerr.tie(nullptr); }
+  } untie;
   // The module takes over this process (and the terminal) in the current folder.
   auto execModule = [&out](const std::string& module) {
     out.flush();
