@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/colour_choice.h"
 #include "base/cp437.h"
 #include "base/error.h"
 #include "console/terminal_signals.h"
@@ -150,7 +151,7 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
   set_escdelay(25);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
-  if (has_colors()) {
+  if (has_colors() && !ColourTurnedOff()) {
     start_color();
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is white on black
     s.depth = COLORS >= 16 && COLOR_PAIRS >= 256 ? ColourDepth::kSixteen : ColourDepth::kEight;

@@ -43,6 +43,20 @@ case_menu_glyphs_and_colours() {
   [ "$cursor" = "23,60" ] || fail "cursor at $cursor, expected after the prompt on row 24"
 }
 
+# With NO_COLOR set the same menu comes out in brightness and reverse video only: no colour of any
+# kind reaches the terminal (39 and 49, the default colours, may).
+case_no_colour_when_asked() {
+  write_pool "$work/pool"
+  NO_COLOR=1 start_run "$work/pool"
+  wait_for_text "$menu_prompt"
+  expect_pane_picture "$menu_picture"
+  local colours
+  colours=$(sgr_parameters "$(pane_rows_with_colours 25)")
+  if grep -qxE '3[0-8]|4[0-8]|9[0-7]|10[0-7]' <<<"$colours"; then
+    fail "colours under NO_COLOR: $colours"
+  fi
+}
+
 # F5 reaches the return-to-menu key: it does nothing visible during the participant entry until
 # ENTER, and then the menu is back.
 case_f5_returns_to_menu() {

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <memory>
 #include <optional>
 
@@ -19,6 +17,7 @@ struct ChancesRequest {
   PoolLocation location;
   chances::ChancesCommandLine line;
   std::string oddsPath;
+  bool quiet = false;
 };
 
 int Chances(ChancesRequest& request, CommandEnvironment& environment) {
@@ -39,8 +38,8 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
     environment.err << "scorvane-pool: " << warning << '\n';
   };
   report.note = [&](const std::string& line) { environment.err << line << '\n'; };
-  if (isatty(STDERR_FILENO) != 0) {
-    bar.emplace(environment.err);
+  if (!request.quiet && environment.progress != ProgressStyle::kNone) {
+    bar.emplace(environment.err, environment.progress);
     report.progress = [&bar](double done) { bar->Show(done); };
   }
   std::string output = chances::RunChances(request.line, files, report);
@@ -88,6 +87,7 @@ void AddChancesSubcommand(Subcommands& subcommands) {
                   "threads to run on (default: every core this process may use)")
       ->check(CLI::PositiveNumber)
       ->option_text("N");
+  chances.add_flag("-q,--quiet", request->quiet, "no progress bar, however long the run");
 }
 
 }  // namespace scorvane::command

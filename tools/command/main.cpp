@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "base/colour_choice.h"
 #include "command/command_output.h"
 #include "command/installed_parts.h"
 #include "command/pool_command.h"
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
       execModule,
       scorvane::command::FindModule(folder, searchPath ? searchPath : ""),
       [&output] { return output.TakeBack(); },
-      folder};
+      folder,
+      scorvane::command::ProgressStyleFor(isatty(STDERR_FILENO) != 0, std::getenv("TERM"),
+                                          scorvane::ColourTurnedOff())};
   return scorvane::command::RunPoolCommand(std::vector<std::string>(argv + 1, argv + argc),
                                            environment);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "command/progress_bar.h"
+
 namespace scorvane::command {
 
 inline constexpr int kStatusFailed = 1;
@@ -29,6 +31,8 @@ struct CommandEnvironment {
   // The folder of this command, from which the parts that come with it are found
   // (installed_parts.h).
   std::string commandFolder = ".";
+  // How a long run shows its progress on err (ProgressStyleFor); none in tests.
+  ProgressStyle progress = ProgressStyle::kNone;
 };
 
 // Flushes out; when the output could not be written (now or at an earlier flush), refuses with

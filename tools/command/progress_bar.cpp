@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace scorvane::command {
 
 namespace {
 
 constexpr size_t kWidth = 48;  // wider than any ProgressLine
+constexpr double kSecondsBetweenRedraws = 0.1;
+constexpr double kSecondsBetweenLines = 5;
 
 double Seconds(std::chrono::steady_clock::duration duration) {
   return std::chrono::duration<double>(duration).count();
@@ -35,20 +38,36 @@ std::string ProgressLine(double done, double secondsTaken) {
   return line;
 }
 
-ProgressBar::ProgressBar(std::ostream& terminal) : terminal_(terminal), start_(Clock::now()) {}
-
-ProgressBar::~ProgressBar() {
-  if (drawn_) terminal_ << '\r' << std::string(kWidth, ' ') << '\r' << std::flush;
+ProgressStyle ProgressStyleFor(bool onTerminal, const char* term, bool colourTurnedOff) {
+  if (!onTerminal) return ProgressStyle::kNone;
+  const bool dumb = term == nullptr || std::strcmp(term, "dumb") == 0;
+  return dumb || colourTurnedOff ? ProgressStyle::kLines : ProgressStyle::kRedrawn;
 }
 
-void ProgressBar::Show(double done) {
-  const auto now = Clock::now();
-  const double taken = Seconds(now - start_);
+ProgressBar::ProgressBar(std::ostream& terminal, ProgressStyle style)
+    : terminal_(terminal), style_(style), start_(Clock::now()) {}
+
+ProgressBar::~ProgressBar() {
+  if (drawn_ && style_ == ProgressStyle::kRedrawn)
+    terminal_ << '\r' << std::string(kWidth, ' ') << '\r' << std::flush;
+}
+
+void ProgressBar::Show(double done) { ShowAt(done, Seconds(Clock::now() - start_)); }
+
+void ProgressBar::ShowAt(double done, double taken) {
+  if (style_ == ProgressStyle::kNone) return;
   if (done <= 0 || taken < 0.2 || (!drawn_ && taken / done < 1.0)) return;
-  if (drawn_ && Seconds(now - lastDrawn_) < 0.1) return;
-  terminal_ << '\r' << ProgressLine(done, taken) << std::flush;
+  const bool redrawn = style_ == ProgressStyle::kRedrawn;
+  if (drawn_ && taken - lastDrawn_ < (redrawn ? kSecondsBetweenRedraws : kSecondsBetweenLines)) {
+    return;
+  }
+  if (redrawn) {
+    terminal_ << '\r' << ProgressLine(done, taken) << std::flush;
+  } else {
+    terminal_ << ProgressLine(done, taken) << std::endl;
+  }
   drawn_ = true;
-  lastDrawn_ = now;
+  lastDrawn_ = taken;
 }
 
 }  // namespace scorvane::command

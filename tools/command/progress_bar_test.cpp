@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace scorvane::command {
 namespace {
 
@@ -18,6 +20,68 @@ TEST(ProgressLineTest, BarPercentageAndTimeLeft) {
       {1.0, 12, "[####################] 100%"},
   };
   for (const Case& c : cases) EXPECT_EQ(ProgressLine(c.done, c.taken), c.line) << c.done;
+}
+
+TEST(ProgressStyleTest, OnlyATerminalThatMayBeDrawnOverGetsTheBar) {
+  struct Case {
+    const char* name;
+    bool onTerminal;
+    const char* term;
+    bool colourTurnedOff;
+    ProgressStyle style;
+  };
+  const Case cases[] = {
+      {"a terminal", true, "xterm-256color", false, ProgressStyle::kRedrawn},
+      {"TERM=dumb", true, "dumb", false, ProgressStyle::kLines},
+      {"no TERM", true, nullptr, false, ProgressStyle::kLines},
+      {"NO_COLOR", true, "xterm-256color", true, ProgressStyle::kLines},
+      {"a pipe", false, "xterm-256color", false, ProgressStyle::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgressStyleFor(c.onTerminal, c.term, c.colourTurnedOff), c.style) << c.name;
+  }
+}
+
+// What each style leaves on the terminal over one run of 4 s, shown at 0.5 s (25 %), 0.55 s,
+// 3 s and 3.9 s.
+TEST(ProgressBarTest, EachStyleDrawsOnlyWhatItMay) {
+  struct Case {
+    const char* name;
+    ProgressStyle style;
+    std::string shown;
+  };
+  const std::string wipe = "\r" + std::string(48, ' ') + "\r";
+  const Case cases[] = {
+      {"redrawn: over itself, at most every 0.1 s, wiped at the end", ProgressStyle::kRedrawn,
+       "\r[#####...............]  25%  about 2 s left"
+       "\r[###############.....]  75%  about 1 s left"
+       "\r[###################.]  97%  about 0 s left" +
+           wipe},
+      {"lines: no carriage return, at most every 5 s, nothing to wipe", ProgressStyle::kLines,
+       "[#####...............]  25%  about 2 s left\n"},
+      {"none", ProgressStyle::kNone, ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream terminal;
+    {
+      ProgressBar bar(terminal, c.style);
+      bar.ShowAt(0.25, 0.5);
+      bar.ShowAt(0.26, 0.55);
+      bar.ShowAt(0.75, 3);
+      bar.ShowAt(0.975, 3.9);
+    }
+    EXPECT_EQ(terminal.str(), c.shown) << c.name;
+  }
+}
+
+// A run that looks short is left without a bar.
+TEST(ProgressBarTest, AShortRunShowsNothing) {
+  std::ostringstream terminal;
+  {
+    ProgressBar bar(terminal, ProgressStyle::kRedrawn);
+    bar.ShowAt(0.5, 0.3);  // done in 0.6 s
+  }
+  EXPECT_EQ(terminal.str(), "");
 }
 
 }  // namespace
