@@ -1,7 +1,13 @@
 # Where the installed parts lie (GNUInstallDirs, under CMAKE_INSTALL_PREFIX; DESTDIR and CPack put
 # the same tree elsewhere). The commands find the module, the PDF converter and the sample pool
 # relative to their own folder, so an unpacked tree works wherever it stands.
-set(SCORVANE_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/scorvane)
+# The PDF converter is a private plugin, in the architecture's own folder where Debian has one
+# (usr/lib/x86_64-linux-gnu/scorvane): not a folder of shared libraries that ldconfig indexes.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(SCORVANE_PLUGIN_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/scorvane)
+else()
+  set(SCORVANE_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/scorvane)
+endif()
 set(SCORVANE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/scorvane)
 set(SCORVANE_SAMPLE_DIR ${SCORVANE_DATA_DIR}/sample)
 set(SCORVANE_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

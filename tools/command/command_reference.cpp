@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <sstream>
 #include <string_view>
 
 namespace scorvane::command {
@@ -39,16 +40,24 @@ bool Visible(const CLI::Option* option) { return !option->get_group().empty(); }
 bool Visible(const CLI::App* app) { return !app->get_group().empty() && !app->get_disabled(); }
 
 // The members a validator such as CLI::IsMember allows: "TEXT:{plain,excel}" gives
-// "choice:plain|excel"; nothing when there is no such list, or a member a shell word cannot
-// hold as it is.
+// "choice:plain|excel", as does a CLI::CheckedTransformer's "RULE:value in {plain->0,excel->1}
+// OR {0,1}" (the words, not what they stand for); nothing when there is no such list, or a member
+// a shell word cannot hold as it is.
 std::string Choices(const std::string& typeName) {
-  size_t open = typeName.find(":{");
+  size_t open = typeName.find('{', typeName.find(':'));
   size_t close = typeName.find('}', open);
-  if (open == std::string::npos || close == std::string::npos) return "";
-  std::string members = typeName.substr(open + 2, close - open - 2);
-  if (members.empty() || members.find_first_of(" \t'\"\\|$`") != std::string::npos) return "";
-  std::replace(members.begin(), members.end(), ',', '|');
-  return "choice:" + members;
+  if (typeName.find(':') == std::string::npos || open == std::string::npos ||
+      close == std::string::npos) {
+    return "";
+  }
+  std::string choices;
+  std::stringstream members(typeName.substr(open + 1, close - open - 1));
+  for (std::string member; std::getline(members, member, ',');) {
+    member = member.substr(0, member.find("->"));
+    if (member.empty() || member.find_first_of(" \t'\"\\|$`") != std::string::npos) return "";
+    choices += (choices.empty() ? "" : "|") + member;
+  }
+  return choices.empty() ? "" : "choice:" + choices;
 }
 
 std::string CompletionOf(const CLI::Option& option) {

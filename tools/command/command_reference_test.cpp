@@ -21,6 +21,8 @@ class CommandReferenceTest : public ::testing::Test {
     make->add_option("NAME", text_, "the pool");
     make->add_option("--dir", text_, "a folder")->type_name("FOLDER");
     make->add_option("--style", text_, "a style")->check(CLI::IsMember({"plain", "excel"}));
+    make->add_option("--rule", number_, "a rule")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"near", 0}, {"under", 1}}));
     make->add_option("--secret", text_, "never shown")->group("");
     make->add_flag("-q,--quiet", flag_, "say less");
     make->add_option("--odds", text_, "an odds file")->option_text("FILE");
@@ -80,9 +82,10 @@ TEST_F(CommandReferenceTest, TheCompletionKnowsEachPathsWordsAndKinds) {
            "      _scorvane_pool_options='-h --help --version'\n"
            "      _scorvane_pool_values=''\n      _scorvane_pool_positionals='' ;;\n",
            "    'make')\n      _scorvane_pool_subcommands='deep'\n"
-           "      _scorvane_pool_options='-h --help --dir --style -q --quiet --odds --jobs'\n"
-           "      _scorvane_pool_values='--dir=dir --style=choice:plain|excel --odds=file "
-           "--jobs=none'\n"
+           "      _scorvane_pool_options='-h --help --dir --style --rule -q --quiet --odds "
+           "--jobs'\n"
+           "      _scorvane_pool_values='--dir=dir --style=choice:plain|excel "
+           "--rule=choice:near|under --odds=file --jobs=none'\n"
            "      _scorvane_pool_positionals='pool' ;;\n",
            "    'make deep')\n      _scorvane_pool_subcommands=''\n"
            "      _scorvane_pool_options='-h --help'\n      _scorvane_pool_values=''\n"

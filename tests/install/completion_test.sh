@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The bash completion of scorvane-pool as bash runs it: an interactive bash in tmux, the
+# completion file sourced, a partial command line typed and TAB pressed; what the line becomes
+# and the candidates bash lists are compared with what they should be.
+# Usage: completion_test.sh COMPLETION_FILE BIN_FOLDER. Exit 0 passed, 1 failed, 77 skipped.
+set -euo pipefail
+completion=$(realpath "$1")
+bin=$(realpath "$2")
+here=$(dirname "$0")
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
+wait_limit=${WAIT_LIMIT:-5}
+require_tools tmux
+
+set_up completion
+# A folder with two pools in office/, a teams file and a picks file.
+mkdir -p "$work/files/office" "$work/files/other"
+: >"$work/files/office/OFFICE.CUR"
+: >"$work/files/office/WEEK2.CUR"
+: >"$work/files/teams.csv"
+: >"$work/files/picks.csv"
+cat >"$work/inputrc" <<'INPUTRC'
+set show-all-if-ambiguous on
+set completion-query-items 0
+set page-completions off
+set bell-style none
+set colored-stats off
+set colored-completion-prefix off
+INPUTRC
+cat >"$work/bashrc" <<RC
+PS1='$ '
+PATH=$(printf %q "$bin"):\$PATH
+INPUTRC=$(printf %q "$work/inputrc")
+bind -f "\$INPUTRC"
+. $(printf %q "$completion")
+cd $(printf %q "$work/files")
+RC
+next_run
+open_session 200 50 "env -u PROMPT_COMMAND HOME='$work' TERM=tmux-256color bash --noprofile --rcfile '$work/bashrc' -i"
+wait_until "the shell never showed its prompt" test "$(pane_text | sed '/^$/d')" = '$'
+
+# The pane until it has stopped changing.
+settled_pane() {
+  local before now
+  before=$(pane_text)
+  while :; do
+    sleep 0.15
+    now=$(pane_text)
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
+  printf '%s\n' "$now" | sed '/^$/d'
+}
+
+failures=0
+# Types $1, presses TAB and then `#` (so that a space completion added shows); expects the line
+# to read $2 and the candidates listed (sorted, one per line) to be $3.
+expect_completion() {
+  local typed=$1 line=$2 candidates=$3 shown last listed
+  send C-u C-l
+  wait_until "the line was not cleared" test "$(pane_text | sed '/^$/d')" = '$'
+  send -l "$typed"
+  wait_for_text "${typed%% *}"
+  send Tab
+  sleep 0.1
+  send -l '#'
+  shown=$(settled_pane)
+  last=$(tail -n 1 <<<"$shown")
+  listed=$(sed '1d;$d' <<<"$shown" | tr -s ' ' '\n' | sed '/^$/d' | sort)
+  if [ "$last" != "\$ $line#" ] || [ "$listed" != "$candidates" ]; then
+    echo "FAIL: $typed<TAB>: the line '${last#\$ }', expected '$line#'; listed:" >&2
+    echo "${listed:-(none)}" >&2
+    echo "expected:" >&2
+    echo "${candidates:-(none)}" >&2
+    failures=$((failures + 1))
+  fi
+}
+words() { printf '%s\n' "$@" | sort; }
+
+expect_completion "scorvane-pool cr" "scorvane-pool create " ""
+expect_completion "scorvane-pool picks " "scorvane-pool picks " "$(words form gather sheet)"
+expect_completion "scorvane-pool picks fo" "scorvane-pool picks form " ""
+expect_completion "scorvane-pool chances --q" "scorvane-pool chances --quiet " ""
+expect_completion "scorvane-pool create --d" "scorvane-pool create --d" "$(words --date --dir)"
+expect_completion "scorvane-pool --" "scorvane-pool --" "$(words --help --version)"
+# A pool's name: the pools of the --dir folder, given apart or after =.
+expect_completion "scorvane-pool export --dir office " "scorvane-pool export --dir office " \
+  "$(words OFFICE WEEK2)"
+expect_completion "scorvane-pool check --dir=office W" "scorvane-pool check --dir=office WEEK2 " ""
+expect_completion "scorvane-pool check O" "scorvane-pool check O" ""
+# A folder where a folder goes, a file where a file goes, a choice among its words.
+expect_completion "scorvane-pool create --dir of" "scorvane-pool create --dir office/" ""
+expect_completion "scorvane-pool create te" "scorvane-pool create teams.csv " ""
+expect_completion "scorvane-pool create teams.csv p" "scorvane-pool create teams.csv picks.csv " ""
+expect_completion "scorvane-pool export --csv-style " "scorvane-pool export --csv-style " \
+  "$(words comma semicolon)"
+expect_completion "scorvane-pool export --tiebreak=n" "scorvane-pool export --tiebreak=not-over " ""
+
+[ "$failures" -eq 0 ] || exit 1
+echo "passed: completion"
