@@ -9,9 +9,11 @@
 
 namespace scorvane {
 
-// Files in memory, for tests. Records every operation, and can make the n-th operation of a kind
-// (or of any kind) fail with a chosen errno, leaving what a real disk would: a failed write leaves
-// a partly written file, a failed rename or remove changes nothing.
+// Files in memory: the fake disk of tests, and where the front end reads back through the loaders
+// what it made without writing it (the picks' names as the pool would hold them). Records every
+// operation, and can make the n-th operation of a kind (or of any kind) fail with a chosen errno,
+// leaving what a real disk would: a failed write leaves a partly written file, a failed rename or
+// remove changes nothing.
 class MemoryFileSystem : public FileSystem {
  public:
   enum class Op { kRead, kWrite, kRename, kRemove, kSyncDirectory, kLock };
