@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# How fast scorvane-pool starts, against a bare program of the same argument parser
+# (scorvane_bare_command, built with the benchmarks): the wall time of --help and of a few
+# subcommands on a small pool, and the shared libraries each loads (ldd lists what the program
+# links; LD_DEBUG counts what a run loads, the PDF plugin's when pdf runs).
+#   tools/command/measure_startup.sh [BUILD_DIR]     (RUNS=30 by default)
+# Times (medians, on a machine kept quiet) come from hyperfine when it is installed, else from a
+# loop of `date`.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+runs=${RUNS:-30}
+here=$(cd "$(dirname "$0")" && pwd)
+pool=$build/scorvane-pool
+bare=$build/tools/command/scorvane_bare_command
+[ -x "$bare" ] || { echo "no $bare: configure with -DSCORVANE_BENCHMARKS=ON" >&2; exit 2; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$pool" create --dir "$scratch/office" --name OFFICE "$here/../../sample/csv/teams.csv" \
+  "$here/../../sample/csv/picks.csv" >/dev/null
+printf '\033@STANDINGS\f' >"$scratch/office/LPT1"
+cd "$scratch"
+
+commands=(
+  "$bare --help"
+  "$pool --help"
+  "$pool check --dir office"
+  "$pool results --dir office"
+  "$pool chances --dir office"
+  "$pool pdf --dir office -o out"
+)
+
+echo "== wall time, $runs runs each"
+if command -v hyperfine >/dev/null; then
+  hyperfine -N --warmup 3 --runs "$runs" --export-json "$scratch/times.json" "${commands[@]}" \
+    >/dev/null 2>&1
+  python3 - "$scratch/times.json" "$build/" <<'PYTHON'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+base = results[0]["median"]
+for r in results:
+    print("%-45s median %6.2f ms   fastest %6.2f ms   %.2f x the bare program" % (
+        r["command"].replace(sys.argv[2], ""), r["median"] * 1000, r["min"] * 1000,
+        r["median"] / base))
+PYTHON
+else
+  for command in "${commands[@]}"; do
+    times=()
+    for _ in $(seq 1 "$runs"); do
+      start=$(date +%s%N)
+      $command >/dev/null
+      end=$(date +%s%N)
+      times+=($(((end - start) / 1000)))
+    done
+    mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
+    printf '%-45s median %6.2f ms\n' "${command//$build\//}" \
+      "$(echo "${sorted[$((runs / 2))]} / 1000" | bc -l)"
+  done
+fi
+
+echo "== shared libraries"
+for program in "$bare" "$pool"; do
+  printf '%-45s linked %2d\n' "${program//$build\//}" "$(ldd "$program" | grep -c '=>')"
+done
+for command in "${commands[@]}"; do
+  loaded=$(LD_DEBUG=libs $command 2>&1 >/dev/null | grep -c 'calling init:' || true)
+  printf '%-45s loaded %2d\n' "${command//$build\//}" "$loaded"
+done
