@@ -52,6 +52,9 @@ namespace scorvane::location {
   /* src/pool: a stored pool opened */                         \
   X(kSnapshotChangeRefused, 1070)                              \
   X(kSnapshotRead, 1071)                                       \
+  /* src/pool: the journal NAME.LOG */                         \
+  X(kJournalRead, 1080)                                        \
+  X(kJournalResults, 1081)                                     \
   /* src/app: start-up */                                      \
   X(kStartUpDeleteTransfer, 1201)                              \
   X(kStartUpLock, 1202)                                        \

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/error_locations.h"
 #include "base/refusal.h"
+#include "pool/field_reader.h"
 
 namespace scorvane {
 
@@ -16,8 +17,8 @@ namespace {
 
 // The files a reader of the pool reads.
 std::vector<std::string> SnapshotFileNames(const std::string& poolName) {
-  return {poolName + ".CUR", poolName + ".DAT", poolName + ".RES", poolName + ".STA",
-          TiebreakFileName(poolName)};
+  return {poolName + ".CUR", poolName + ".DAT",          poolName + ".RES",
+          poolName + ".STA", TiebreakFileName(poolName), JournalFileName(poolName)};
 }
 
 // A store renames its copies within milliseconds, so two readings in a row agree within a few
@@ -28,8 +29,9 @@ constexpr std::chrono::milliseconds kPauseBetweenReadings{10};
 }  // namespace
 
 std::vector<std::string> PoolFileNames(const std::string& poolName) {
-  return {poolName + ".DAT", poolName + ".CUR", poolName + ".RES",
-          poolName + ".STA", kTransferFile,     TiebreakFileName(poolName)};
+  return {poolName + ".DAT",        poolName + ".CUR", poolName + ".RES",
+          poolName + ".STA",        kTransferFile,     TiebreakFileName(poolName),
+          JournalFileName(poolName)};
 }
 
 void FinishCutStore(FileSystem& folder, const std::string& poolName) {
@@ -230,8 +232,52 @@ std::vector<FileReplacement> StoredResultFiles(const PoolData& pool,
           {name + ".CUR", CurrentRecordBytes(pool)}};
 }
 
+namespace {
+
+// The stored results as .RES's bytes hold them, or nothing when they do not read as records.
+std::optional<std::vector<ResultEntry>> ResultsOfBytes(const std::string& bytes) {
+  std::vector<ResultEntry> results;
+  try {
+    FieldReader reader(bytes, location::kJournalResults);
+    while (!reader.AtEnd()) {
+      ResultEntry entry;
+      entry.winningTeam = reader.ReadInteger();
+      entry.losingTeam = reader.ReadInteger();
+      entry.resultKind = reader.ReadInteger();
+      results.push_back(entry);
+    }
+  } catch (const NumberedError&) {
+    return std::nullopt;
+  }
+  return results;
+}
+
+// The stored results once the change is made: the .RES it writes, none when .RES goes, else the
+// .RES in the folder.
+std::optional<std::vector<ResultEntry>> ResultsAfter(FileSystem& folder, const PoolChange& change) {
+  const std::string resultsFile = change.poolName + ".RES";
+  for (const FileReplacement& file : change.files) {
+    if (file.name != resultsFile) continue;
+    if (file.goes) return std::vector<ResultEntry>{};
+    return ResultsOfBytes(file.bytes);
+  }
+  if (!folder.Exists(resultsFile)) return std::vector<ResultEntry>{};
+  try {
+    return ResultsOfBytes(folder.ReadFile(resultsFile, location::kJournalResults));
+  } catch (const NumberedError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location) {
-  ReplaceFiles(folder, change.files, location);
+  std::string journal = JournalBytes(folder, change.poolName);
+  JournalEntry entry = EntryMadeNow(change.journal, ResultsAfter(folder, change));
+  std::vector<FileReplacement> files = change.files;
+  files.push_back(
+      {JournalFileName(change.poolName), JournalWithEntry(std::move(journal), entry, location)});
+  ReplaceFiles(folder, files, location);
 }
 
 }  // namespace scorvane

@@ -9,6 +9,7 @@
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
+#include "pool/pool_journal.h"
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
 #include "pool/tiebreak_file.h"
@@ -20,8 +21,8 @@ namespace scorvane {
 // that its results are games of the pool, and the one step that changes them.
 
 // The files of the pool named poolName, the one list of them: .DAT, .CUR, .RES, .STA, the hand-over
-// file TRANSFER, and the front end's NAME.TIE (which the module never reads). A store cut short
-// may have left a copy of any of them; FinishCutStore finishes or undoes it.
+// file TRANSFER, the front end's NAME.TIE and the journal NAME.LOG (which the module never reads).
+// A store cut short may have left a copy of any of them; FinishCutStore finishes or undoes it.
 std::vector<std::string> PoolFileNames(const std::string& poolName);
 
 // For a program that holds the pool's lock: completes a replacement of the pool's files that a
@@ -135,9 +136,13 @@ std::vector<FileReplacement> StoredResultFiles(const PoolData& pool,
 struct PoolChange {
   std::string poolName;
   std::vector<FileReplacement> files;  // replaced (or removed) in this order
+  JournalNote journal;                 // what the change's line in the journal tells
 };
 
-// Makes the change as one step (ReplaceFiles). The caller holds the pool's lock.
+// Makes the change as one step (ReplaceFiles), the journal among its files: NAME.LOG as it was
+// with the change's line added (pool_journal.h), the time, the user and the stored results after
+// the change filled in. A journal that cannot be read or would grow too large fails the change
+// before anything is written. The caller holds the pool's lock.
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location);
 
 }  // namespace scorvane

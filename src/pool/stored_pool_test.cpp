@@ -26,8 +26,8 @@ void PutPlayedPool(MemoryFileSystem& files) {
 // Every file of a pool: a copy that a store cut short before its marker left is removed, and one
 // that a whole marker names is put in its place. A file missing from the one list fails its row.
 TEST(FinishCutStoreTest, CoversEveryFileOfThePool) {
-  for (const char* file :
-       {"OFFICE.DAT", "OFFICE.CUR", "OFFICE.RES", "OFFICE.STA", "TRANSFER", "OFFICE.TIE"}) {
+  for (const char* file : {"OFFICE.DAT", "OFFICE.CUR", "OFFICE.RES", "OFFICE.STA", "TRANSFER",
+                           "OFFICE.TIE", "OFFICE.LOG"}) {
     SCOPED_TRACE(file);
     const std::string copy = std::string(file) + kCopySuffix;
     MemoryFileSystem leftover;

@@ -1,10 +1,13 @@
 #include "results/store_results.h"
 
+#include <memory>
+
 #include "base/error.h"
 #include "base/error_locations.h"
 #include "console/screen_pieces.h"
 #include "pool/pool_files.h"
 #include "pool/stored_pool.h"
+#include "scoring/result_changes.h"
 #include "scoring/standings_order.h"
 #include "scoring/totals.h"
 
@@ -33,7 +36,12 @@ void StoreResults(Program& program) {
 
   // Every file is written from memory: .RES holds the games this program counts, whatever another
   // program may have left in the file.
-  CommitPoolChange(program.files, {pool.poolName, StoredResultFiles(pool, standings)},
+  // The journal tells the game and the places it moved, from the pool before it.
+  auto before = std::make_unique<PoolData>(pool);
+  if (before->gamesPlayed > 0) before->results[static_cast<size_t>(before->gamesPlayed--)] = {};
+  CommitPoolChange(program.files,
+                   {pool.poolName, StoredResultFiles(pool, standings),
+                    ResultsChangeNote("module", *before, pool)},
                    location::kStoreResults);
 }
 

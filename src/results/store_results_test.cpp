@@ -14,6 +14,7 @@
 #include "console/printer_channel.h"
 #include "console/printer_sink.h"
 #include "pool/memory_file_system.h"
+#include "pool/pool_journal.h"
 #include "results/results_update.h"
 #include "support/headless_terminal.h"
 #include "support/pool_builder.h"
@@ -24,6 +25,12 @@ namespace scorvane {
 namespace {
 
 using Files = std::map<std::string, std::string>;
+
+// The files but the journal, whose lines carry the time they were written.
+Files WithoutJournal(Files files) {
+  files.erase("OFFICE.LOG");
+  return files;
+}
 
 // One run of the program on the given files, as the companion program starts it.
 struct Session : testing::TestProgram {
@@ -46,6 +53,15 @@ struct Session : testing::TestProgram {
     Files pool = files.files();
     pool.erase("TRANSFER");
     return pool;
+  }
+  // The journal's lines, each a store of a game, with the stored results after it.
+  std::vector<std::string> JournalResults() {
+    std::vector<std::string> lines;
+    for (const JournalEntry& entry : LoadJournal(files, "OFFICE").value_or(Journal{}).entries) {
+      EXPECT_EQ(entry.command, "module");
+      lines.push_back(entry.results ? ResultsText(*entry.results) : "?");
+    }
+    return lines;
   }
 };
 
@@ -75,16 +91,19 @@ class StoreResultsTest : public ::testing::Test {
   std::string PoolAtNextStart(const Files& left) {
     Session next(left);
     StartUp(next.program);
-    Files found = next.PoolFiles();
-    if (found == before) {
+    Files found = WithoutJournal(next.PoolFiles());
+    const std::vector<std::string> journal = next.JournalResults();
+    if (found == WithoutJournal(before)) {
+      EXPECT_EQ(journal, (std::vector<std::string>{"8>7", "8>7 2>1"}));
       EXPECT_EQ(next.program.pool.gamesPlayed, 2);
       // Still usable: the same game stores to exactly the files of an uninterrupted store.
       next.StoreGame("3");
-      EXPECT_EQ(next.PoolFiles(), after);
+      EXPECT_EQ(WithoutJournal(next.PoolFiles()), WithoutJournal(after));
       return "before";
     }
-    if (found == after) {
+    if (found == WithoutJournal(after)) {
       EXPECT_EQ(next.program.pool.gamesPlayed, 3);
+      EXPECT_EQ(journal, (std::vector<std::string>{"8>7", "8>7 2>1", "8>7 2>1 3>4"}));
       return "after";
     }
     return "mixed";
@@ -102,7 +121,7 @@ TEST_F(StoreResultsTest, ResultsAreWrittenFromMemoryNotAppendedToTheFile) {
   StartUp(session.program);
   session.files.Put("OFFICE.RES", before.at("OFFICE.RES") + "5,6,4\r\n");
   session.StoreGame("3");
-  EXPECT_EQ(session.PoolFiles(), after);
+  EXPECT_EQ(WithoutJournal(session.PoolFiles()), WithoutJournal(after));
 }
 
 TEST_F(StoreResultsTest, AFailingDiskAtAnyOperationLeavesThePoolWhole) {
@@ -170,7 +189,7 @@ TEST_F(StoreResultsTest, ATerminationRequestDuringStoringLetsTheStoreFinish) {
   run.terminal.TypeLine("3");
   run.terminal.TypeLine("Y");
   EXPECT_EQ(RunProgram(run.program), ProgramOutcome::kStopped);
-  EXPECT_EQ(run.PoolFiles(), after);
+  EXPECT_EQ(WithoutJournal(run.PoolFiles()), WithoutJournal(after));
 }
 
 }  // namespace

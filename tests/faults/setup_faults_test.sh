@@ -36,8 +36,12 @@ set_up_pool() {
     "$csv/teams.csv" "$csv/picks.csv"
 }
 
-# Whether the pool's files in $1, its hand-over file with them, are byte for byte those in $2.
-same_pool() { same_files "$1" "$2" OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA TRANSFER; }
+# Whether the pool's files in $1, its hand-over file with them, are byte for byte those in $2, and
+# its journal tells the same changes.
+same_pool() {
+  same_files "$1" "$2" OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA TRANSFER &&
+    same_journal "$1" "$2"
+}
 
 copy_folder "$work/old" "$work/new"
 set_up_pool "$work/new" --overwrite strace -f -qq -y -o "$work/clean.trace" -e trace="$traced" \

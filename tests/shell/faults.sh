@@ -38,9 +38,22 @@ same_files() {
   done
 }
 
+# Whether the pool's journals in $1 and $2 tell the same changes: both missing, or the same lines
+# but for the time each was written at (the first field).
+same_journal() {
+  if [ -e "$2/OFFICE.LOG" ]; then
+    [ -e "$1/OFFICE.LOG" ] && cmp -s <(cut -f2- "$1/OFFICE.LOG") <(cut -f2- "$2/OFFICE.LOG")
+  else
+    [ ! -e "$1/OFFICE.LOG" ]
+  fi
+}
+
 # Whether the pool's files in $1 (the tiebreaker's beside them) are byte for byte those of the
-# state in $2.
-same_state() { same_files "$1" "$2" OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA OFFICE.TIE; }
+# state in $2, and its journal tells the same changes.
+same_state() {
+  same_files "$1" "$2" OFFICE.CUR OFFICE.DAT OFFICE.RES OFFICE.STA OFFICE.TIE &&
+    same_journal "$1" "$2"
+}
 
 # The line of the calls in the file $1 (as file_ops.pl lists them) where the marker is first
 # written; empty when it is never written.

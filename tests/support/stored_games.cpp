@@ -38,7 +38,12 @@ Files StoredByModule(const PoolBuilder& builder, const std::vector<GameResult>& 
   builder.WriteTo(files);
   files.Remove(kTransferFile, 0);
   StoreGames(files, builder.name, results);
-  return files.files();
+  return WithoutJournal(files.files(), builder.name);
+}
+
+Files WithoutJournal(Files files, const std::string& poolName) {
+  files.erase(JournalFileName(poolName));
+  return files;
 }
 
 void PutFiles(MemoryFileSystem& into, const Files& files) {

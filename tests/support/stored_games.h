@@ -26,9 +26,13 @@ void StoreGames(FileSystem& files, const std::string& poolName,
 
 using Files = std::map<std::string, std::string>;
 
-// The pool's files (TRANSFER left out) as the module leaves them after storing the results one
-// after another: the oracle for what the week's operations must write.
+// The pool's files (TRANSFER and the journal left out) as the module leaves them after storing the
+// results one after another: the oracle for what the week's operations must write; a pool from
+// before the journal.
 Files StoredByModule(const PoolBuilder& builder, const std::vector<GameResult>& results);
+
+// The files without the pool's journal, whose lines carry the time they were written.
+Files WithoutJournal(Files files, const std::string& poolName);
 
 // Puts the files into a memory file system.
 void PutFiles(MemoryFileSystem& into, const Files& files);

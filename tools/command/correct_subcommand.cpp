@@ -13,6 +13,7 @@ struct CorrectRequest {
   PoolLocation location;
   std::string game;
   std::string result;
+  std::string reason;
 };
 
 // With two words only, they are the game and the result, and the pool is the folder's one.
@@ -24,8 +25,8 @@ void TakeWords(CorrectRequest& request) {
 
 int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::ResultChange change =
-        weekops::CorrectResult(files, name, GameNumber(request.game), request.result);
+    weekops::ResultChange change = weekops::CorrectResult(files, name, GameNumber(request.game),
+                                                          request.result, request.reason);
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
   });
   return 0;
@@ -47,8 +48,10 @@ void AddCorrectSubcommand(Subcommands& subcommands) {
       "that are also the other team's name are refused as ambiguous). .RES, .STA and .CUR\n"
       "become what the module would have stored had the results been entered so, in their\n"
       "order; one step that a crash cannot cut in half, while no other program has the pool\n"
-      "open. Tells the old and the new result and every participant whose place changed.");
+      "open. Tells the old and the new result and every participant whose place changed;\n"
+      "the pool's journal keeps them, with the reason given (see history).");
   AddPoolLocation(correct, request->location);
+  AddReasonOption(correct, request->reason);
   correct.add_option("GAME", request->game, "the game's number");
   correct.add_option("RESULT", request->result, "the winning team, or tie");
   correct.callback([request] { TakeWords(*request); });

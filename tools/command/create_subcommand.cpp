@@ -5,6 +5,7 @@
 #include "base/refusal.h"
 #include "command/create_pool.h"
 #include "command/open_pool.h"
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
@@ -75,8 +76,8 @@ void AddCreateSubcommand(Subcommands& subcommands) {
       "             (number, name or short name; #3 is always team 3, when digits could\n"
       "             also be a team's name) and the confidence value\n"
       "Team names have at most 15 characters, participant names at most 21. Writes NAME.DAT,\n"
-      "NAME.CUR and TRANSFER into the folder (made when missing); nothing when anything is\n"
-      "wrong.");
+      "NAME.CUR and TRANSFER into the folder (made when missing), and starts the pool's journal\n"
+      "NAME.LOG (see history) or adds the set-up to it; nothing when anything is wrong.");
   setup::SetupCommandLine& line = request->line;
   setup::SetupOptions& options = line.options;
   create.add_option("TEAMS.csv", line.teamsPath, "the teams file")->required();
@@ -113,6 +114,7 @@ void AddCreateSubcommand(Subcommands& subcommands) {
                   "replace a pool of the same name there, dropping its results");
   create.add_flag("--start", line.start, "start the module in the folder afterwards");
   AddModuleOption(create, line.modulePath);
+  AddReasonOption(create, line.reason);
 }
 
 }  // namespace scorvane::command

@@ -18,6 +18,7 @@ struct EnterRequest {
   std::string result;
   std::string scoresPath;
   bool tiebreak = false;
+  std::string reason;
 };
 
 // GAME RESULT, or --from with at most the pool's name before it.
@@ -56,7 +57,8 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
     };
   }
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::ResultsEntered entered = weekops::EnterResults(files, name, given, request.tiebreak);
+    weekops::ResultsEntered entered =
+        weekops::EnterResults(files, name, given, request.tiebreak, request.reason);
     for (const std::string& line : weekops::EntryLines(entered, name)) {
       environment.out << line << '\n';
     }
@@ -94,8 +96,10 @@ void AddEnterSubcommand(Subcommands& subcommands) {
       "The higher points win, equal points are a tie; a first row naming no team is a header.\n"
       "A game stored already with the same result is skipped; with another, nothing is stored\n"
       "(change it with correct). --tiebreak records the total points of the week's last game,\n"
-      "given in the file, for the tiebreaker, in the same step (as tiebreak does).");
+      "given in the file, for the tiebreaker, in the same step (as tiebreak does). The pool's\n"
+      "journal keeps what was stored, with the reason given (see history).");
   AddPoolLocation(enter, request->location);
+  AddReasonOption(enter, request->reason);
   enter.add_option("GAME", request->game, "the game's number");
   enter.add_option("RESULT", request->result, "the winning team, or tie");
   enter.add_option("--from", request->scoresPath, "a scores file (CSV), a row a game")

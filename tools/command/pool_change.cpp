@@ -1,5 +1,6 @@
 #include "command/pool_change.h"
 
+#include "pool/pool_journal.h"
 #include "pool/posix_file_system.h"
 
 namespace scorvane::command {
@@ -18,6 +19,18 @@ int GameNumber(const std::string& word) {
     throw CLI::ValidationError("GAME: a game number, not " + word);
   }
   return std::stoi(word);
+}
+
+void AddReasonOption(CLI::App& subcommand, std::string& reason) {
+  subcommand
+      .add_option("--reason", reason,
+                  "why the change is made, kept with it in the pool's journal (see history)")
+      ->check([](const std::string& text) {
+        return text.size() <= kMaxReasonBytes
+                   ? std::string()
+                   : "the reason is " + std::to_string(text.size()) + " bytes long; at most " +
+                         std::to_string(kMaxReasonBytes);
+      });
 }
 
 }  // namespace scorvane::command

@@ -77,6 +77,7 @@ void DefinePoolCommand(CLI::App& app, Subcommands& subcommands) {
   AddExportSubcommand(subcommands);
   AddSeasonSubcommand(subcommands);
   AddTiebreakSubcommand(subcommands);
+  AddHistorySubcommand(subcommands);
   AddPicksSubcommand(subcommands);
   AddDemoSubcommand(subcommands);
 }

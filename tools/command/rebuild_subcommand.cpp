@@ -9,9 +9,16 @@ namespace scorvane::command {
 
 namespace {
 
-int Rebuild(const PoolLocation& location, bool dropMissing, CommandEnvironment& environment) {
-  ChangePool(location, [&](FileSystem& files, const std::string& name) {
-    weekops::Rebuilt rebuilt = weekops::RebuildStandings(files, name, dropMissing);
+struct RebuildRequest {
+  PoolLocation location;
+  bool dropMissing = false;
+  std::string reason;
+};
+
+int Rebuild(const RebuildRequest& request, CommandEnvironment& environment) {
+  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
+    weekops::Rebuilt rebuilt =
+        weekops::RebuildStandings(files, name, request.dropMissing, request.reason);
     std::string games = std::to_string(rebuilt.gamesPlayed) +
                         (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
     if (rebuilt.changed) {
@@ -27,22 +34,22 @@ int Rebuild(const PoolLocation& location, bool dropMissing, CommandEnvironment& 
 }  // namespace
 
 void AddRebuildSubcommand(Subcommands& subcommands) {
-  auto location = std::make_shared<PoolLocation>();
-  auto dropMissing = std::make_shared<bool>(false);
+  auto request = std::make_shared<RebuildRequest>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& rebuild = subcommands.Add("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
-                                      [location, dropMissing, &environment] {
-                                        return Rebuild(*location, *dropMissing, environment);
-                                      });
+  CLI::App& rebuild =
+      subcommands.Add("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
+                      [request, &environment] { return Rebuild(*request, environment); });
   rebuild.footer(
       "The count of games played becomes the number of .RES records, and the standings those\n"
       "that the stored results give, applied in their order, as the module would have stored\n"
       "them. .RES itself is not changed; it must hold games of the pool, each once. One step\n"
-      "that a crash cannot cut in half, while no other program has the pool open.");
-  rebuild.add_flag("--drop-missing", *dropMissing,
+      "that a crash cannot cut in half, while no other program has the pool open, told in the\n"
+      "pool's journal with the reason given (see history).");
+  rebuild.add_flag("--drop-missing", request->dropMissing,
                    "Where .CUR counts more games than .RES holds (a .RES lost or cut), count only "
                    "those it holds; without it such a pool is refused");
-  AddPoolLocation(rebuild, *location);
+  AddPoolLocation(rebuild, request->location);
+  AddReasonOption(rebuild, request->reason);
 }
 
 }  // namespace scorvane::command

@@ -19,6 +19,7 @@ void AddPdfSubcommand(Subcommands& subcommands);
 void AddExportSubcommand(Subcommands& subcommands);
 void AddSeasonSubcommand(Subcommands& subcommands);
 void AddTiebreakSubcommand(Subcommands& subcommands);
+void AddHistorySubcommand(Subcommands& subcommands);
 void AddPicksSubcommand(Subcommands& subcommands);
 void AddDemoSubcommand(Subcommands& subcommands);
 

@@ -14,6 +14,7 @@ namespace {
 struct TiebreakRequest {
   PoolLocation location;
   std::string total;
+  std::string reason;
 };
 
 int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
@@ -24,7 +25,7 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
                   std::to_string(kMaxTiebreakTotal));
   }
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::RecordTiebreakTotal(files, name, std::stoi(total));
+    weekops::RecordTiebreakTotal(files, name, std::stoi(total), request.reason);
     environment.out << "The total points of the last game of " << name << ": " << total << " (in "
                     << TiebreakFileName(name) << ").\n";
   });
@@ -42,8 +43,10 @@ void AddTiebreakSubcommand(Subcommands& subcommands) {
   command.footer(
       "The pool's participants guessed the total in the picks file's last column\n"
       "\"Tiebreaker\". Among those with the most points scored at the end of the week, the\n"
-      "closest guess wins; export and season name the winner. Recording again replaces it.");
+      "closest guess wins; export and season name the winner. Recording again replaces it; the\n"
+      "pool's journal keeps each, with the reason given (see history).");
   AddPoolLocation(command, request->location);
+  AddReasonOption(command, request->reason);
   command.add_option("TOTAL", request->total, "the total points of the week's last game");
   command.callback([request] { NameOnlyBeforeEveryWord(request->location, {&request->total}); });
 }

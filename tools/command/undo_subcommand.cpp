@@ -9,9 +9,14 @@ namespace scorvane::command {
 
 namespace {
 
-int Undo(const PoolLocation& location, CommandEnvironment& environment) {
-  ChangePool(location, [&](FileSystem& files, const std::string& name) {
-    weekops::ResultChange change = weekops::UndoLastResult(files, name);
+struct UndoRequest {
+  PoolLocation location;
+  std::string reason;
+};
+
+int Undo(const UndoRequest& request, CommandEnvironment& environment) {
+  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
+    weekops::ResultChange change = weekops::UndoLastResult(files, name, request.reason);
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
   });
   return 0;
@@ -20,16 +25,17 @@ int Undo(const PoolLocation& location, CommandEnvironment& environment) {
 }  // namespace
 
 void AddUndoSubcommand(Subcommands& subcommands) {
-  auto location = std::make_shared<PoolLocation>();
+  auto request = std::make_shared<UndoRequest>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& undo =
-      subcommands.Add("undo", "Removes the result stored last",
-                      [location, &environment] { return Undo(*location, environment); });
+  CLI::App& undo = subcommands.Add("undo", "Removes the result stored last",
+                                   [request, &environment] { return Undo(*request, environment); });
   undo.footer(
       ".RES, .STA and .CUR become what the module had stored before that result; one step that a\n"
       "crash cannot cut in half, while no other program has the pool open. Tells the result\n"
-      "removed and every participant whose place changed.");
-  AddPoolLocation(undo, *location);
+      "removed and every participant whose place changed; the pool's journal keeps them, with\n"
+      "the reason given (see history).");
+  AddPoolLocation(undo, request->location);
+  AddReasonOption(undo, request->reason);
 }
 
 }  // namespace scorvane::command

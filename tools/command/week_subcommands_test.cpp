@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "command/pool_command.h"
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 using scorvane::testing::Files;
 using scorvane::testing::GameResult;
 using scorvane::testing::StoredByModule;
+using scorvane::testing::WithoutJournal;
 
 // Six teams, four participants (support/pool_builder.h).
 using scorvane::testing::SmallPool;
@@ -74,11 +76,11 @@ TEST_F(WeekSubcommandsTest, CorrectRewritesThePoolAndTellsWhatChanged) {
             "  PLAYER 2: 3 -> 2\n"
             "  PLAYER 1: 1 -> 3\n"
             "  PLAYER 3: 2 -> 4\n");
-  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{2}, {3, true}}));
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{2}, {3, true}}));
 
   // Without the name the folder's one pool is meant, also with the folder given last.
   EXPECT_EQ(Run({"correct", "2", "4", "--dir", "run"}), 0) << err.str();
-  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{2}, {4}}));
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{2}, {4}}));
 }
 
 TEST_F(WeekSubcommandsTest, EnterStoresOneGameOrAScoresFile) {
@@ -87,7 +89,7 @@ TEST_F(WeekSubcommandsTest, EnterStoresOneGameOrAScoresFile) {
   EXPECT_EQ(out.str(),
             "game 2: stored TEAM 3 tied with TEAM 4\n"
             "no place changed\n");
-  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}}));
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{1}, {3, true}}));
 
   // The file is named from the folder the command runs in, before the pool's --dir.
   std::ofstream("scores.csv") << "Home,Points,Away,Points\nTEAM 4,7,TEAM 3,7\nT6,24,T5,21\n";
@@ -100,7 +102,7 @@ TEST_F(WeekSubcommandsTest, EnterStoresOneGameOrAScoresFile) {
             "  PLAYER 1: 1 -> 2\n"
             "  PLAYER 4: 4 -> 3\n"
             "  PLAYER 3: 2 -> 4\n");
-  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
 }
 
 TEST_F(WeekSubcommandsTest, UndoRemovesTheLastResult) {
@@ -114,7 +116,7 @@ TEST_F(WeekSubcommandsTest, UndoRemovesTheLastResult) {
             "  PLAYER 3: 4 -> 2\n"
             "  PLAYER 2: 1 -> 3\n"
             "  PLAYER 4: 3 -> 4\n");
-  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}}));
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{1}, {3, true}}));
 }
 
 TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
@@ -205,8 +207,90 @@ TEST_F(WeekSubcommandsTest, CheckFindsAHandEditAndRebuildMendsIt) {
 
   EXPECT_EQ(Run({"rebuild", "--dir", "run"}), 0) << err.str();
   EXPECT_EQ(out.str(), "OFFICE: .STA and .CUR rewritten from .RES, 3 games played\n");
-  EXPECT_EQ(Folder(), StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
   EXPECT_EQ(Run({"check", "--dir", "run"}), 0);
+}
+
+// The history with each change's time and user replaced by T and U, which vary from run to run.
+std::string Unstamped(const std::string& history) {
+  static const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d UTC  [^ ]+  ",
+                                std::regex::multiline);
+  return std::regex_replace(history, stamp, "T U  ");
+}
+
+// Every writer adds its line to the journal; history shows them, and check tells a change made
+// without the journal until rebuild records it.
+TEST_F(WeekSubcommandsTest, TheJournalTellsEveryChangeAndCheckAChangeWithoutIt) {
+  Lay(StoredByModule(SmallPool(), {}));
+  {
+    PosixFileSystem files;
+    fs::current_path("run");
+    scorvane::testing::StoreGames(files, "OFFICE", {{1}, {3, true}});
+    fs::current_path(directory_);
+  }
+  EXPECT_EQ(Run({"correct", "--dir", "run", "1", "2", "--reason", "typed\nthe wrong\x1b[2J team"}),
+            0)
+      << err.str();
+  EXPECT_EQ(Run({"undo", "--dir", "run", "--reason", "game 2 is to be replayed"}), 0) << err.str();
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 0) << out.str();
+
+  std::ofstream("run/OFFICE.RES", std::ios::binary | std::ios::app) << "6,5,4\r\n";
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
+  EXPECT_NE(out.str().find("OFFICE.LOG: line 4, its last change (undo at "), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("), leaves 1 result (2>1), OFFICE.RES holds 2 results (2>1 6>5): the "
+                           "pool was changed without its journal\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(Run({"rebuild", "--dir", "run", "--reason", "game 3 added by hand"}), 0) << err.str();
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 0) << out.str();
+
+  EXPECT_EQ(Run({"history", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(Unstamped(out.str()),
+            "T U  module  game 1: TEAM 1 defeated TEAM 2\n"
+            "    PLAYER 1: - -> 1, 0 -> 3 points\n"
+            "    PLAYER 3: - -> 2, 0 -> 2 points\n"
+            "    PLAYER 2: - -> 3, 0 -> 0 points\n"
+            "    PLAYER 4: - -> 4, 0 -> 0 points\n"
+            "T U  module  game 2: TEAM 3 tied with TEAM 4\n"
+            "T U  correct  game 1: was TEAM 1 defeated TEAM 2, now TEAM 2 defeated TEAM 1\n"
+            "    reason: typed\\nthe wrong\\x1B[2J team\n"
+            "    PLAYER 4: 4 -> 1, 0 -> 3 points\n"
+            "    PLAYER 2: 3 -> 2, 0 -> 1 points\n"
+            "    PLAYER 1: 1 -> 3, 3 -> 0 points\n"
+            "    PLAYER 3: 2 -> 4, 2 -> 0 points\n"
+            "T U  undo  game 2: removed TEAM 3 tied with TEAM 4\n"
+            "    reason: game 2 is to be replayed\n"
+            "    PLAYER 3: 4 -> 3, 0 -> 0 points\n"
+            "    PLAYER 1: 3 -> 4, 0 -> 0 points\n"
+            "T U  rebuild  .STA and .CUR rewritten from .RES: 2 games played, .CUR counted 1\n"
+            "    reason: game 3 added by hand\n");
+
+  // A line that is not the journal's is told, by check and by history, which shows the others.
+  std::ofstream("run/OFFICE.LOG", std::ios::binary | std::ios::app) << "edited by hand\n";
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
+  EXPECT_EQ(out.str(), "OFFICE.LOG: line 6: not a journal line (1 fields, at least 6)\n");
+  EXPECT_EQ(Run({"history", "--dir", "run"}), 1);
+  EXPECT_NE(Unstamped(out.str()).find("T U  rebuild"), std::string::npos);
+  EXPECT_EQ(err.str(),
+            "OFFICE.LOG line 6: not a journal line (1 fields, at least 6)\n"
+            "1 line of the journal could not be read; the others are shown\n");
+}
+
+TEST_F(WeekSubcommandsTest, HistoryOfAPoolWithoutAJournal) {
+  Lay(StoredByModule(SmallPool(), {{1}}));
+  EXPECT_EQ(Run({"history", "--dir", "run"}), 0);
+  EXPECT_EQ(out.str(), "OFFICE has no journal yet; it starts with the pool's next change\n");
+}
+
+TEST_F(WeekSubcommandsTest, AReasonTooLongIsAUsageError) {
+  Lay(StoredByModule(SmallPool(), {{1}}));
+  const Files stored = Folder();
+  EXPECT_EQ(Run({"undo", "--dir", "run", "--reason", std::string(501, 'r')}), 2);
+  EXPECT_NE(err.str().find("the reason is 501 bytes long; at most 500"), std::string::npos)
+      << err.str();
+  EXPECT_LT(err.str().size(), 400u) << "the reason is not echoed";
+  EXPECT_EQ(Folder(), stored);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ SetupPlan Planner::Run() {
   plan_.files.transfer = TransferBytes(*pool);
   plan_.files.current = CurrentRecordBytes(*pool);
   plan_.files.dat = DatBytes(*pool);
+  const int games = GameCount(pool->teamCount);
+  plan_.files.journal.command = "create";
+  plan_.files.journal.change = "pool set up: " + std::to_string(pool->teamCount) + " teams (" +
+                               std::to_string(games) + (games == 1 ? " game), " : " games), ") +
+                               std::to_string(pool->participantCount) + " participants";
   if (hasTiebreaker_) {
     for (const Participant& participant : participants_) {
       plan_.tiebreakers.push_back(participant.tiebreaker);

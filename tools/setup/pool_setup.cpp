@@ -71,6 +71,8 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
     }
     if (!problems.empty()) return problems;
   }
+  JournalNote note = set.journal;
+  if (files.Exists(name + ".CUR")) note.change += ", over the pool there (its results dropped)";
   // One step: after a crash at any moment the folder holds wholly the old pool or the new one,
   // whose hand-over never comes without its files and which carries no old result.
   CommitPoolChange(
@@ -81,7 +83,8 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
         {kTransferFile, set.transfer},
         FileRemoval(name + ".RES"),
         FileRemoval(name + ".STA"),
-        set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)}},
+        set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)},
+       std::move(note)},
       location::kSetupWritePool);
   return {};
 }

@@ -6,6 +6,7 @@
 
 #include "base/colours.h"
 #include "pool/file_system.h"
+#include "pool/pool_journal.h"
 
 namespace scorvane::setup {
 
@@ -72,6 +73,8 @@ struct PoolFileSet {
   // The front end's NAME.TIE (pool/tiebreak_file.h) when the picks carry guesses; without
   // them a NAME.TIE left from a replaced pool goes, since its guesses belong to other picks.
   std::optional<std::string> tiebreak;
+  // The line of the pool's journal that tells the set-up.
+  JournalNote journal;
 };
 
 struct SetupPlan {

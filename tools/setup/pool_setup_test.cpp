@@ -65,7 +65,16 @@ TEST(PoolSetupTest, WritesTheThreeFilesInThePoolRecordSyntax) {
        "\"Okafor, Bea\",2,1,3,2\r\n"
        "\"WEEK 1\",\"$50\",\"$25\",\"$10\",\"GOOD LUCK\",\"\"\r\n"},
   };
-  EXPECT_EQ(files.files(), expected);
+  std::map<std::string, std::string> written = files.files();
+  written.erase("TINY.LOG");
+  EXPECT_EQ(written, expected);
+  // The journal starts with the set-up.
+  std::optional<Journal> journal = LoadJournal(files, "TINY");
+  ASSERT_TRUE(journal);
+  ASSERT_EQ(journal->entries.size(), 1u);
+  EXPECT_EQ(journal->entries[0].command, "create");
+  EXPECT_EQ(journal->entries[0].change, "pool set up: 4 teams (2 games), 2 participants");
+  EXPECT_EQ(journal->entries[0].results, std::vector<ResultEntry>{});
 }
 
 TEST(PoolSetupTest, ColoursAreThreeNumbersKeptInTheCarriedText) {

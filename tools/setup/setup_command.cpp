@@ -54,6 +54,7 @@ std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
   if (!plan.tiebreakers.empty()) {
     plan.files.tiebreak = TiebreakFileBytes({plan.tiebreakers, std::nullopt});
   }
+  plan.files.journal.reason = line.reason;
   std::vector<SetupProblem> refused;
   try {
     refused = WritePool(folder, plan.files, line.overwrite);

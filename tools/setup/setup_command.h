@@ -18,6 +18,7 @@ struct SetupCommandLine {
   bool overwrite = false;
   bool start = false;      // start the module in the folder afterwards
   std::string modulePath;  // empty: the module found beside this command or on PATH
+  std::string reason;      // the operator's, for the pool's journal
 };
 
 // Today's date as the pool's date: "SEP 14 2025".

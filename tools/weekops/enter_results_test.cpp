@@ -14,6 +14,7 @@ namespace {
 using scorvane::testing::Files;
 using scorvane::testing::GameResult;
 using scorvane::testing::StoredByModule;
+using scorvane::testing::WithoutJournal;
 
 // Six teams (TEAM 1 to TEAM 6, short T1 to T6), four participants.
 using scorvane::testing::SmallPool;
@@ -55,7 +56,7 @@ TEST(EnterResultsTest, StoresWhatTheModuleStoresForTheResultsInTheirOrder) {
     testing::PutFiles(files, StoredByModule(SmallPool(), c.stored));
     ResultsEntered entered = EnterResults(files, "OFFICE", c.given, false);
     EXPECT_TRUE(entered.changed);
-    EXPECT_EQ(files.files(), StoredByModule(SmallPool(), c.entered));
+    EXPECT_EQ(WithoutJournal(files.files(), "OFFICE"), StoredByModule(SmallPool(), c.entered));
   }
 }
 
@@ -133,14 +134,23 @@ TEST(EnterResultsTest, RecordsTheLastGamesTotalWithTheResults) {
       EnterResults(files, "OFFICE", FromScores("T5,20,T6,21\nT3,T4,T3\n"), true);
   Files expected = StoredByModule(SmallPool(), {{1}, {6}, {3}});
   expected["OFFICE.TIE"] = TiebreakFileBytes({{40, 38, 51, 45}, 41});
-  EXPECT_EQ(files.files(), expected);
+  EXPECT_EQ(WithoutJournal(files.files(), "OFFICE"), expected);
   EXPECT_EQ(EntryLines(entered, "OFFICE").back(),
             "the total points of the week's last game: 41 (in OFFICE.TIE)");
+  // One line in the journal: both games and the total.
+  std::optional<Journal> journal = LoadJournal(files, "OFFICE");
+  ASSERT_TRUE(journal);
+  ASSERT_EQ(journal->entries.size(), 1u);
+  EXPECT_EQ(journal->entries[0].command, "enter");
+  EXPECT_EQ(journal->entries[0].change,
+            "game 3: TEAM 6 defeated TEAM 5; game 2: TEAM 3 defeated TEAM 4; the last game's "
+            "total points: 41, none recorded before");
 
   // Again: every game is stored and the total recorded, so nothing changes.
+  const Files written = files.files();
   entered = EnterResults(files, "OFFICE", FromScores("T5,20,T6,21\n"), true);
   EXPECT_FALSE(entered.changed);
-  EXPECT_EQ(files.files(), expected);
+  EXPECT_EQ(files.files(), written);
 
   // Without --tiebreak the total is only told.
   files.Put("OFFICE.TIE", guesses);

@@ -9,6 +9,7 @@
 #include "base/error_locations.h"
 #include "pool/field_reader.h"
 #include "pool/pool_files.h"
+#include "pool/pool_journal.h"
 #include "weekops/week_pool.h"
 
 namespace scorvane::weekops {
@@ -181,6 +182,13 @@ class PoolCheck {
   std::vector<Disagreement> found_;
 };
 
+// "2 results (1>2 3=4)", "no result".
+std::string ResultCount(const std::vector<ResultEntry>& results) {
+  if (results.empty()) return "no result";
+  return std::to_string(results.size()) + (results.size() == 1 ? " result (" : " results (") +
+         ResultsText(results) + ")";
+}
+
 }  // namespace
 
 ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName) {
@@ -217,6 +225,35 @@ std::vector<Disagreement> CheckPool(PoolSnapshot& files) {
 
 std::vector<Disagreement> CheckPool(FileSystem& folder, const std::string& poolName) {
   return CheckPool(*ReadPoolFiles(folder, poolName));
+}
+
+std::vector<Disagreement> JournalDisagreements(FileSystem& files, const std::string& poolName) {
+  const std::string name = JournalFileName(poolName);
+  std::optional<Journal> journal;
+  try {
+    journal = LoadJournal(files, poolName);
+  } catch (const PoolFileError& failure) {
+    return {{name, 0, std::string("cannot be read: ") + failure.what()}};
+  }
+  if (!journal) return {};
+  std::vector<Disagreement> found;
+  for (const JournalProblem& problem : journal->problems) {
+    found.push_back({name, 0, "line " + std::to_string(problem.line) + ": " + problem.what});
+  }
+  for (size_t i = journal->entries.size(); i-- > 0;) {
+    const JournalEntry& entry = journal->entries[i];
+    if (!entry.results) continue;
+    const std::vector<ResultEntry> stored = ReadResultRecords(files, poolName).records;
+    if (*entry.results != stored) {
+      found.push_back({name, 0,
+                       "line " + std::to_string(journal->lines[i]) + ", its last change (" +
+                           VisibleJournalText(entry.command) + " at " + entry.time + "), leaves " +
+                           ResultCount(*entry.results) + ", " + poolName + ".RES holds " +
+                           ResultCount(stored) + ": the pool was changed without its journal"});
+    }
+    break;
+  }
+  return found;
 }
 
 }  // namespace scorvane::weekops

@@ -41,35 +41,6 @@ StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName,
   return LoadPool(std::move(locked), reading);
 }
 
-// Position by participant; all 0 when no game is stored.
-std::array<int, kMaxParticipants + 1> Places(const PoolData& pool) {
-  std::array<int, kMaxParticipants + 1> places{};
-  if (pool.gamesPlayed == 0) return places;
-  std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
-  for (int position = 1; position <= pool.participantCount; ++position) {
-    int p = standings->standingsOrder[static_cast<size_t>(position)];
-    if (p >= 1 && p <= kMaxParticipants) places[static_cast<size_t>(p)] = position;
-  }
-  return places;
-}
-
-std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& after) {
-  auto placesBefore = Places(before);
-  auto placesAfter = Places(after);
-  std::vector<PlaceChange> changes;
-  for (int p = 1; p <= after.participantCount; ++p) {
-    auto i = static_cast<size_t>(p);
-    if (placesBefore[i] == placesAfter[i]) continue;
-    changes.push_back(
-        {p, Cp437TextToUtf8(after.participantName[i]), placesBefore[i], placesAfter[i]});
-  }
-  std::stable_sort(changes.begin(), changes.end(), [](const PlaceChange& a, const PlaceChange& b) {
-    // By the new place; without one, by the old.
-    return (a.after != 0 ? a.after : a.before) < (b.after != 0 ? b.after : b.before);
-  });
-  return changes;
-}
-
 // The slot of the ResultLog that holds game `game`'s result; 0 when it has none.
 int StoredSlot(const PoolData& pool, int game) {
   for (int g = 1; g <= pool.gamesPlayed; ++g) {
@@ -108,10 +79,14 @@ std::vector<std::string> PlaceLines(const std::vector<PlaceChange>& places) {
   return lines;
 }
 
-// The files the module leaves for the pool's stored results, as it stores the last of them.
-void WriteStoredResults(FileSystem& files, const PoolData& pool) {
-  std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
-  CommitPoolChange(files, {pool.poolName, StoredResultFiles(pool, *standings)},
+// The files the module leaves for the pool's stored results, as it stores the last of them, with
+// the journal's line of the change from `before`.
+void WriteStoredResults(FileSystem& files, const PoolData& before, const PoolData& after,
+                        const char* command, const std::string& reason) {
+  std::unique_ptr<StandingsTable> standings = ReplayStandings(after, after.gamesPlayed);
+  JournalNote note = ResultsChangeNote(command, before, after);
+  note.reason = reason;
+  CommitPoolChange(files, {after.poolName, StoredResultFiles(after, *standings), std::move(note)},
                    location::kChangeReplace);
 }
 
@@ -153,7 +128,7 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
 }
 
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
-                           const std::string& given) {
+                           const std::string& given, const std::string& reason) {
   StoredPool opened = OpenAgreeingPool(files, poolName);
   const std::unique_ptr<PoolData>& before = opened.pool;
   ResultEntry corrected = ResultForGame(*before, game, given);
@@ -174,11 +149,12 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
   auto after = std::make_unique<PoolData>(*before);
   after->results[static_cast<size_t>(slot)] = corrected;
   change.places = PlaceChanges(*before, *after);
-  WriteStoredResults(files, *after);
+  WriteStoredResults(files, *before, *after, "correct", reason);
   return change;
 }
 
-ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
+ResultChange UndoLastResult(FileSystem& files, const std::string& poolName,
+                            const std::string& reason) {
   StoredPool opened = OpenAgreeingPool(files, poolName);
   const std::unique_ptr<PoolData>& before = opened.pool;
   if (before->gamesPlayed == 0) throw Refusal(poolName, "no result is stored");
@@ -191,11 +167,12 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName) {
   after->results[static_cast<size_t>(after->gamesPlayed)] = {};
   --after->gamesPlayed;
   change.places = PlaceChanges(*before, *after);
-  WriteStoredResults(files, *after);
+  WriteStoredResults(files, *before, *after, "undo", reason);
   return change;
 }
 
-Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing) {
+Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing,
+                         const std::string& reason) {
   // .RES is read as far as it reads, whatever .CUR counts: the count is what is rebuilt.
   StoredPool opened = OpenPoolToChange(files, poolName, {.results = false}, location::kChangeLock);
   PoolData& pool = *opened.pool;
@@ -222,12 +199,20 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
                                 " from a copy, or run rebuild --drop-missing to count only the "
                                 "results it holds");
   }
+  const int counted = pool.gamesPlayed;
   // Each record a different game of the pool, so there are at most gameCount of them.
   pool.gamesPlayed = static_cast<std::int16_t>(stored.records.size());
   for (size_t i = 0; i < stored.records.size(); ++i) pool.results[i + 1] = stored.records[i];
 
   std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
-  PoolChange rewrite{poolName, {}};
+  PoolChange rewrite{poolName,
+                     {},
+                     {"rebuild",
+                      ".STA and .CUR rewritten from .RES: " + std::to_string(pool.gamesPlayed) +
+                          (pool.gamesPlayed == 1 ? " game" : " games") + " played, .CUR counted " +
+                          std::to_string(counted),
+                      {},
+                      reason}};
   for (FileReplacement& file : StoredResultFiles(pool, *standings)) {
     if (file.name == poolName + ".RES") continue;
     bool same = file.goes ? !read.Exists(file.name)
@@ -241,7 +226,8 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
 }
 
 ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
-                            const ResultsGiven& given, bool recordTiebreak) {
+                            const ResultsGiven& given, bool recordTiebreak,
+                            const std::string& reason) {
   StoredPool opened = OpenAgreeingPool(files, poolName, {.tiebreaker = recordTiebreak});
   const PoolData& before = *opened.pool;
   const int lastGame = GameCount(before.teamCount);
@@ -277,7 +263,8 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
     entered.games.push_back({result.game, result.row, words, true});
   }
 
-  PoolChange change{poolName, {}};
+  PoolChange change{poolName, {}, ResultsChangeNote("enter", before, *after)};
+  change.journal.reason = reason;
   if (after->gamesPlayed > before.gamesPlayed) {
     entered.places = PlaceChanges(before, *after);
     change.files = StoredResultFiles(*after, *ReplayStandings(*after, after->gamesPlayed));
@@ -291,7 +278,13 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
     FileReplacement tiebreakFile = TiebreakTotalFile(opened, *lastGamePoints);
     entered.tiebreakTotal = lastGamePoints;
     entered.tiebreakAlready = opened.tiebreaker->actualTotal == lastGamePoints;
-    if (!entered.tiebreakAlready) change.files.push_back(std::move(tiebreakFile));
+    if (!entered.tiebreakAlready) {
+      change.files.push_back(std::move(tiebreakFile));
+      // With the games stored, or alone.
+      const std::string total = TiebreakTotalChange(opened, *lastGamePoints);
+      change.journal.change =
+          after->gamesPlayed > before.gamesPlayed ? change.journal.change + "; " + total : total;
+    }
   } else if (lastGamePoints && opened.files->Exists(TiebreakFileName(poolName))) {
     entered.unrecordedTotal = lastGamePoints;
   }

@@ -7,18 +7,9 @@
 
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
+#include "scoring/result_changes.h"
 
 namespace scorvane::weekops {
-
-// A participant whose place in the standings moved; place 0 is no place at all (no result
-// stored).
-struct PlaceChange {
-  int participant = 0;
-  std::string name;  // UTF-8
-  int before = 0;
-  int after = 0;
-  bool operator==(const PlaceChange&) const = default;
-};
 
 // What a correction or an undo changed: the game, its result before and after in words (empty
 // after an undo), and the participants whose place moved, by their new place.
@@ -45,17 +36,19 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
 // The operations below work on a pool whose files agree (see CheckPool; Refusal listing the
 // disagreements otherwise) and write its files as the module would have written them, had the
 // results been entered in their new order: .RES, .STA and .CUR, as one step that a crash cannot
-// cut in half (ReplaceFiles). With no result left, .RES and .STA go. Each holds the pool's lock
-// while it works (PoolInUse, a NumberedError, while another program has the pool open) and first
-// completes a replacement that a crash cut short.
+// cut in half (ReplaceFiles), with its line in the pool's journal (the operator's reason on it,
+// when given). With no result left, .RES and .STA go. Each holds the pool's lock while it works
+// (PoolInUse, a NumberedError, while another program has the pool open) and first completes a
+// replacement that a crash cut short.
 
 // Replaces the stored result of game `game` by the one `given` names (see ResultForGame),
 // keeping its place in the order of the stored results. Refusal when the game has no result.
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
-                           const std::string& given);
+                           const std::string& given, const std::string& reason = {});
 
 // Removes the result stored last. Refusal when none is stored.
-ResultChange UndoLastResult(FileSystem& files, const std::string& poolName);
+ResultChange UndoLastResult(FileSystem& files, const std::string& poolName,
+                            const std::string& reason = {});
 
 // What a rebuild did: the games it found in .RES and whether .STA and .CUR had to change.
 struct Rebuilt {
@@ -68,7 +61,8 @@ struct Rebuilt {
 // not read whole or its records are not games of the pool, each once, and when .CUR counts more
 // games than .RES holds (results lost, not miscounted), unless dropMissing says to count only
 // those it holds.
-Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing = false);
+Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing = false,
+                         const std::string& reason = {});
 
 // A result to enter: its game, the result as the module stores it, the scores file's row that
 // gave it (0 when given on the command line) with the file's name, and, when its points were
@@ -108,9 +102,11 @@ using ResultsGiven = std::function<std::vector<GivenResult>(const PoolData& pool
 // A game already stored with the same result is skipped; with another, or given twice, Refusal
 // (nothing is written; a stored result is changed by CorrectResult). With recordTiebreak, the
 // total points of the week's last game, which the results must give, are recorded in NAME.TIE
-// in the same step (as RecordTiebreakTotal records them; its refusals).
+// in the same step (as RecordTiebreakTotal records them; its refusals). The pool's journal tells
+// the games stored and the total, with the reason.
 ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
-                            const ResultsGiven& given, bool recordTiebreak);
+                            const ResultsGiven& given, bool recordTiebreak,
+                            const std::string& reason = {});
 
 // The entry in lines for the operator:
 //   row 2, game 3: stored TEAM 5 defeated TEAM 6

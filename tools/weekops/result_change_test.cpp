@@ -20,6 +20,7 @@ using scorvane::testing::PoolBuilder;
 using testing::Files;
 using testing::GameResult;
 using testing::StoredByModule;
+using testing::WithoutJournal;
 
 // 28 teams, 20 participants, the builder's picks.
 const PoolBuilder kPool;
@@ -56,7 +57,7 @@ TEST(CorrectResultTest, WritesWhatTheModuleStoresForTheCorrectedSequence) {
     testing::PutFiles(files, StoredByModule(kPool, c.entered));
     ResultChange change = CorrectResult(files, kPool.name, c.game, c.given);
     EXPECT_TRUE(change.changed);
-    EXPECT_EQ(files.files(), StoredByModule(kPool, c.corrected));
+    EXPECT_EQ(WithoutJournal(files.files(), kPool.name), StoredByModule(kPool, c.corrected));
   }
 }
 
@@ -66,7 +67,7 @@ TEST(UndoLastResultTest, WritesWhatTheModuleStoresWithoutTheLastResult) {
   ResultChange change = UndoLastResult(files, kPool.name);
   EXPECT_EQ(change.game, 14);
   EXPECT_EQ(change.before, "TEAM 28 defeated TEAM 27");
-  EXPECT_EQ(files.files(), StoredByModule(kPool, {{8}, {1, true}}));
+  EXPECT_EQ(WithoutJournal(files.files(), kPool.name), StoredByModule(kPool, {{8}, {1, true}}));
 }
 
 // The small pool (six teams, four participants): after team 1's win and the tie of game 2 the
@@ -80,10 +81,10 @@ TEST(CorrectResultTest, TellsTheOldAndNewResultAndEveryPlaceThatMoved) {
   EXPECT_EQ(change.game, 1);
   EXPECT_EQ(change.before, "TEAM 1 defeated TEAM 2");
   EXPECT_EQ(change.after, "TEAM 2 defeated TEAM 1");
-  EXPECT_EQ(change.places, (std::vector<PlaceChange>{{4, "PLAYER 4", 4, 1},
-                                                     {2, "PLAYER 2", 3, 2},
-                                                     {1, "PLAYER 1", 1, 3},
-                                                     {3, "PLAYER 3", 2, 4}}));
+  EXPECT_EQ(change.places, (std::vector<PlaceChange>{{4, "PLAYER 4", 4, 1, 0, 3},
+                                                     {2, "PLAYER 2", 3, 2, 0, 1},
+                                                     {1, "PLAYER 1", 1, 3, 3, 0},
+                                                     {3, "PLAYER 3", 2, 4, 2, 0}}));
 }
 
 TEST(CorrectResultTest, TheSameResultAgainWritesNothing) {
@@ -179,7 +180,7 @@ TEST(UndoLastResultTest, TheOnlyResultUndoneLeavesNoResultsOrStandings) {
   MemoryFileSystem files;
   testing::PutFiles(files, StoredByModule(kPool, {{8, true}}));
   UndoLastResult(files, kPool.name);
-  EXPECT_EQ(files.files(), StoredByModule(kPool, {}));
+  EXPECT_EQ(WithoutJournal(files.files(), kPool.name), StoredByModule(kPool, {}));
 }
 
 // While the module (or another command) has the pool open, nothing is written.
@@ -224,10 +225,18 @@ TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
     }
     if (files.operations() < n) break;  // the n-th operation is past the last one
     FinishCutStore(files, kPool.name);
-    Files left = files.files();
+    Files left = WithoutJournal(files.files(), kPool.name);
     leftBefore += left == before;
     leftAfter += left == after;
     EXPECT_TRUE(left == before || left == after) << "failing operation " << n;
+    // The journal of a pool from before it starts with the correction, or not at all.
+    std::optional<Journal> journal = LoadJournal(files, kPool.name);
+    EXPECT_EQ(journal.has_value(), left == after) << "failing operation " << n;
+    if (journal) {
+      EXPECT_EQ(journal->entries.size(), 1u) << "failing operation " << n;
+    }
+    EXPECT_EQ(JournalDisagreements(files, kPool.name), std::vector<Disagreement>{})
+        << "failing operation " << n;
   }
   // Failures before the marker undo the correction, failures after it are completed.
   EXPECT_GT(leftBefore, 0);
@@ -244,7 +253,7 @@ TEST(UndoLastResultTest, CompletesACorrectionCutShortFirst) {
   ASSERT_TRUE(files.Exists(kStoreMarker));
 
   UndoLastResult(files, kPool.name);
-  EXPECT_EQ(files.files(), StoredByModule(kPool, {{8}, {2}}));
+  EXPECT_EQ(WithoutJournal(files.files(), kPool.name), StoredByModule(kPool, {{8}, {2}}));
 }
 
 TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
@@ -285,7 +294,7 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
     Rebuilt rebuilt = RebuildStandings(files, "OFFICE", c.dropMissing);
     EXPECT_TRUE(rebuilt.changed);
     EXPECT_EQ(rebuilt.gamesPlayed, static_cast<int>(c.expected.size()));
-    EXPECT_EQ(files.files(), StoredByModule(SmallPool(), c.expected));
+    EXPECT_EQ(WithoutJournal(files.files(), kPool.name), StoredByModule(SmallPool(), c.expected));
     EXPECT_EQ(CheckPool(files, "OFFICE"), std::vector<Disagreement>{});
   }
 }

@@ -29,12 +29,23 @@ FileReplacement TiebreakTotalFile(const StoredPool& opened, int total) {
   return {TiebreakFileName(poolName), TiebreakFileBytes(recorded)};
 }
 
-void RecordTiebreakTotal(FileSystem& files, const std::string& poolName, int total) {
+std::string TiebreakTotalChange(const StoredPool& opened, int total) {
+  const std::optional<int>& was = opened.tiebreaker ? opened.tiebreaker->actualTotal : std::nullopt;
+  return "the last game's total points: " + std::to_string(total) + ", " +
+         (was ? "was " + std::to_string(*was) : std::string("none recorded before"));
+}
+
+void RecordTiebreakTotal(FileSystem& files, const std::string& poolName, int total,
+                         const std::string& reason) {
   CheckTotal(total);
   // The guesses change only while no other program writes the pool.
   StoredPool opened = OpenPoolToChange(files, poolName, {.results = false, .tiebreaker = true},
                                        location::kTiebreakLock);
-  CommitPoolChange(files, {poolName, {TiebreakTotalFile(opened, total)}}, location::kTiebreakStore);
+  CommitPoolChange(files,
+                   {poolName,
+                    {TiebreakTotalFile(opened, total)},
+                    {"tiebreak", TiebreakTotalChange(opened, total), {}, reason}},
+                   location::kTiebreakStore);
 }
 
 }  // namespace scorvane::weekops

@@ -7,6 +7,7 @@
 
 #include "base/refusal.h"
 #include "pool/memory_file_system.h"
+#include "pool/pool_journal.h"
 #include "pool/pool_lock.h"
 #include "pool/tiebreak_file.h"
 #include "support/pool_builder.h"
@@ -33,11 +34,21 @@ TEST_F(TiebreakTotalTest, RecordsTheTotalBesideTheGuesses) {
   const Files before = files.files();
   RecordTiebreakTotal(files, "OFFICE", 47);
   EXPECT_EQ(files.Get("OFFICE.TIE"), "3,47\r\n1,45\r\n2,38\r\n3,51\r\n");
-  RecordTiebreakTotal(files, "OFFICE", 0);
+  RecordTiebreakTotal(files, "OFFICE", 0, "the score was misread");
   EXPECT_EQ(files.Get("OFFICE.TIE"), "3,0\r\n1,45\r\n2,38\r\n3,51\r\n");
   Files after = files.files();
   after["OFFICE.TIE"] = before.at("OFFICE.TIE");
-  EXPECT_EQ(after, before) << "only NAME.TIE changes";
+  after.erase("OFFICE.LOG");
+  EXPECT_EQ(after, before) << "only NAME.TIE and the journal change";
+
+  std::optional<Journal> journal = LoadJournal(files, "OFFICE");
+  ASSERT_TRUE(journal);
+  ASSERT_EQ(journal->entries.size(), 2u);
+  EXPECT_EQ(journal->entries[0].change, "the last game's total points: 47, none recorded before");
+  EXPECT_EQ(journal->entries[1].command, "tiebreak");
+  EXPECT_EQ(journal->entries[1].change, "the last game's total points: 0, was 47");
+  EXPECT_EQ(journal->entries[1].reason, "the score was misread");
+  EXPECT_EQ(journal->entries[1].results, std::vector<ResultEntry>{});
 }
 
 TEST_F(TiebreakTotalTest, RefusesWhatCannotBeRecorded) {

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pool/file_system.h"
+#include "pool/pool_data.h"
+
+namespace scorvane {
+
+// The pool's journal, NAME.LOG beside its files: one line for every change of them, which joins
+// the change's one step (CommitPoolChange), so that after a crash the journal and the files agree.
+// The module never reads it. A line is the fields of one JournalEntry separated by tabs, in UTF-8:
+//   time, user, command, change, results, reason, then one field for each place that moved
+//     2026-09-07T18:22:05Z<TAB>ann<TAB>correct<TAB>game 3: was BEARS defeated LIONS, now ...
+//     <TAB>1-2 6-5 3=4<TAB>typed the wrong team<TAB>ANN TREMAINE: 2 -> 1, 40 -> 45 points
+// The results are the stored results after the change, as .RES holds them: "W-L" for a win,
+// "W=L" for a tie, separated by blanks; "?" when they could not be read. In a text field a
+// backslash, a tab, a line end, any other control character and any byte that is not UTF-8 are
+// written as escapes (\\, \t, \n, \r, \xHH), so that no text can end its line or start another.
+struct JournalEntry {
+  std::string time;     // UTC, "2026-09-07T18:22:05Z"
+  std::string user;     // the user name of the process that made the change
+  std::string command;  // "module" for the module's store of a game; else the subcommand
+  std::string change;   // what changed, in words
+  std::optional<std::vector<ResultEntry>> results;  // nothing: not known
+  std::string reason;                               // the operator's, or empty
+  std::vector<std::string> places;                  // "NAME: 2 -> 1, 40 -> 45 points"
+  bool operator==(const JournalEntry&) const = default;
+};
+
+// What a writer says of its change; the rest of the line is filled in as the change is made.
+struct JournalNote {
+  std::string command;
+  std::string change;
+  std::vector<std::string> places;
+  std::string reason;
+};
+
+std::string JournalFileName(const std::string& poolName);
+
+// A journal larger than this is not read: thousands of changes, far beyond any week's.
+inline constexpr std::size_t kMaxJournalBytes = 4 << 20;
+// The longest reason a change takes.
+inline constexpr std::size_t kMaxReasonBytes = 500;
+
+// One line of the journal, with its line end.
+std::string JournalLine(const JournalEntry& entry);
+
+// A line that is not a journal line: its number (from 1) and what is wrong.
+struct JournalProblem {
+  int line = 0;
+  std::string what;
+  bool operator==(const JournalProblem&) const = default;
+};
+
+struct Journal {
+  std::vector<JournalEntry> entries;
+  std::vector<int> lines;  // the line (from 1) of each entry
+  std::vector<JournalProblem> problems;
+};
+
+// The journal's bytes read line by line; a line that does not read is a problem, and the lines
+// after it are still read.
+Journal ParseJournal(const std::string& bytes);
+
+// NAME.LOG's bytes, empty when the pool has none; NumberedError when it cannot be read or is larger
+// than kMaxJournalBytes.
+std::string JournalBytes(FileSystem& files, const std::string& poolName);
+
+// NAME.LOG read, or nothing when the pool has none. Larger than kMaxJournalBytes, or unreadable:
+// PoolFileError.
+std::optional<Journal> LoadJournal(FileSystem& files, const std::string& poolName);
+
+// The entry of a change made now, by this process: the time and the user filled in.
+JournalEntry EntryMadeNow(const JournalNote& note, std::optional<std::vector<ResultEntry>> results);
+
+// The journal with one more line: the old bytes (with a line end added when their last line has
+// none) and the entry's line. Error 61 (at location) when the journal would grow beyond
+// kMaxJournalBytes.
+std::string JournalWithEntry(std::string journal, const JournalEntry& entry, int location);
+
+// A text of the journal as a terminal may show it: control characters and bytes that are not
+// UTF-8 as their escapes, so that nothing in a journal can move a terminal's cursor.
+std::string VisibleJournalText(const std::string& text);
+
+// The stored results in the journal's words ("1-2 6-5 3=4") and back (nothing when not results).
+std::string ResultsText(const std::vector<ResultEntry>& results);
+std::optional<std::vector<ResultEntry>> ResultsFromText(const std::string& text);
+
+}  // namespace scorvane
