@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A kill at every file call of a change of a pool's stored results, in the real front end under
-# strace: scorvane-pool correct (game 1, stored as won by team 1, won by team 2 instead) or enter
+# strace: scorvane-pool correct (game 1, stored as won by team 1, won by team 2 instead), enter
 # (a scores file with the points of games 2 and 3, the last game's total recorded for the
-# tiebreaker) is killed (SIGKILL) as it enters each call it makes on the pool's folder. After each
-# kill the module's next start must find the pool wholly as before the change or wholly as after
-# it, byte for byte, with no copy or marker left: before while the marker is not yet written
-# whole, after from then on.
-# Usage: week_change_faults_test.sh MODULE POOL_COMMAND correct|enter. Exit 0 passed, 1 failed,
-# 77 skipped.
+# tiebreaker), undo, rebuild (of standings spoilt by hand) or tiebreak is killed (SIGKILL) as it
+# enters each call it makes on the pool's folder. After each kill the module's next start must
+# find the pool wholly as before the change or wholly as after it, byte for byte, its journal
+# telling just the changes the pool holds, with no copy or marker left: before while the marker
+# is not yet written whole, after from then on.
+# Usage: week_change_faults_test.sh MODULE POOL_COMMAND correct|enter|undo|rebuild|tiebreak.
+# Exit 0 passed, 1 failed, 77 skipped.
 set -euo pipefail
 shopt -s inherit_errexit
 program=$(realpath "$1")
@@ -36,6 +37,16 @@ case $kind in
     change_command=(enter --from "$work/scores.csv" --tiebreak)
     stored_before=(1)
     ;;
+  undo | rebuild)
+    change="the $kind"
+    change_command=("$kind")
+    stored_before=(1 3)
+    ;;
+  tiebreak)
+    change="the tiebreaker's total"
+    change_command=(tiebreak 45)
+    stored_before=(1)
+    ;;
   *) fail "no change $kind" ;;
 esac
 
@@ -57,11 +68,11 @@ kill_case() {
   check_next_start "$expected"
 }
 
-# Before: the module stores the wins of the teams in stored_before; the entry's pool has the
-# participants' guesses of the last game's total.
+# Before: the module stores the wins of the teams in stored_before; the entry's and the
+# tiebreak's pool has the participants' guesses of the last game's total.
 ref="$work/ref"
 write_pool "$ref"
-[ "$kind" != enter ] || records 4,-1 1,40 2,38 3,51 4,45 >"$ref/OFFICE.TIE"
+case $kind in enter | tiebreak) records 4,-1 1,40 2,38 3,51 4,45 >"$ref/OFFICE.TIE" ;; esac
 for team in "${stored_before[@]}"; do
   write_transfer "$ref"
   start_run "$ref"
@@ -72,13 +83,15 @@ for team in "${stored_before[@]}"; do
   wait_for_text "$menu_prompt"
   leave_from_menu
 done
+[ "$kind" != rebuild ] || records 1,0,0,0 2,0,0,0 3,0,0,0 4,0,0,0 >"$ref/OFFICE.STA"
 copy_state "$ref" "$work/before"
 
 # After: a clean change, whose calls are the ones to kill it at.
 (cd "$ref" && strace -f -qq -y -o "$work/change.trace" -e trace="$traced" "$pool_command" \
   "${change_command[@]}") >"$work/out" 2>&1 || fail "the clean change failed: $(cat "$work/out")"
 copy_state "$ref" "$work/after"
-! cmp -s "$work/before/OFFICE.RES" "$work/after/OFFICE.RES" || fail "the clean change changed nothing"
+[ "$(wc -l <"$work/after/OFFICE.LOG")" = "$(($(wc -l <"$work/before/OFFICE.LOG") + 1))" ] ||
+  fail "the clean change added no line to the journal: $(cat "$work/out")"
 if [ "$kind" = enter ]; then
   head -1 "$work/after/OFFICE.TIE" | grep -q '^4,40' || fail "the entry recorded no total: $(cat "$work/out")"
 fi
