@@ -17,15 +17,15 @@ struct Standing {
   int scored = 0;
 };
 
-// Place and points by participant; places 0 when no game is stored.
-std::array<Standing, kMaxParticipants + 1> Standings(const PoolData& pool) {
+// Place and points by participant as the table holds them; places 0 where its order names no one
+// (no game stored).
+std::array<Standing, kMaxParticipants + 1> Standings(const PoolData& pool,
+                                                     const StandingsTable& table) {
   std::array<Standing, kMaxParticipants + 1> standings{};
-  if (pool.gamesPlayed == 0) return standings;
-  std::unique_ptr<StandingsTable> table = ReplayStandings(pool, pool.gamesPlayed);
   for (int position = 1; position <= pool.participantCount; ++position) {
-    int p = table->standingsOrder[static_cast<size_t>(position)];
+    int p = table.standingsOrder[static_cast<size_t>(position)];
     if (p >= 1 && p <= kMaxParticipants) {
-      standings[static_cast<size_t>(p)] = {position, table->pointsScored[static_cast<size_t>(p)]};
+      standings[static_cast<size_t>(p)] = {position, table.pointsScored[static_cast<size_t>(p)]};
     }
   }
   return standings;
@@ -61,21 +61,33 @@ std::string DescribeResult(const PoolData& pool, const ResultEntry& result) {
   return TeamLabel(pool, result.winningTeam) + verb + TeamLabel(pool, result.losingTeam);
 }
 
-std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& after) {
-  auto standingsBefore = Standings(before);
-  auto standingsAfter = Standings(after);
+std::vector<PlaceChange> PlaceChanges(const PoolData& pool, const StandingsTable& before,
+                                      const StandingsTable& after) {
+  auto standingsBefore = Standings(pool, before);
+  auto standingsAfter = Standings(pool, after);
   std::vector<PlaceChange> changes;
-  for (int p = 1; p <= after.participantCount; ++p) {
+  for (int p = 1; p <= pool.participantCount; ++p) {
     const Standing& was = standingsBefore[static_cast<size_t>(p)];
     const Standing& now = standingsAfter[static_cast<size_t>(p)];
     if (was.place == now.place) continue;
-    changes.push_back({p, Cp437TextToUtf8(after.participantName[static_cast<size_t>(p)]), was.place,
+    changes.push_back({p, Cp437TextToUtf8(pool.participantName[static_cast<size_t>(p)]), was.place,
                        now.place, was.scored, now.scored});
   }
   std::stable_sort(changes.begin(), changes.end(), [](const PlaceChange& a, const PlaceChange& b) {
     return (a.after != 0 ? a.after : a.before) < (b.after != 0 ? b.after : b.before);
   });
   return changes;
+}
+
+std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& after) {
+  return PlaceChanges(after, *ReplayStandings(before, before.gamesPlayed),
+                      *ReplayStandings(after, after.gamesPlayed));
+}
+
+std::vector<std::string> PlaceChangeTexts(const std::vector<PlaceChange>& changes) {
+  std::vector<std::string> texts;
+  for (const PlaceChange& moved : changes) texts.push_back(PlaceChangeText(moved));
+  return texts;
 }
 
 std::string PlaceChangeText(const PlaceChange& moved) {
@@ -118,9 +130,7 @@ JournalNote ResultsChangeNote(std::string command, const PoolData& before, const
     note.change = std::to_string(now) + (now == 1 ? " game" : " games") + " played, was " +
                   std::to_string(was);
   }
-  for (const PlaceChange& moved : PlaceChanges(before, after)) {
-    note.places.push_back(PlaceChangeText(moved));
-  }
+  note.places = PlaceChangeTexts(PlaceChanges(before, after));
   return note;
 }
 

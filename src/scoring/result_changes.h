@@ -39,9 +39,14 @@ struct PlaceChange {
 // The participants whose place differs between the two pools' stored results, replayed, by
 // their new place (without one, by the old).
 std::vector<PlaceChange> PlaceChanges(const PoolData& before, const PoolData& after);
+// The same between two standings tables of the pool (their standingsOrder and points scored; an
+// order of zeros places no one).
+std::vector<PlaceChange> PlaceChanges(const PoolData& pool, const StandingsTable& before,
+                                      const StandingsTable& after);
 
-// "ANN TREMAINE: 2 -> 1, 40 -> 45 points" ("-" for no place).
+// "ANN TREMAINE: 2 -> 1, 40 -> 45 points" ("-" for no place), one text for each change.
 std::string PlaceChangeText(const PlaceChange& moved);
+std::vector<std::string> PlaceChangeTexts(const std::vector<PlaceChange>& changes);
 
 // The journal's note of a change from the stored results of `before` to those of `after`: games
 // stored after the others ("game 3: BEARS defeated LIONS; game 4: ..."), the last removed ("game

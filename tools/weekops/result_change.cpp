@@ -200,6 +200,15 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
                                 "results it holds");
   }
   const int counted = pool.gamesPlayed;
+  // The places as .STA holds them, as far as it loads, for the journal's places that move.
+  auto held = std::make_unique<StandingsTable>();
+  if (counted > 0) {
+    try {
+      LoadStandingsFile(read, pool, *held, StandingsOrder::kFromFile);
+    } catch (const PoolFileError&) {
+      held = std::make_unique<StandingsTable>();
+    }
+  }
   // Each record a different game of the pool, so there are at most gameCount of them.
   pool.gamesPlayed = static_cast<std::int16_t>(stored.records.size());
   for (size_t i = 0; i < stored.records.size(); ++i) pool.results[i + 1] = stored.records[i];
@@ -211,8 +220,7 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
                       ".STA and .CUR rewritten from .RES: " + std::to_string(pool.gamesPlayed) +
                           (pool.gamesPlayed == 1 ? " game" : " games") + " played, .CUR counted " +
                           std::to_string(counted),
-                      {},
-                      reason}};
+                      PlaceChangeTexts(PlaceChanges(pool, *held, *standings)), reason}};
   for (FileReplacement& file : StoredResultFiles(pool, *standings)) {
     if (file.name == poolName + ".RES") continue;
     bool same = file.goes ? !read.Exists(file.name)

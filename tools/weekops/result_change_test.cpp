@@ -299,6 +299,26 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
   }
 }
 
+// The journal tells the places that move from those .STA held to those the results give.
+TEST(RebuildStandingsTest, TheJournalTellsThePlacesThatMovedFromTheStoredStandings) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
+  files.Put("OFFICE.RES", "2,1,4\r\n3,4,7\r\n");
+  RebuildStandings(files, "OFFICE", "game 1 was misread");
+  std::optional<Journal> journal = LoadJournal(files, "OFFICE");
+  ASSERT_TRUE(journal);
+  ASSERT_EQ(journal->entries.size(), 1u);
+  const JournalEntry& entry = journal->entries[0];
+  EXPECT_EQ(entry.command, "rebuild");
+  EXPECT_EQ(entry.change, ".STA and .CUR rewritten from .RES: 2 games played, .CUR counted 2");
+  EXPECT_EQ(entry.reason, "game 1 was misread");
+  EXPECT_EQ(entry.places,
+            (std::vector<std::string>{
+                "PLAYER 4: 4 -> 1, 0 -> 3 points", "PLAYER 2: 3 -> 2, 0 -> 1 points",
+                "PLAYER 1: 1 -> 3, 3 -> 0 points", "PLAYER 3: 2 -> 4, 2 -> 0 points"}));
+  EXPECT_EQ(entry.results, (std::vector<ResultEntry>{{2, 1, kResultWon}, {3, 4, kResultTied}}));
+}
+
 TEST(RebuildStandingsTest, RefusesResultsThatAreNoGamesOfThePool) {
   MemoryFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
