@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace scorvane {
+
+// A character's UTF-8 bytes, both ways.
 
 // The UTF-8 form of one Unicode character, held without the heap so that tables of them can be
 // made at compile time (the code page's glyphs) and a character written where it is needed.
@@ -38,5 +42,10 @@ constexpr Utf8Bytes EncodeUtf8(char32_t ch) {
   }
   return utf8;
 }
+
+// Decodes one UTF-8 character starting at pos and moves pos past it; nothing when the bytes there
+// are not UTF-8 (an overlong form, a surrogate, beyond U+10FFFF, cut short; pos is then
+// unchanged).
+std::optional<char32_t> DecodeUtf8(std::string_view bytes, size_t& pos);
 
 }  // namespace scorvane

@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/error_locations.h"
+#include "base/utf8_bytes.h"
 #include "pool/pool_files.h"
 
 namespace scorvane {
@@ -15,35 +16,6 @@ namespace {
 
 constexpr char kFieldSeparator = '\t';
 constexpr size_t kFixedFields = 6;  // time, user, command, change, results, reason
-
-// The length of the UTF-8 sequence at text[at] when it is a whole one of a character from U+00A0
-// on (no C1 control, no overlong form, no surrogate), else 0.
-size_t PrintableSequenceLength(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3Fu);
-  }
-  const char32_t least[] = {0, 0, 0xA0, 0x800, 0x10000};
-  if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
 
 // The text with every character that could end a line or steer a terminal written as its escape;
 // a backslash doubled too when the escapes are to be read back.
@@ -57,9 +29,10 @@ std::string Escaped(const std::string& text, bool backslashDoubled) {
       if (c == '\\' && backslashDoubled) out += '\\';
       out += static_cast<char>(c);
       ++i;
-    } else if (size_t length = c >= 0x80 ? PrintableSequenceLength(text, i) : 0; length > 0) {
-      out.append(text, i, length);
-      i += length;
+    } else if (size_t next = i; c >= 0x80 && DecodeUtf8(text, next).value_or(0) >= 0xA0) {
+      // A character from U+00A0 on: no C1 control, which a terminal may take as a command.
+      out.append(text, i, next - i);
+      i = next;
     } else if (c == '\t') {
       out += "\\t";
       ++i;
