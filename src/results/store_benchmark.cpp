@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/printer_channel.h"
+#include "pool/pool_journal.h"
 #include "pool/posix_file_system.h"
 #include "pool/record_writer.h"
 #include "program/program.h"
@@ -23,8 +24,8 @@ namespace {
 
 using testing::FullSeasonPool;
 
-// The 10th game of the season stored on the disk: .RES, .STA and .CUR replaced as one step,
-// with every flush the replacement makes.
+// The 10th game of the season stored on the disk: .RES, .STA, .CUR and the journal (with the
+// lines of the 9 games before) replaced as one step, with every flush the replacement makes.
 void BM_StoreResultsOnDisk(benchmark::State& state) {
   testing::TemporaryFolder folder;
   HeadlessTerminal terminal;
@@ -49,10 +50,16 @@ void BM_StoreResultsOnDisk(benchmark::State& state) {
     }
   }
   SortStandings(program.standings, program.pool.participantCount);
+  // A journal's line of a game of this pool, nine times: the journal before the 10th game.
+  StoreResults(program);
+  const std::string line = files.ReadFile(JournalFileName(program.pool.poolName), 0);
+  std::string earlierJournal;
+  for (int g = 1; g < 10; ++g) earlierJournal += line;
 
   for (auto _ : state) {
     state.PauseTiming();
     files.WriteFileDurably("BENCH.RES", earlierResults, 0);
+    files.WriteFileDurably(JournalFileName(program.pool.poolName), earlierJournal, 0);
     state.ResumeTiming();
     StoreResults(program);
   }
