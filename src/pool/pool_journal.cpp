@@ -243,13 +243,7 @@ Journal ParseJournal(const std::string& bytes) {
 std::string JournalBytes(FileSystem& files, const std::string& poolName) {
   const std::string name = JournalFileName(poolName);
   if (!files.Exists(name)) return {};
-  std::string bytes = files.ReadFile(name, location::kJournalRead);
-  if (bytes.size() > kMaxJournalBytes) {
-    RaiseError(error::kValueOutOfRange, location::kJournalRead,
-               name + " is larger than a journal grows (" + std::to_string(kMaxJournalBytes >> 20) +
-                   " MiB); move it aside");
-  }
-  return bytes;
+  return files.ReadFileUpTo(name, kMaxJournalBytes, location::kJournalRead);
 }
 
 std::optional<Journal> LoadJournal(FileSystem& files, const std::string& poolName) {

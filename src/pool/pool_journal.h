@@ -66,8 +66,8 @@ struct Journal {
 // after it are still read.
 Journal ParseJournal(const std::string& bytes);
 
-// NAME.LOG's bytes, empty when the pool has none; NumberedError when it cannot be read or is larger
-// than kMaxJournalBytes.
+// NAME.LOG's bytes, empty when the pool has none; NumberedError when it cannot be read, or error 7
+// when it is larger than kMaxJournalBytes (told by its size, before it is read).
 std::string JournalBytes(FileSystem& files, const std::string& poolName);
 
 // NAME.LOG read, or nothing when the pool has none. Larger than kMaxJournalBytes, or unreadable:

@@ -293,5 +293,21 @@ TEST_F(WeekSubcommandsTest, AReasonTooLongIsAUsageError) {
   EXPECT_EQ(Folder(), stored);
 }
 
+// A journal beyond its bound (here 3 GiB, sparse) is told by its size, never read: check and
+// history refuse it, and a writer changes nothing.
+TEST_F(WeekSubcommandsTest, AJournalLargerThanOneGrowsIsNotRead) {
+  Lay(StoredByModule(SmallPool(), {{1}}));
+  std::ofstream("run/OFFICE.LOG", std::ios::binary).close();
+  fs::resize_file("run/OFFICE.LOG", std::uintmax_t{3} << 30);
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
+  EXPECT_EQ(out.str().rfind("OFFICE.LOG: cannot be read: error 7 at ", 0), 0u) << out.str();
+  EXPECT_NE(out.str().find("OFFICE.LOG holds 3221225472 bytes"), std::string::npos) << out.str();
+  EXPECT_EQ(Run({"history", "--dir", "run"}), 1);
+  EXPECT_NE(err.str().find("3221225472 bytes"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"undo", "--dir", "run"}), 1);
+  EXPECT_NE(err.str().find("3221225472 bytes"), std::string::npos) << err.str();
+  EXPECT_EQ(fs::file_size("run/OFFICE.RES"), 7u) << "the result stays";
+}
+
 }  // namespace
 }  // namespace scorvane::command

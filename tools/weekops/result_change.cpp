@@ -201,12 +201,12 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
   }
   const int counted = pool.gamesPlayed;
   // The places as .STA holds them, as far as it loads, for the journal's places that move.
-  auto held = std::make_unique<StandingsTable>();
+  auto storedStandings = std::make_unique<StandingsTable>();
   if (counted > 0) {
     try {
-      LoadStandingsFile(read, pool, *held, StandingsOrder::kFromFile);
+      LoadStandingsFile(read, pool, *storedStandings, StandingsOrder::kFromFile);
     } catch (const PoolFileError&) {
-      held = std::make_unique<StandingsTable>();
+      storedStandings = std::make_unique<StandingsTable>();
     }
   }
   // Each record a different game of the pool, so there are at most gameCount of them.
@@ -220,7 +220,7 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
                       ".STA and .CUR rewritten from .RES: " + std::to_string(pool.gamesPlayed) +
                           (pool.gamesPlayed == 1 ? " game" : " games") + " played, .CUR counted " +
                           std::to_string(counted),
-                      PlaceChangeTexts(PlaceChanges(pool, *held, *standings)), reason}};
+                      PlaceChangeTexts(PlaceChanges(pool, *storedStandings, *standings)), reason}};
   for (FileReplacement& file : StoredResultFiles(pool, *standings)) {
     if (file.name == poolName + ".RES") continue;
     bool same = file.goes ? !read.Exists(file.name)

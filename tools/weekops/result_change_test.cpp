@@ -304,7 +304,7 @@ TEST(RebuildStandingsTest, TheJournalTellsThePlacesThatMovedFromTheStoredStandin
   MemoryFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   files.Put("OFFICE.RES", "2,1,4\r\n3,4,7\r\n");
-  RebuildStandings(files, "OFFICE", "game 1 was misread");
+  RebuildStandings(files, "OFFICE", false, "game 1 was misread");
   std::optional<Journal> journal = LoadJournal(files, "OFFICE");
   ASSERT_TRUE(journal);
   ASSERT_EQ(journal->entries.size(), 1u);
