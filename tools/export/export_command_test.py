@@ -279,6 +279,10 @@ class ExportTest(unittest.TestCase):
         week = self.folder("final", finished=True)
         # Ann guessed 40, =1+2 guessed 42; both end on 6 points, Ann with 2 correct picks, =1+2
         # with 3. The module places =1+2 first (equal keys: the higher participant number).
+        self.run_command("export", "--dir", week, "--out", "out")
+        waiting = parse(os.path.join(self.root, "out", "HOSTILE.html"))
+        self.assertIn("They go out once the tiebreaker decides the winner.",
+                      waiting.one("p", id="prizes").text())
         # The page names the winner and the rule that decided.
         cases = [("39", [], "Winner: Ann, on the tiebreaker.", "the guess closest to it wins",
                   ["Ann", "'=1+2"], ["yes", ""]),

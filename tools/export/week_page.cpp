@@ -213,8 +213,10 @@ std::string PrizeWords(const Week& week) {
     }
   }
   std::string html = "<p class=\"prizes\" id=\"prizes\">Prizes: " + Listed(amounts) + ".";
-  if (!week.decided()) {
+  if (!week.finished()) {
     html += " They go out once every game is played and the winner decided.";
+  } else if (!week.decided()) {
+    html += " They go out once the tiebreaker decides the winner.";
   } else {
     html += " Won: " + PrizeWinners(week, true) + ".";
     if (std::any_of(week.places.begin(), week.places.end(),
