@@ -69,11 +69,46 @@ chances --csv|chances --csv --dir pool
 results|results --dir pool
 check|check --dir pool
 export|export --dir pool --out web
+season|season pool --out season
 pdf|pdf --dir pool -o printout
 help|--help
 CASES
 
-# A full disk in the middle of the CSV: the file is left as it was before the command.
+# A writer whose report cannot be written says that its change stands: the operator must not
+# repeat it (a second undo would remove another result).
+run_to full "$pool_command" create --overwrite --dir pool --name OFFICE --date "SEPT 7 2025" \
+  "$csv/teams.csv" "$csv/picks.csv"
+[ "$status" = 1 ] || fail "create to a full device: status $status, expected 1"
+grep -q "; OFFICE was changed all the same$" "$work/err" ||
+  fail "create to a full device does not say that the pool was made: $(cat "$work/err")"
+rm pool/TRANSFER
+
+# A file system that is really full in the middle of the CSV (on a small one of its own, mounted
+# in a private mount namespace that goes with its process): the file is left as it was.
+mkdir disk
+namespace=(unshare --mount --propagation private)
+[ "$(id -u)" = 0 ] || namespace=(unshare --map-root-user --mount --propagation private)
+if "${namespace[@]}" mount -t tmpfs -o size=64k tmpfs disk 2>/dev/null; then
+  # shellcheck disable=SC2016 # the script is for the inner shell
+  "${namespace[@]}" bash -c '
+    mount -t tmpfs -o size=64k tmpfs disk
+    head -c 4000 /dev/zero | tr "\0" k >disk/out.csv
+    dd if=/dev/zero of=disk/fill bs=1k 2>/dev/null
+    status=0
+    "$1" chances --csv --dir pool >>disk/out.csv 2>err || status=$?
+    echo "$status $(wc -c <disk/out.csv) $(tr -d k <disk/out.csv | wc -c)" >disk-result' \
+    - "$pool_command"
+  read -r status size foreign <disk-result
+  [ "$status" = 1 ] || fail "chances --csv to a full disk: status $status, expected 1"
+  grep -q "^scorvane-pool: the output cannot be written: No space left on device" err ||
+    fail "chances --csv to a full disk: stderr says: $(cat err)"
+  [ "$size $foreign" = "4000 0" ] ||
+    fail "chances --csv to a full disk left $foreign bytes of its output ($size in all)"
+else
+  note "no file system of its own can be mounted here: the full disk is the file size limit's"
+fi
+
+# A file that cannot grow in the middle of the CSV: the file is left as it was before the command.
 printf 'kept\n' >out.csv
 run_to file out.csv 1024 "$pool_command" chances --csv --dir pool
 [ "$status" = 1 ] || fail "chances --csv to a file that cannot grow: status $status, expected 1"

@@ -27,6 +27,7 @@ int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::ResultChange change = weekops::CorrectResult(files, name, GameNumber(request.game),
                                                           request.result, request.reason);
+    environment.changedPool = name;
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
   });
   return 0;

@@ -35,6 +35,7 @@ int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environm
     if (!madeFolder.empty()) rmdir(madeFolder.c_str());
     throw;
   }
+  environment.changedPool = line.options.poolName;
   environment.out << done << '\n';
   if (!line.start) return 0;
   return StartModuleOnPool(files, line.options.poolName, module, environment);

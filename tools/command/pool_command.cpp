@@ -42,7 +42,10 @@ void RequireOutput(CommandEnvironment& environment) {
   environment.out.flush();
   if (environment.out) return;
   std::string reason = environment.outputLost ? environment.outputLost() : std::string();
-  throw Refusal("the output cannot be written" + (reason.empty() ? "" : ": " + reason));
+  std::string stands = environment.changedPool.empty()
+                           ? ""
+                           : "; " + environment.changedPool + " was changed all the same";
+  throw Refusal("the output cannot be written" + (reason.empty() ? "" : ": " + reason) + stands);
 }
 
 namespace {

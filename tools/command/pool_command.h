@@ -33,6 +33,10 @@ struct CommandEnvironment {
   std::string commandFolder = ".";
   // How a long run shows its progress on err (ProgressStyleFor); none in tests.
   ProgressStyle progress = ProgressStyle::kNone;
+  // The pool a subcommand changed (or made) before its output was written: an output that then
+  // fails says that the change stands, so that nobody repeats it (a second undo would remove
+  // another result).
+  std::string changedPool = {};
 };
 
 // Flushes out; when the output could not be written (now or at an earlier flush), refuses with

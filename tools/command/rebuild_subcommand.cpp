@@ -22,6 +22,7 @@ int Rebuild(const RebuildRequest& request, CommandEnvironment& environment) {
     std::string games = std::to_string(rebuilt.gamesPlayed) +
                         (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
     if (rebuilt.changed) {
+      environment.changedPool = name;
       environment.out << name << ": .STA and .CUR rewritten from .RES, " << games << '\n';
     } else {
       environment.out << name << ": .STA and .CUR already agree with .RES, " << games

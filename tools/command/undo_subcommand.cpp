@@ -17,6 +17,7 @@ struct UndoRequest {
 int Undo(const UndoRequest& request, CommandEnvironment& environment) {
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::ResultChange change = weekops::UndoLastResult(files, name, request.reason);
+    environment.changedPool = name;
     for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
   });
   return 0;

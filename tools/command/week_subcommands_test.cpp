@@ -1,5 +1,6 @@
 // The week's subcommands run as the operator runs them, on a pool the module itself stored in a
 // scratch folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "command/command_output.h"
 #include "command/pool_command.h"
 #include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
@@ -117,6 +119,36 @@ TEST_F(WeekSubcommandsTest, UndoRemovesTheLastResult) {
             "  PLAYER 2: 1 -> 3\n"
             "  PLAYER 4: 3 -> 4\n");
   EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{1}, {3, true}}));
+}
+
+// The change is made before its report is written; a report that cannot be written says that
+// the change stands, so that the operator does not undo a second result to make up for it.
+TEST_F(WeekSubcommandsTest, AnOutputThatFailsAfterTheChangeSaysItStands) {
+  Lay(StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  auto runToFull = [&](const std::vector<std::string>& arguments) {
+    err.str("");
+    CommandOutput output(full);
+    std::ostream lost(&output);
+    CommandEnvironment failing{lost, err, [](const std::string&) { return 0; }, "scorvane",
+                               [&] { return output.TakeBack(); }};
+    return RunPoolCommand(arguments, failing);
+  };
+  EXPECT_EQ(runToFull({"undo", "--dir", "run"}), 1);
+  EXPECT_EQ(err.str(),
+            "scorvane-pool: the output cannot be written: No space left on device; OFFICE was "
+            "changed all the same\n");
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{1}, {3, true}}));
+
+  // A refused change has nothing to write and nothing to take back.
+  EXPECT_EQ(runToFull({"correct", "--dir", "run", "3", "5"}), 1);
+  EXPECT_EQ(err.str().rfind(
+                "scorvane-pool: OFFICE: game 3 (5 TEAM 5, 6 TEAM 6) has no stored result;", 0),
+            0u)
+      << err.str();
+  EXPECT_EQ(err.str().find("output"), std::string::npos) << err.str();
+  close(full);
 }
 
 TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
