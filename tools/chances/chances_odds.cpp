@@ -54,7 +54,7 @@ std::string OddsForms(const NumberStyle& style) {
 // A cell of odds in one of the forms of chances_odds.h, or what is wrong with it.
 std::variant<OddsValue, std::string> ParseOdds(const std::string& cell, const NumberStyle& style) {
   std::string text = Trimmed(cell);
-  const std::string quoted = "\"" + common::Shortened(text, 24) + "\"";
+  const std::string quoted = common::QuotedInput(text);
   if (common::SameIgnoringCase(text, "PK")) return OddsValue{OddsForm::kSpread, 0};
   int sign = 0;
   constexpr std::string_view kMinusSign = "\u2212";  // as web pages print a minus
@@ -74,7 +74,7 @@ std::variant<OddsValue, std::string> ParseOdds(const std::string& cell, const Nu
       return quoted +
              ": the file's fields are separated by commas, so its decimals take a "
              "point: write " +
-             common::Shortened(pointed, 24);
+             common::ShownInput(pointed);
     }
     std::replace(text.begin(), text.end(), ',', '.');
   }
@@ -152,6 +152,8 @@ class RowReader {
  private:
   Refusal Problem(const std::string& what) const { return Refusal(where_ + what); }
   std::string Cell(size_t index) const { return Trimmed(cells_[index]); }
+  // A cell as the row's form tells it: as it was written, cut when long.
+  std::string Shown(size_t index) const { return common::ShownInput(Cell(index)); }
 
   RowOdds Chances(double team) const {
     if (cells_.size() > (withTies_ ? 3u : 2u)) {
@@ -163,7 +165,7 @@ class RowReader {
       std::variant<OddsValue, std::string> value = ParseOdds(cells_[2], style_);
       if (const std::string* problem = std::get_if<std::string>(&value)) throw Problem(*problem);
       if (std::get<OddsValue>(value).form != OddsForm::kChance) {
-        throw Problem("\"" + common::Shortened(Cell(2), 24) + "\" is no chance of a tie: write " +
+        throw Problem(common::QuotedInput(Cell(2)) + " is no chance of a tie: write " +
                       style_.Example() + " or 62%");
       }
       tie = std::get<OddsValue>(value).value;
@@ -186,13 +188,13 @@ class RowReader {
       std::variant<OddsValue, std::string> value = ParseOdds(cells_[c], style_);
       if (const std::string* problem = std::get_if<std::string>(&value)) throw Problem(*problem);
       if (std::get<OddsValue>(value).form != OddsForm::kMoneyLine) {
-        throw Problem("\"" + common::Shortened(Cell(c), 24) + "\" is no money line: write " +
+        throw Problem(common::QuotedInput(Cell(c)) + " is no money line: write " +
                       (c == 2 ? "the other team's" : "the tie's") + " with its sign, as +130");
       }
       lines.push_back(std::get<OddsValue>(value).value);
     }
-    std::string form = "money lines " + Cell(1) + " / " + Cell(2);
-    if (lines.size() > 2) form += " / " + Cell(3) + " (tie)";
+    std::string form = "money lines " + Shown(1) + " / " + Shown(2);
+    if (lines.size() > 2) form += " / " + Shown(3) + " (tie)";
     double booked = 0;
     for (double line : lines) booked += ImpliedChance(line);
     if (booked < 1 - 1e-9) {
@@ -209,7 +211,7 @@ class RowReader {
       throw Problem("nothing follows a point spread (it gives no chance of a tie)");
     }
     double team = SpreadChance(spread);
-    return {team, 1 - team, 0, "point spread " + Cell(1)};
+    return {team, 1 - team, 0, "point spread " + Shown(1)};
   }
 
   const std::vector<std::string>& cells_;
@@ -261,9 +263,9 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
     first = false;
     if (header) continue;
     if (lookup.ambiguous) throw problem(common::AmbiguityText(pool.pool, named, lookup));
-    if (game == 0) throw problem("\"" + common::Shortened(named, 24) + "\" is no game of the pool");
+    if (game == 0) throw problem(common::QuotedInput(named) + " is no game of the pool");
     if (!lookup.number && lookup.named.size() > 1) {
-      throw problem("\"" + common::Shortened(named, 24) + "\" names both teams of game " +
+      throw problem(common::QuotedInput(named) + " names both teams of game " +
                     std::to_string(game) +
                     "; write the game's number (the odds are then its first team's)");
     }

@@ -13,6 +13,9 @@ namespace scorvane::command {
 
 namespace {
 
+// More threads than this gain nothing on any machine the pool runs on.
+constexpr int kMostJobs = 256;
+
 struct ChancesRequest {
   PoolLocation location;
   chances::ChancesCommandLine line;
@@ -84,8 +87,9 @@ void AddChancesSubcommand(Subcommands& subcommands) {
       ->option_text("FILE");
   chances
       .add_option("--jobs", request->line.jobs,
-                  "threads to run on (default: every core this process may use)")
-      ->check(CLI::PositiveNumber)
+                  "threads to run on, 1 to " + std::to_string(kMostJobs) +
+                      " (default: every core this process may use)")
+      ->check(WholeNumberFrom(1, kMostJobs))
       ->option_text("N");
   chances.add_flag("-q,--quiet", request->quiet, "no progress bar, however long the run");
 }

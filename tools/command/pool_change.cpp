@@ -1,5 +1,6 @@
 #include "command/pool_change.h"
 
+#include "common/utf8.h"
 #include "pool/pool_journal.h"
 #include "pool/posix_file_system.h"
 
@@ -16,7 +17,7 @@ void ChangePool(const PoolLocation& location,
 int GameNumber(const std::string& word) {
   if (word.empty() || word.size() > 2 ||
       word.find_first_not_of("0123456789") != std::string::npos) {
-    throw CLI::ValidationError("GAME: a game number, not " + word);
+    throw CLI::ValidationError("GAME: a game number, not " + common::QuotedInput(word));
   }
   return std::stoi(word);
 }

@@ -48,6 +48,20 @@ void RequireOutput(CommandEnvironment& environment) {
   throw Refusal("the output cannot be written" + (reason.empty() ? "" : ": " + reason) + stands);
 }
 
+CLI::Validator WholeNumberFrom(int min, int max) {
+  const std::string told =
+      "takes a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  const size_t digits = std::to_string(max).size();
+  return CLI::Validator(
+      [=](const std::string& text) {
+        const bool written = !text.empty() && text.size() <= digits &&
+                             text.find_first_not_of("0123456789") == std::string::npos;
+        const int value = written ? std::stoi(text) : -1;
+        return written && value >= min && value <= max ? std::string() : told;
+      },
+      "");
+}
+
 namespace {
 
 // The command's status once its output is known to be written: a failed output fails the

@@ -75,6 +75,33 @@ class Subcommands {
 // parses, and what its manual page and shell completion are made from.
 void DefinePoolCommand(CLI::App& app, Subcommands& subcommands);
 
+// The values an option takes, told in words when another is given ("--jobs: takes a whole number
+// from 1 to 256", "--tiebreak: takes closest or not-over"), never the value itself, which may be
+// anything the operator typed.
+
+// A whole number from min to max, written in digits.
+CLI::Validator WholeNumberFrom(int min, int max);
+
+// One of the words, which the option's value becomes (by its number, as CLI11 reads an enum).
+template <typename Enum>
+CLI::Validator OneOfTheWords(const std::map<std::string, Enum>& words) {
+  std::string told;
+  for (auto word = words.begin(); word != words.end(); ++word) {
+    told += (word == words.begin()            ? ""
+             : std::next(word) == words.end() ? " or "
+                                              : ", ") +
+            word->first;
+  }
+  return CLI::Validator(
+      [words, told](std::string& text) {
+        auto found = words.find(text);
+        if (found == words.end()) return "takes " + told;
+        text = std::to_string(static_cast<int>(found->second));
+        return std::string();
+      },
+      "");
+}
+
 // The whole command line (without the program's name). Returns the exit status: 0 done, 1
 // refused or failed (the reason on err), 2 a usage error (the reason and a hint on err).
 int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment);

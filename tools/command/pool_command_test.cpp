@@ -83,6 +83,23 @@ TEST_F(PoolCommandTest, UsageErrorsGiveStatusTwo) {
        "takes three numbers separated by commas, as 14,1,1"},
       {"two pool names", {"chances", "A", "B"}, "B"},
       {"following standard input", {"pdf", "-f", "-"}, "--follow needs a spool file"},
+      // A value out of range is told the range in words, not the value's digits.
+      {"no threads", {"chances", "--jobs", "0"}, "--jobs: takes a whole number from 1 to 256\n"},
+      {"threads past any number",
+       {"chances", "--jobs", "99999999999999999999"},
+       "--jobs: takes a whole number from 1 to 256\n"},
+      {"threads in part",
+       {"chances", "--jobs", "1.5"},
+       "--jobs: takes a whole number from 1 to 256\n"},
+      {"weeks dropped below none",
+       {"season", "week1", "--drop", "-1"},
+       "--drop: takes a whole number from 0 to 99\n"},
+      {"a tiebreak rule by a number",
+       {"export", "--tiebreak", "1"},
+       "--tiebreak: takes closest or not-over\n"},
+      {"a spreadsheet style unknown",
+       {"season", "week1", "--csv-style", "tab"},
+       "--csv-style: takes comma or semicolon\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), kStatusUsage) << c.name;
@@ -165,6 +182,89 @@ TEST_F(PoolCommandTest, CreateRefusesInputItShouldNotRead) {
   EXPECT_EQ(err.str(),
             "scorvane-pool: cannot make the folder gone/new: No such file or directory\n");
   EXPECT_TRUE(fs::is_empty("run"));
+}
+
+// A refusal quotes what it was given cut short: a cell of a megabyte must not reach the terminal
+// whole. Each subcommand's files are read as the operator hands them over.
+TEST_F(PoolCommandTest, RefusalsQuoteAMegabyteOfInputCutShort) {
+  ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+  const std::string huge(1 << 20, 'Z');
+  const std::string cut = "\"" + std::string(59, 'Z') + "\u2026\"";
+  const std::string picksHeader = "Name,Game 1,Points 1,Game 2,Points 2\n";
+  struct Case {
+    const char* name;
+    std::string file, bytes;  // written before the command
+    std::vector<std::string> arguments;
+    int status;
+    std::string told;  // a part of what stderr says
+  };
+  const std::vector<std::string> createWith = {"create", "--dir", "week2", "teams.csv",
+                                               "bad-picks.csv"};
+  const Case cases[] = {
+      {"a pick that is no team", "bad-picks.csv", picksHeader + "Ann," + huge + ",2,MINE,1\n",
+       createWith, kStatusFailed, cut + " is not a team of game 1"},
+      {"a confidence value", "bad-picks.csv", picksHeader + "Ann,GULL," + huge + ",MINE,1\n",
+       createWith, kStatusFailed, "the confidence value " + cut + " for game 1"},
+      {"a participant named twice", "bad-picks.csv",
+       picksHeader + huge + ",GULL,2,MINE,1\n" + huge + ",OTTR,2,MINE,1\n", createWith,
+       kStatusFailed, cut + " is also the name of the participant in row 2"},
+      {"a team named twice",
+       "bad-teams.csv",
+       "Team,Short\n" + huge + ",GULL\n" + huge +
+           ",OTTR\nRedrock Miners,MINE\nPinecrest Elks,ELKS\n",
+       {"create", "--dir", "week2", "bad-teams.csv", "picks.csv"},
+       kStatusFailed,
+       "the team name " + cut + " is also the name of the team in row 2"},
+      {"a pool name",
+       "",
+       "",
+       {"create", "--dir", "week2", "--name", huge, "teams.csv", "picks.csv"},
+       kStatusFailed,
+       "the pool name " + cut + " is not a plain file name"},
+      {"an odds cell",
+       "odds.csv",
+       "1," + huge + "\n",
+       {"chances", "--dir", "run", "--odds", "odds.csv"},
+       kStatusFailed,
+       cut + " is no odds"},
+      {"an odds file's game",
+       "odds.csv",
+       huge + ",50%\n",
+       {"chances", "--dir", "run", "--odds", "odds.csv"},
+       kStatusFailed,
+       cut + " is no game of the pool"},
+      {"a corrected result",
+       "",
+       "",
+       {"correct", "--dir", "run", "OFFICE", "1", huge},
+       kStatusFailed,
+       cut + " is neither team of game 1"},
+      {"a corrected game",
+       "",
+       "",
+       {"correct", "--dir", "run", "OFFICE", huge, "GULL"},
+       kStatusUsage,
+       "GAME: a game number, not " + cut},
+      {"a tiebreaker's total",
+       "",
+       "",
+       {"tiebreak", "--dir", "run", "OFFICE", huge},
+       kStatusFailed,
+       "the total " + cut + " is not a whole number"},
+      {"a participant of the forms",
+       "people.csv",
+       "Name\n=" + huge + "\n",
+       {"picks", "form", "--teams", "teams.csv", "--participants", "people.csv", "--out", "forms"},
+       kStatusFailed,
+       "the name \"=" + std::string(58, 'Z') + "\u2026\" begins with \"=\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.file.empty()) Write(c.file, c.bytes);
+    EXPECT_EQ(Run(c.arguments), c.status);
+    EXPECT_NE(err.str().find(c.told), std::string::npos) << err.str().substr(0, 2000);
+    EXPECT_LT(err.str().size(), 2000u);
+  }
 }
 
 // As export makes its --out folder; a refused pool leaves none behind.

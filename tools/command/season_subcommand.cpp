@@ -9,6 +9,9 @@ namespace scorvane::command {
 
 namespace {
 
+// A season of more weeks than this is no season.
+constexpr int kMostDropped = 99;
+
 struct SeasonRequest {
   std::vector<std::string> pools;
   std::string out;
@@ -57,9 +60,10 @@ void AddSeasonSubcommand(Subcommands& subcommands) {
       ->type_name("FOLDER");
   command
       .add_option("--drop", request->drop,
-                  "leave each participant's N worst finished weeks out of the season total")
+                  "leave each participant's N worst finished weeks (0 to " +
+                      std::to_string(kMostDropped) + ") out of the season total")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0, kMostDropped));
   AddTiebreakOption(command, request->tiebreak);
   AddCsvStyleOption(command, request->sheets);
 }

@@ -86,7 +86,7 @@ void AddTiebreakOption(CLI::App& command, exporting::TiebreakRule& rule) {
                   "closest to it (closest, the default) or closest without going over "
                   "(not-over); still equal, the most correct picks")
       ->type_name("RULE")
-      ->transform(CLI::CheckedTransformer(rules));
+      ->transform(OneOfTheWords(rules));
 }
 
 void AddCsvStyleOption(CLI::App& command, exporting::SheetStyle& style) {
@@ -98,7 +98,7 @@ void AddCsvStyleOption(CLI::App& command, exporting::SheetStyle& style) {
                   "the default) or semicolon (with a decimal comma, as spreadsheet programs "
                   "expect in many European locales); both are UTF-8 with a byte order mark")
       ->type_name("STYLE")
-      ->transform(CLI::CheckedTransformer(styles));
+      ->transform(OneOfTheWords(styles));
 }
 
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {

@@ -4,6 +4,7 @@
 #include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
+#include "common/utf8.h"
 #include "pool/tiebreak_file.h"
 #include "weekops/tiebreak_total.h"
 
@@ -21,7 +22,7 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
   const std::string& total = request.total;
   if (total.empty()) throw Refusal("give the total points of the week's last game");
   if (total.size() > 3 || total.find_first_not_of("0123456789") != std::string::npos) {
-    throw Refusal("the total " + total + " is not a whole number from 0 to " +
+    throw Refusal("the total " + common::QuotedInput(total) + " is not a whole number from 0 to " +
                   std::to_string(kMaxTiebreakTotal));
   }
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {

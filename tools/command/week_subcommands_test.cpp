@@ -171,7 +171,7 @@ TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
       {"a game that is no number",
        {"correct", "--dir", "run", "one", "tie"},
        2,
-       "GAME: a game number, not one"},
+       "GAME: a game number, not \"one\""},
       {"a pool not there", {"undo", "--dir", "run", "HOME"}, 1, "scorvane-pool: no pool HOME"},
       {"another result than the one stored",
        {"enter", "--dir", "run", "1", "T2"},

@@ -15,8 +15,6 @@ std::string CodePoint(char32_t ch) {
   return text;
 }
 
-std::string Quoted(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
-
 }  // namespace
 
 PoolText ToPoolText(std::string_view utf8) {
@@ -35,22 +33,23 @@ PoolText ToPoolText(std::string_view utf8) {
       return text;
     }
     if (*ch == '"') {
-      text.problem = Quoted(utf8) + " holds a double quote, which the pool's files cannot store";
+      text.problem =
+          QuotedInput(utf8) + " holds a double quote, which the pool's files cannot store";
       return text;
     }
     if (*ch < 32 || *ch == 127) {
-      text.problem = Quoted(utf8) + " holds the control character " + CodePoint(*ch);
+      text.problem = QuotedInput(utf8) + " holds the control character " + CodePoint(*ch);
       return text;
     }
     int code = UnicodeToCp437(*ch);
     std::string_view shown = utf8.substr(start, pos - start);
     if (code < 0) {
-      text.problem = Quoted(utf8) + " holds '" + std::string(shown) + "' (" + CodePoint(*ch) +
+      text.problem = QuotedInput(utf8) + " holds '" + std::string(shown) + "' (" + CodePoint(*ch) +
                      "), which code page 437 does not have";
       return text;
     }
     if (code < 32 || code == 127) {
-      text.problem = Quoted(utf8) + " holds '" + std::string(shown) +
+      text.problem = QuotedInput(utf8) + " holds '" + std::string(shown) +
                      "', which would reach the printer as a control code";
       return text;
     }

@@ -5,6 +5,7 @@
 #include "base/cp437.h"
 #include "base/number_forms.h"
 #include "common/text.h"
+#include "common/utf8.h"
 
 namespace scorvane::common {
 
@@ -75,7 +76,7 @@ class Readings {
       could += separator + readings_[i].second;
       write += separator + "#" + number + " for " + kind + " " + number;
     }
-    return "\"" + std::string(text) + "\" could be " + could + "; write " + write;
+    return QuotedInput(text) + " could be " + could + "; write " + write;
   }
 
  private:

@@ -40,5 +40,34 @@ TEST(TextTest, Utf8CountsAndCutsCharactersNotBytes) {
   EXPECT_EQ(Shortened("\u00e9\u00e9\u00e9\u00e9", 3), "\u00e9\u00e9\u2026");
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+TEST(TextTest, AnInputIsQuotedShortAndSafeForATerminal) {
+  const std::string sixty(60, 'x');
+  struct Case {
+    const char* name;
+    std::string input, shown;
+  } cases[] = {
+      {"a name as it is", "Rey Santamar\u00eda", "\"Rey Santamar\u00eda\""},
+      {"sixty characters in full", sixty, "\"" + sixty + "\""},
+      {"a megabyte cut to sixty", std::string(1 << 20, 'x'),
+       "\"" + std::string(59, 'x') + "\u2026\""},
+      {"cut by characters, not bytes", Repeated("\u00e9", 70),
+       "\"" + Repeated("\u00e9", 59) + "\u2026\""},
+      {"a byte that is not UTF-8 counts as one", std::string(1 << 20, '\x80'),
+       "\"" + Repeated("\uFFFD", 59) + "\u2026\""},
+      {"a terminal's escape shown as its code", "A\x1B[2JB", "\"A\\x1B[2JB\""},
+      {"a line break stays on the line", "Ann\nBea\r", "\"Ann\\x0ABea\\x0D\""},
+      {"a C1 control shown as its code", "A\u009B2J", "\"A\\u009B2J\""},
+      {"empty", "", "\"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuotedInput(c.input), c.shown) << c.name;
+  EXPECT_EQ(ShownInput("12"), "12");
+}
+
 }  // namespace
 }  // namespace scorvane::common

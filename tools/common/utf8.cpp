@@ -1,6 +1,7 @@
 #include "common/utf8.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace scorvane::common {
 
@@ -28,5 +29,40 @@ std::string Shortened(std::string_view utf8, size_t characters) {
   }
   return std::string(utf8);
 }
+
+std::string ShownInput(std::string_view text) {
+  std::string shown;
+  size_t characters = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (characters + 1 == kShownInputCharacters) {
+      // The last place holds the text's last character, or the ellipsis when more follow.
+      size_t next = pos;
+      bool last = DecodeUtf8(text, next) && next == text.size();
+      if (!last) return shown + "\u2026";
+    }
+    const size_t start = pos;
+    std::optional<char32_t> ch = DecodeUtf8(text, pos);
+    ++characters;
+    if (!ch) {
+      ++pos;
+      shown += "\uFFFD";
+    } else if (*ch < 0x20 || (*ch >= 0x7F && *ch < 0xA0)) {
+      char code[8];
+      const auto value = static_cast<unsigned>(*ch);
+      if (value < 0x80) {
+        std::snprintf(code, sizeof code, "\\x%02X", value);
+      } else {
+        std::snprintf(code, sizeof code, "\\u%04X", value);
+      }
+      shown += code;
+    } else {
+      shown.append(text.substr(start, pos - start));
+    }
+  }
+  return shown;
+}
+
+std::string QuotedInput(std::string_view text) { return "\"" + ShownInput(text) + "\""; }
 
 }  // namespace scorvane::common

@@ -20,4 +20,18 @@ size_t CharacterCount(std::string_view utf8);
 // The text cut to at most `characters` characters, its last one an ellipsis when cut.
 std::string Shortened(std::string_view utf8, size_t characters);
 
+// The most characters of an operator's input that a message quotes: a name, a cell or a line
+// of a file is told in full up to this (a pool's longest name has 21, a line of a mailed pick
+// some 50), a longer one is cut.
+inline constexpr size_t kShownInputCharacters = 60;
+
+// An operator's input as a message shows it: cut to kShownInputCharacters with an ellipsis, so
+// that a cell of a megabyte is not echoed whole, and every character shown on one line as it
+// is safe on a terminal: a control character as its code (\x1B, \u009B), a byte that is not
+// UTF-8 as U+FFFD.
+std::string ShownInput(std::string_view text);
+
+// ShownInput in double quotes: how every refusal quotes what it was given.
+std::string QuotedInput(std::string_view text);
+
 }  // namespace scorvane::common

@@ -6,6 +6,7 @@
 
 #include "common/csv_writer.h"
 #include "common/text.h"
+#include "common/utf8.h"
 #include "picks/secrets.h"
 #include "picks/submission.h"
 #include "pool/tiebreak_file.h"
@@ -120,8 +121,8 @@ std::optional<size_t> Owner(const Week& week, const Submission& submission, std:
   }
   const std::string& name = week.participants[*owner].name;
   if (NameKey(name) != NameKey(submission.participant)) {
-    problem = "the picks are in the name of \"" + submission.participant +
-              "\", but the token is the one of " + name + "'s form";
+    problem = "the picks are in the name of " + common::QuotedInput(submission.participant) +
+              ", but the token is the one of " + name + "'s form";
     return std::nullopt;
   }
   return owner;

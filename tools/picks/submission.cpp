@@ -6,6 +6,7 @@
 
 #include "base/number_forms.h"
 #include "common/text.h"
+#include "common/utf8.h"
 
 namespace scorvane::picks {
 
@@ -128,8 +129,8 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
     if (auto keyed = KeyedLine(text)) {
       entries.push_back(std::move(*keyed));
     } else if (entries.empty()) {
-      block.problem = "the block begins with a line that is none of its own: \"" +
-                      std::string(text.substr(0, 60)) + "\"";
+      block.problem =
+          "the block begins with a line that is none of its own: " + common::QuotedInput(text);
       return block;
     } else {
       // A mail program broke a long line here.
@@ -141,7 +142,7 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : entries) {
     if (!values.emplace(key, value).second) {
-      block.problem = "the line \"" + key + "\" is there twice";
+      block.problem = "the line " + common::QuotedInput(key) + " is there twice";
       return block;
     }
   }
@@ -155,17 +156,20 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
   }
   std::optional<std::string> week = HexId(values[std::string(kWeekKey)], kWeekIdDigits);
   if (!week) {
-    block.problem = "the week \"" + values[std::string(kWeekKey)] + "\" is not a week's id";
+    block.problem =
+        "the week " + common::QuotedInput(values[std::string(kWeekKey)]) + " is not a week's id";
     return block;
   }
   std::optional<std::string> token = HexId(values[std::string(kTokenKey)], kTokenDigits);
   if (!token) {
-    block.problem = "the token \"" + values[std::string(kTokenKey)] + "\" is not a form's token";
+    block.problem = "the token " + common::QuotedInput(values[std::string(kTokenKey)]) +
+                    " is not a form's token";
     return block;
   }
   std::optional<std::string> saved = SavedTime(values[std::string(kSavedKey)]);
   if (!saved) {
-    block.problem = "the time saved \"" + values[std::string(kSavedKey)] + "\" is not a time";
+    block.problem =
+        "the time saved " + common::QuotedInput(values[std::string(kSavedKey)]) + " is not a time";
     return block;
   }
   submission.week = *week;
@@ -175,7 +179,8 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
   if (auto found = values.find(std::string(kTiebreakerKey)); found != values.end()) {
     submission.tiebreaker = DigitsValue(found->second, 4);
     if (!submission.tiebreaker) {
-      block.problem = "the tiebreaker \"" + found->second + "\" is not a whole number";
+      block.problem =
+          "the tiebreaker " + common::QuotedInput(found->second) + " is not a whole number";
       return block;
     }
   }
@@ -183,7 +188,8 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
     if (key.substr(0, kGameKey.size()) != kGameKey) continue;
     std::optional<SubmittedPick> pick = PickValue(value);
     if (!pick) {
-      block.problem = "the line \"" + key + ": " + value + "\" is not \"N points on team T\"";
+      block.problem =
+          "the line " + common::QuotedInput(key + ": " + value) + " is not \"N points on team T\"";
       return block;
     }
     pick->game = *DigitsValue(std::string_view(key).substr(kGameKey.size() + 1), 2);

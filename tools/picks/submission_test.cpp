@@ -108,6 +108,14 @@ TEST(FindSubmissions, SaysWhatIsWrongWithABlock) {
        "the line \"Game 1: two points on team 1, Harbor Gulls\" is not \"N points on team T\""},
       {"a tiebreaker that is no number", replaced("Tiebreaker: 41", "Tiebreaker: about 40"),
        "the tiebreaker \"about 40\" is not a whole number"},
+      {"a line of a megabyte, cut",
+       replaced("2 points on team 1", "2 points on team 1" + std::string(1 << 20, '!')),
+       "the line \"Game 1: 2 points on team 1" + std::string(33, '!') +
+           "\u2026\" is not \"N points on team T\""},
+      {"a block begun by a line of its own, cut",
+       replaced("Week:", std::string(1 << 20, 'W') + "\r\nWeek:"),
+       "the block begins with a line that is none of its own: \"" + std::string(59, 'W') +
+           "\u2026\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

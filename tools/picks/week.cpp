@@ -9,6 +9,7 @@
 #include "common/csv_reader.h"
 #include "common/csv_writer.h"
 #include "common/text.h"
+#include "common/utf8.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
@@ -115,13 +116,15 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
         participantsLabel + ", row " + std::to_string(participant.row) + ", column A";
     const std::string& name = participant.name;
     if (!name.empty() && std::string_view("=+-@").find(name.front()) != std::string_view::npos) {
-      problems += where + ": the name \"" + name + "\" begins with \"" + name.front() +
+      problems += where + ": the name " + common::QuotedInput(name) + " begins with \"" +
+                  name.front() +
                   "\", which a spreadsheet takes for a formula; it would not come back from the "
                   "picks file unchanged\n";
     }
     auto [earlier, isNew] = byName.emplace(common::LowerCase(name), &participant);
     if (!isNew) {
-      problems += where + ": \"" + name + "\" is also the name of the participant in row " +
+      problems += where + ": " + common::QuotedInput(name) +
+                  " is also the name of the participant in row " +
                   std::to_string(earlier->second->row) +
                   "; each needs a name of their own, so that the standings tell them apart\n";
     }

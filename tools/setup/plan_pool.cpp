@@ -5,6 +5,7 @@
 #include "base/number_forms.h"
 #include "common/csv_reader.h"
 #include "common/pool_text.h"
+#include "common/utf8.h"
 #include "pool/file_name.h"
 #include "pool/pool_files.h"
 #include "setup/planner.h"
@@ -91,8 +92,8 @@ common::PoolText Planner::PoolNameText(const std::string& name) {
              std::any_of(text.bytes.begin(), text.bytes.end(),
                          [](char c) { return static_cast<unsigned char>(c) >= 128; })) {
     Problem("--name", 0, 0,
-            "the pool name \"" + name +
-                "\" is not a plain file name (use letters, digits and the like; no / or \\)");
+            "the pool name " + common::QuotedInput(name) +
+                " is not a plain file name (use letters, digits and the like; no / or \\)");
   }
   return text;
 }

@@ -17,7 +17,9 @@ using common::CharacterCount;
 using common::CsvRow;
 using common::EditDistanceIgnoringCase;
 using common::Listed;
+using common::QuotedInput;
 using common::SameIgnoringCase;
+using common::ShownInput;
 using common::TrimmedCell;
 
 }  // namespace
@@ -52,7 +54,7 @@ void Planner::ReadPicks() {
   }
   for (auto [column, filled] : valuesInHeadedExtraColumn_) {
     const std::string heading = TrimmedCell(rows[0], column);
-    const std::string values = "the column \"" + heading + "\" holds values in " +
+    const std::string values = "the column " + QuotedInput(heading) + " holds values in " +
                                std::to_string(filled) + (filled == 1 ? " row" : " rows");
     if (column == lastGameColumn + 1) {
       Problem(file, 1, column,
@@ -110,7 +112,7 @@ void Planner::ReadParticipantName(const PicksRow& at, Participant& participant,
   auto [earlier, isNew] = rowOfParticipant.emplace(common::LowerCase(name), row);
   if (!isNew) {
     Warning(at.file, row, 1,
-            "\"" + name + "\" is also the name of the participant in row " +
+            QuotedInput(name) + " is also the name of the participant in row " +
                 std::to_string(earlier->second) +
                 "; the standings and reports will not tell the two apart");
   }
@@ -133,7 +135,7 @@ void Planner::ReadGamePicks(const PicksRow& at, Participant& participant) {
     } else if (std::optional<int> number = WholeNumber(value);
                !number || *number < 1 || *number > at.games) {
       Problem(at.file, row, confidenceColumn,
-              "the confidence value \"" + value + "\"" + gameText + " is not a whole number " +
+              "the confidence value " + QuotedInput(value) + gameText + " is not a whole number " +
                   "from 1 to " + std::to_string(at.games));
     } else {
       confidence = *number;
@@ -166,7 +168,7 @@ void Planner::ReadTiebreaker(const PicksRow& at, Participant& participant) {
   std::optional<int> number = WholeNumber(value);
   if (!number || *number > kMaxTiebreakTotal) {
     Problem(at.file, at.row.number, column,
-            "the tiebreaker \"" + value + "\" is not a whole number from 0 to " +
+            "the tiebreaker " + QuotedInput(value) + " is not a whole number from 0 to " +
                 std::to_string(kMaxTiebreakTotal));
   } else {
     participant.tiebreaker = *number;
@@ -178,8 +180,10 @@ int Planner::PickedTeam(const std::string& file, int row, int column, int game,
   int first = 2 * game - 1;
   const Team& a = teams_[static_cast<size_t>(first - 1)];
   const Team& b = teams_[static_cast<size_t>(first)];
+  // The teams file's names as read, which a refused teams file may have of any length.
   std::string gameText = "game " + std::to_string(game) + " (team " + std::to_string(first) + " " +
-                         a.name + " v team " + std::to_string(first + 1) + " " + b.name + ")";
+                         ShownInput(a.name) + " v team " + std::to_string(first + 1) + " " +
+                         ShownInput(b.name) + ")";
   if (cell.empty()) {
     Problem(file, row, column, "no pick for " + gameText);
     return 0;
@@ -191,15 +195,16 @@ int Planner::PickedTeam(const std::string& file, int row, int column, int game,
     return 0;
   }
   if (found.number) {
-    Problem(file, row, column, "team " + cell + " is not in " + gameText);
+    Problem(file, row, column, "team " + ShownInput(cell) + " is not in " + gameText);
     return 0;
   }
   if (!found.elsewhere.empty()) {
     int t = found.elsewhere.front();
     const Team& other = teams_[static_cast<size_t>(t - 1)];
-    std::string named = SameIgnoringCase(cell, other.name) ? "" : " (" + other.name + ")";
+    std::string named =
+        SameIgnoringCase(cell, other.name) ? "" : " (" + ShownInput(other.name) + ")";
     Problem(file, row, column,
-            "\"" + cell + "\" is team " + std::to_string(t) + named + ", of game " +
+            QuotedInput(cell) + " is team " + std::to_string(t) + named + ", of game " +
                 std::to_string((t + 1) / 2) + ", not a team of " + gameText);
     return 0;
   }
@@ -209,8 +214,8 @@ int Planner::PickedTeam(const std::string& file, int row, int column, int game,
   size_t toB =
       std::min(EditDistanceIgnoringCase(cell, b.name), EditDistanceIgnoringCase(cell, b.shortName));
   std::string suggestion;
-  if (toA != toB) suggestion = "; did you mean " + (toA < toB ? a.name : b.name) + "?";
-  Problem(file, row, column, "\"" + cell + "\" is not a team of " + gameText + suggestion);
+  if (toA != toB) suggestion = "; did you mean " + ShownInput(toA < toB ? a.name : b.name) + "?";
+  Problem(file, row, column, QuotedInput(cell) + " is not a team of " + gameText + suggestion);
   return 0;
 }
 

@@ -78,13 +78,14 @@ void Planner::CheckTeamNames(const std::string& file, const Team& team) {
   for (const Team& earlier : teams_) {
     if (!team.name.empty() && SameIgnoringCase(team.name, earlier.name)) {
       Problem(file, team.row, 1,
-              "the team name \"" + team.name + "\" is also the name of the team in row " +
-                  std::to_string(earlier.row) + "; each team needs a name of its own");
+              "the team name " + common::QuotedInput(team.name) +
+                  " is also the name of the team in row " + std::to_string(earlier.row) +
+                  "; each team needs a name of its own");
     }
     if (!team.shortName.empty() && SameIgnoringCase(team.shortName, earlier.shortName)) {
       Problem(file, team.row, 2,
-              "the short name \"" + team.shortName +
-                  "\" is also the short name of the team in row " + std::to_string(earlier.row) +
+              "the short name " + common::QuotedInput(team.shortName) +
+                  " is also the short name of the team in row " + std::to_string(earlier.row) +
                   "; each team needs a short name of its own");
     }
   }

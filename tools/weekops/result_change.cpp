@@ -8,6 +8,7 @@
 #include "base/error_locations.h"
 #include "common/team_named.h"
 #include "common/text.h"
+#include "common/utf8.h"
 #include "pool/pool_files.h"
 #include "pool/stored_pool.h"
 #include "pool/tiebreak_file.h"
@@ -123,8 +124,8 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
             kResultWon};
   }
   if (found.ambiguous) throw Refusal(pool.poolName, common::AmbiguityText(pool, given, found));
-  throw Refusal(pool.poolName,
-                "\"" + given + "\" is neither team of " + GameText(pool, game) + " nor \"tie\"");
+  throw Refusal(pool.poolName, common::QuotedInput(given) + " is neither team of " +
+                                   GameText(pool, game) + " nor \"tie\"");
 }
 
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
