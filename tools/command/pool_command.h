@@ -83,14 +83,16 @@ void DefinePoolCommand(CLI::App& app, Subcommands& subcommands);
 CLI::Validator WholeNumberFrom(int min, int max);
 
 // One of the words, which the option's value becomes (by its number, as CLI11 reads an enum).
+// The help and the shell's completion list them as {closest,not-over}.
 template <typename Enum>
 CLI::Validator OneOfTheWords(const std::map<std::string, Enum>& words) {
-  std::string told;
+  std::string told, listed;
   for (auto word = words.begin(); word != words.end(); ++word) {
     told += (word == words.begin()            ? ""
              : std::next(word) == words.end() ? " or "
                                               : ", ") +
             word->first;
+    listed += (listed.empty() ? "" : ",") + word->first;
   }
   return CLI::Validator(
       [words, told](std::string& text) {
@@ -99,7 +101,7 @@ CLI::Validator OneOfTheWords(const std::map<std::string, Enum>& words) {
         text = std::to_string(static_cast<int>(found->second));
         return std::string();
       },
-      "");
+      "{" + listed + "}");
 }
 
 // The whole command line (without the program's name). Returns the exit status: 0 done, 1
