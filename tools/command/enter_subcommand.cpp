@@ -59,6 +59,7 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::ResultsEntered entered =
         weekops::EnterResults(files, name, given, request.tiebreak, request.reason);
+    environment.changedPool = name;
     for (const std::string& line : weekops::EntryLines(entered, name)) {
       environment.out << line << '\n';
     }

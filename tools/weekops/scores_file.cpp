@@ -23,8 +23,6 @@ bool IsPoints(const std::string& cell) {
          cell.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + common::Shortened(text, 24) + "\""; }
-
 // Whether a cell could be meant as one of a game's cells: a team, a game or points.
 bool NamesSomething(const PoolData& pool, const std::string& cell) {
   if (IsPoints(cell)) return true;
@@ -70,14 +68,14 @@ class RowReader {
   int Game(const std::string& text) const {
     const common::GameLookup lookup = common::GameNamed(pool_, text);
     if (lookup.ambiguous) throw Problem(common::AmbiguityText(pool_, text, lookup));
-    if (lookup.game == 0) throw Problem(Quoted(text) + " is no game of the pool");
+    if (lookup.game == 0) throw Problem(common::QuotedInput(text) + " is no game of the pool");
     return lookup.game;
   }
 
   int Team(const std::string& text) const {
     const common::TeamLookup lookup = common::TeamNamed(pool_, text);
     if (lookup.ambiguous) throw Problem(common::AmbiguityText(pool_, text, lookup));
-    if (lookup.team == 0) throw Problem(Quoted(text) + " is no team of the pool");
+    if (lookup.team == 0) throw Problem(common::QuotedInput(text) + " is no team of the pool");
     return lookup.team;
   }
 
