@@ -176,7 +176,7 @@ class ExportTest(unittest.TestCase):
                     self.assertRegex(row[column], number, "%s %s" % (style, column))
             with open(os.path.join(self.root, "out", "HOSTILE-standings.csv"), "rb") as file:
                 fields = ["3", "", "'-Minus", "5", "1", "5", "5", "2", "0", "1", "0", "out", "",
-                          "3", "44", "5", "12" + decimal + "50"]
+                          "3", "44", "5", "yes", "12" + decimal + "50"]
                 self.assertIn(b"\r\n" + delimiter.join(fields).encode() + b"\r\n", file.read(),
                               "numbers unquoted, %s" % style)
             season = read_csv(os.path.join(self.root, "out", "season.csv"), delimiter)

@@ -85,7 +85,10 @@ std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
                                      "Outcomes",      "Chance first (%)", "Status",
                                      "Week winner",   "Module place"};
   if (guesses) header.emplace_back("Tiebreaker guess");
-  if (total) header.emplace_back("Off by");
+  if (total) {
+    header.emplace_back("Off by");
+    header.emplace_back("Over the total");
+  }
   if (prizes) header.push_back("Prize (" + week.prizes->style.sign + ")");
   csv.TextRow(header);
   for (const Place& place : week.places) {
@@ -107,7 +110,11 @@ std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
     if (guesses) {
       const int guess = week.tiebreaker->guesses[static_cast<size_t>(p - 1)];
       csv.Number(guess);
-      if (total) csv.Number(std::abs(guess - *week.tiebreaker->actualTotal));
+      if (total) {
+        const int actual = *week.tiebreaker->actualTotal;
+        // Under the rule that a guess may not go over, the distance alone does not order them.
+        csv.Number(std::abs(guess - actual)).Text(guess > actual ? "yes" : "");
+      }
     }
     if (prizes) csv.Number(MoneyNumber(place.prizeCents));
     csv.EndRow();

@@ -12,7 +12,8 @@ std::string WeekPage(const Week& week);
 // The standings in the page's order: place (and whether shared), name, the totals, points behind
 // the leader, the outcomes in which the participant finishes first and their share, how they stand
 // as to first place, the week's winner, the place in the module's order; the tiebreaker guess and
-// its distance when there is one, and the prize once the week is decided.
+// its distance (and whether it went over the total) when there is one, and the prize once the
+// week is decided.
 std::string StandingsCsv(const Week& week, const common::CsvStyle& style = {});
 // One row per participant and game: the team picked, its confidence and the pick's outcome.
 std::string PicksCsv(const Week& week, const common::CsvStyle& style = {});
