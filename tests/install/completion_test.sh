@@ -52,6 +52,9 @@ settled_pane() {
   printf '%s\n' "$now" | sed '/^$/d'
 }
 
+# Whether the line being typed ends in the # typed after TAB: bash has done the completion.
+marker_typed() { pane_text | sed '/^$/d' | tail -n 1 | grep -q '#$'; }
+
 failures=0
 # Types $1, presses TAB and then `#` (so that a space completion added shows); expects the line
 # to read $2 and the candidates listed (sorted, one per line) to be $3.
@@ -64,6 +67,7 @@ expect_completion() {
   send Tab
   sleep 0.1
   send -l '#'
+  wait_until "$typed<TAB>: the line never took the # typed after" marker_typed
   shown=$(settled_pane)
   last=$(tail -n 1 <<<"$shown")
   listed=$(sed '1d;$d' <<<"$shown" | tr -s ' ' '\n' | sed '/^$/d' | sort)
