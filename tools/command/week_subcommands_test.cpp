@@ -309,6 +309,25 @@ TEST_F(WeekSubcommandsTest, TheJournalTellsEveryChangeAndCheckAChangeWithoutIt) 
             "1 line of the journal could not be read; the others are shown\n");
 }
 
+// What enter stores from a file is one change of the journal, with the reason; a file whose
+// results are all stored already adds nothing.
+TEST_F(WeekSubcommandsTest, EnterAddsOneJournalLineForAWholeFile) {
+  Lay(StoredByModule(SmallPool(), {{1}}));
+  std::ofstream("scores.csv") << "T3,T4,tie\nT6,24,T5,21\n";
+  EXPECT_EQ(Run({"enter", "--dir", "run", "--from", "scores.csv", "--reason", "the league's site"}),
+            0)
+      << err.str();
+  EXPECT_EQ(Run({"enter", "--dir", "run", "--from", "scores.csv"}), 0) << err.str();
+  EXPECT_EQ(Run({"history", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(Unstamped(out.str()),
+            "T U  enter  game 2: TEAM 3 tied with TEAM 4; game 3: TEAM 6 defeated TEAM 5\n"
+            "    reason: the league's site\n"
+            "    PLAYER 2: 3 -> 1, 0 -> 3 points\n"
+            "    PLAYER 1: 1 -> 2, 3 -> 3 points\n"
+            "    PLAYER 4: 4 -> 3, 0 -> 2 points\n"
+            "    PLAYER 3: 2 -> 4, 2 -> 2 points\n");
+}
+
 TEST_F(WeekSubcommandsTest, HistoryOfAPoolWithoutAJournal) {
   Lay(StoredByModule(SmallPool(), {{1}}));
   EXPECT_EQ(Run({"history", "--dir", "run"}), 0);

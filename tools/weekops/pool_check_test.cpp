@@ -10,7 +10,6 @@
 namespace scorvane::weekops {
 namespace {
 
-
 // The small pool (six teams, four participants): the module stores team 1's win over team 2, then
 // the tie of teams 3 and 4:
 //   .RES 1,2,4 / 3,4,7      .STA 1,3,1,5 / 3,2,3,3 / 2,0,3,3 / 4,0,4,2
