@@ -21,7 +21,7 @@ set_up lock
 pool="$work/pool"
 write_pool "$pool"
 # The tiebreaker's guesses, so that tiebreak has a pool to change.
-records 4,-1 1,30 2,40 3,50 4,60 >"$pool/OFFICE.TIE"
+write_tiebreaker "$pool"
 
 # The folder byte for byte, as a listing of names and checksums.
 folder_state() { (cd "$1" && find . -maxdepth 1 -type f ! -name POOL.LCK -printf '%f\n' | sort |

@@ -3,11 +3,13 @@
 # calls on the folder's files, under strace. The next set-up in the folder (without --overwrite)
 # completes or undoes what the killed one left, then refuses, since a pool is there; the folder
 # must then hold wholly the old pool or wholly the new one, byte for byte, with no copy or marker
-# left. A kill up to the marker's write leaves the old pool, any later one the new pool.
+# left. So must the module's next start, and open, on copies of what the kill left. A kill up to the
+# marker's write leaves the old pool, any later one the new pool.
 # Usage: setup_faults_test.sh PROGRAM POOL_COMMAND SAMPLE_CSV_FOLDER. Exit 0 passed, 1 failed,
 # 77 skipped.
 set -euo pipefail
 shopt -s inherit_errexit
+program=$(realpath "$1")
 pool_command=$(realpath "$2")
 csv=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,9 +18,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/faults.sh
 . "$here/../shell/faults.sh"
 
-require_tools strace perl
+require_tools tmux strace perl
 without_leak_check
 
+change="the set-up"
 set_up setup-faults
 
 # The old pool: three games' results and standings, its hand-over taken by the module.
@@ -63,6 +66,19 @@ kill_case() {
     -e inject="$call:signal=SIGKILL:when=$occurrence" >/dev/null 2>&1
   set -e
   expect_killed_at "$call" "$name" "$occurrence" "the set-up"
+
+  # The module started on what the kill left finishes it first; so does open, handing it over.
+  local killed=$dir left
+  dir="$work/start"
+  copy_folder "$killed" "$dir"
+  check_next_start "$expected"
+  dir="$work/open"
+  copy_folder "$killed" "$dir"
+  "$pool_command" open --dir "$dir" --module /bin/true >/dev/null 2>&1 || true
+  left=$(store_leftovers "$dir") || exit 1
+  [ -z "$left" ] || fail "left after open: $left"
+  same_state "$dir" "$work/$expected" || fail "open did not find the $expected pool"
+  dir=$killed
 
   local refusal left
   refusal=$(set_up_pool "$dir" "" 2>&1) && fail "the next set-up did not refuse: $refusal"

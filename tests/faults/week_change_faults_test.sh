@@ -3,10 +3,10 @@
 # strace: scorvane-pool correct (game 1, stored as won by team 1, won by team 2 instead), enter
 # (a scores file with the points of games 2 and 3, the last game's total recorded for the
 # tiebreaker), undo, rebuild (of standings spoilt by hand) or tiebreak is killed (SIGKILL) as it
-# enters each call it makes on the pool's folder. After each kill the module's next start must
-# find the pool wholly as before the change or wholly as after it, byte for byte, its journal
-# telling just the changes the pool holds, with no copy or marker left: before while the marker
-# is not yet written whole, after from then on.
+# enters each call it makes on the pool's folder. After each kill open (on a copy, handing the
+# pool to a module) and the module's next start must find the pool wholly as before the change
+# or wholly as after it, byte for byte, its journal telling just the changes the pool holds, with
+# no copy or marker left: before while the marker is not yet written whole, after from then on.
 # Usage: week_change_faults_test.sh MODULE POOL_COMMAND correct|enter|undo|rebuild|tiebreak.
 # Exit 0 passed, 1 failed, 77 skipped.
 set -euo pipefail
@@ -65,6 +65,15 @@ kill_case() {
     -e inject="$call:signal=SIGKILL:when=$occurrence" "$pool_command" "${change_command[@]}") \
     >"$work/out" 2>&1 || status=$?
   expect_killed_at "$call" "$name" "$occurrence" "the command (status $status)"
+  # open finishes what the kill left before it hands the pool over, as the module does.
+  local killed=$dir left
+  dir="$work/open"
+  copy_folder "$killed" "$dir"
+  "$pool_command" open --dir "$dir" --module /bin/true >/dev/null 2>&1 || true
+  left=$(store_leftovers "$dir") || exit 1
+  [ -z "$left" ] || fail "left after open: $left"
+  same_state "$dir" "$work/$expected" || fail "open did not find the pool $expected $change"
+  dir=$killed
   check_next_start "$expected"
 }
 

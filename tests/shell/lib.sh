@@ -107,6 +107,10 @@ records() {
 
 write_transfer() { records '"OFFICE",14,1,1' >"$1/TRANSFER"; }
 
+# The OFFICE pool's tiebreaker file (the front end's): each participant's guess of the last game's
+# total points, none recorded yet.
+write_tiebreaker() { records 4,-1 1,30 2,40 3,50 4,60 >"$1/OFFICE.TIE"; }
+
 # The OFFICE pool: 6 teams (3 games), 4 participants, colours 14 on 1, border 1.
 write_pool() {
   local dir=$1
