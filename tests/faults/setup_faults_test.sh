@@ -68,16 +68,11 @@ kill_case() {
   expect_killed_at "$call" "$name" "$occurrence" "the set-up"
 
   # The module started on what the kill left finishes it first; so does open, handing it over.
-  local killed=$dir left
+  check_open "$dir" "$expected"
+  local killed=$dir
   dir="$work/start"
   copy_folder "$killed" "$dir"
   check_next_start "$expected"
-  dir="$work/open"
-  copy_folder "$killed" "$dir"
-  "$pool_command" open --dir "$dir" --module /bin/true >/dev/null 2>&1 || true
-  left=$(store_leftovers "$dir") || exit 1
-  [ -z "$left" ] || fail "left after open: $left"
-  same_state "$dir" "$work/$expected" || fail "open did not find the $expected pool"
   dir=$killed
 
   local refusal left

@@ -65,15 +65,7 @@ kill_case() {
     -e inject="$call:signal=SIGKILL:when=$occurrence" "$pool_command" "${change_command[@]}") \
     >"$work/out" 2>&1 || status=$?
   expect_killed_at "$call" "$name" "$occurrence" "the command (status $status)"
-  # open finishes what the kill left before it hands the pool over, as the module does.
-  local killed=$dir left
-  dir="$work/open"
-  copy_folder "$killed" "$dir"
-  "$pool_command" open --dir "$dir" --module /bin/true >/dev/null 2>&1 || true
-  left=$(store_leftovers "$dir") || exit 1
-  [ -z "$left" ] || fail "left after open: $left"
-  same_state "$dir" "$work/$expected" || fail "open did not find the pool $expected $change"
-  dir=$killed
+  check_open "$dir" "$expected"
   check_next_start "$expected"
 }
 

@@ -90,6 +90,18 @@ check_next_start() {
   fail "the pool is neither as before nor as after $change: $(pool_state "$dir" | tr '\n' ' ')"
 }
 
+# open, on a copy of the folder $1 that a kill left, finishes what the kill left before it hands
+# the pool to a module (/bin/true here), or refuses what it then finds: either way no copy or
+# marker stays, and the pool is wholly in the state $work/$2.
+check_open() {
+  local opened="$work/open" left
+  copy_folder "$1" "$opened"
+  "$pool_command" open --dir "$opened" --module /bin/true >/dev/null 2>&1 || true
+  left=$(store_leftovers "$opened") || exit 1
+  [ -z "$left" ] || fail "left after open: $left"
+  same_state "$opened" "$work/$2" || fail "open did not find the pool in the state $2"
+}
+
 # Runs "$1 CALL NAME OCCURRENCE EXPECTED" as a counted case for every call in the file $2 (as
 # file_ops.pl lists them) that a kill can cut, but closes of descriptors never written: EXPECTED
 # is $4 up to the marker's write at line $3, $5 after it.

@@ -65,6 +65,15 @@ wait_until() {
   done
 }
 
+# Whether the process $1 is still a run's program: it works in this script's folder or runs the
+# program. A run that ended long ago may have left its number to another program since, as
+# numbers come round again on a busy machine.
+still_a_run() {
+  local cwd
+  cwd=$(readlink "/proc/$1/cwd" 2>/dev/null) || return 1
+  [[ $cwd == "$work"* ]] || tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | grep -qxF -- "$program"
+}
+
 # Closing the terminals (the server going away hangs up every pane) must end every program;
 # whatever outlives them is killed and fails the script.
 tear_down() {
@@ -77,7 +86,10 @@ tear_down() {
     while read -r pid; do
       alive "$pid" && left+=" $pid"
     done < <(
-      cat "$work/pids" "$work"/runs/*/pid 2>/dev/null
+      cat "$work/pids" 2>/dev/null
+      for pid in $(cat "$work"/runs/*/pid 2>/dev/null); do
+        ! still_a_run "$pid" || echo "$pid"
+      done
       pgrep -f -- "$work" | grep -vx "$$"
       pgrep -f -- "-L $socket( |\$)"
     )
