@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A store cut short, then every other program on the pool. The module is killed (SIGKILL, under
-# strace) as it renames each copy of a game's store in turn, leaving its marker whole and the
-# files some old, some new; set-up over the pool (create --overwrite) is killed likewise as it
+# strace) as it renames each copy of a game's store in turn (.RES, .STA, .CUR, the journal),
+# leaving its marker whole and the files some old, some new; set-up over the pool (create --overwrite) is killed likewise as it
 # renames its first copy. On each of these folders, compared with the pool as the store leaves
 # it once done:
 #   - every reader (results, check, chances, export) says byte for byte what it says of the
@@ -47,9 +47,12 @@ run_command() {
   echo "status $status" >>"$out"
 }
 
-# The folder $1, names and bytes, as one listing.
+# The folder $1, names and bytes, as one listing; of the journal, what its lines tell after
+# their time.
 listing() { (cd "$1" && find . -type f ! -name TRANSFER -printf '%f\n' | sort |
-  while read -r f; do echo "$f $(cksum <"$f")"; done); }
+  while read -r f; do
+    if [ "$f" = OFFICE.LOG ]; then echo "$f $(cut -f2- "$f" | cksum)"; else echo "$f $(cksum <"$f")"; fi
+  done); }
 
 # Every program on copies of the cut folder $work/$1 against the finished one $work/$2.
 compare_programs() {
@@ -125,9 +128,9 @@ leave_from_menu
 copy_state "$ref" "$work/after"
 ! same_state "$work/before" "$work/after" || fail "the clean store changed nothing"
 perl "$here/file_ops.pl" "$ref" <"$work/store.trace" | awk -F'\t' '$1 ~ /^rename/' >"$work/renames"
-[ "$(wc -l <"$work/renames")" = 3 ] || fail "the store did not rename three copies"
+[ "$(wc -l <"$work/renames")" -ge 3 ] || fail "the store renamed fewer than its three files"
 
-# The module killed as it renames each copy in turn: the first, after one, after two.
+# The module killed as it renames each copy in turn: the first, after one, and so on.
 cuts=()
 while IFS=$'\t' read -r call name occurrence kind <&3; do
   dir="$work/case"
