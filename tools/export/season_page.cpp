@@ -82,7 +82,8 @@ std::string Chart(const Season& season) {
          LineChart("Points scored each week by the season's leaders", "week", steps, lines) +
          "<p class=\"facts\">" +
          std::string(season.dropped > 0 ? "A hollow marker: a week left out of the total. " : "") +
-         "A gap: a week not played.</p>\n</section>\n";
+         "A gap: a week not played. Beside each name: the points of their last week played, "
+         "not the season total.</p>\n</section>\n";
 }
 
 std::string WeekList(const Season& season) {
