@@ -8,6 +8,7 @@
 #include "chances/chances_odds.h"
 #include "chances/chances_pool.h"
 #include "chances/chances_report.h"
+#include "common/text.h"
 
 namespace scorvane::chances {
 
@@ -34,16 +35,17 @@ std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
   std::vector<std::string> oddsAsRead;
   if (line.oddsCsv) {
     if (!odds.missing.empty()) warn(MissingOddsWarning(odds, line.oddsName));
-    oddsAsRead = OddsAsRead(*pool, odds, line.oddsName);
+    oddsAsRead = OddsAsRead(*pool, odds, line.oddsName, line.width);
     // The CSV is for a spreadsheet; how the odds were read goes to the operator beside it.
     if (line.csv && report.note) {
       for (const std::string& text : oddsAsRead) report.note(text);
     }
   }
   if (line.withTies && pool->input.gameCount > kQuickGamesWithTies) {
-    const std::string games = std::to_string(pool->input.gameCount);
-    warn("with ties, " + games + " games without a result give 3 to the power " + games +
-         " outcomes; this may take a while.");
+    std::uint64_t outcomes = 1;
+    for (int game = 0; game < pool->input.gameCount; ++game) outcomes *= 3;
+    warn("with ties, " + std::to_string(pool->input.gameCount) + " games without a result give " +
+         common::Grouped(outcomes) + " outcomes; this may take a while.");
   }
   ChancesOptions options;
   options.withTies = line.withTies;
@@ -52,7 +54,7 @@ std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
   options.progress = report.progress;
   ChancesResult result = ComputeChances(pool->input, options);
   return line.csv ? ChancesCsv(*pool, result)
-                  : ChancesTable(*pool, result, line.oddsName, oddsAsRead);
+                  : ChancesTable(*pool, result, line.oddsName, oddsAsRead, line.width);
 }
 
 }  // namespace scorvane::chances

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@ struct ChancesCommandLine {
   std::string folder = ".";  // for messages; the pool's files are read through the FileSystem
   bool withTies = false;
   bool csv = false;
-  int jobs = 0;  // threads; 0: as many as the cores this process may use
+  int jobs = 0;       // threads; 0: as many as the cores this process may use
+  size_t width = 80;  // of the table's lines: the terminal's, or 80
   // The bytes of the odds file (see chances_odds.h) and its name for messages; without them
   // every outcome is equally likely.
   std::optional<std::string> oddsCsv{};

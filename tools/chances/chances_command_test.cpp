@@ -7,6 +7,7 @@
 #include "base/refusal.h"
 #include "chances/chances_pool.h"
 #include "common/csv_reader.h"
+#include "common/utf8.h"
 #include "support/pool_builder.h"
 
 namespace scorvane::chances {
@@ -74,32 +75,61 @@ TEST_F(ChancesCommandTest, ReadsTheOpenGamesAndTheStoredTotals) {
 }
 
 TEST_F(ChancesCommandTest, PrintsATableForTheTerminal) {
-  EXPECT_EQ(
-      Run({.poolName = "OFFICE"}),
-      "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either "
-      "team; every outcome counts as equally likely.\n"
-      "\n"
-      "Participant  Points  1st alone     1st shared    2nd alone     2nd shared    3rd alone "
-      "    3rd shared    Best  Worst\n"
-      "Bea               3      2  50.0%      1  25.0%      1  25.0%      0   0.0%      0   "
-      "0.0%      0   0.0%     1      2\n"
-      "Cal               0      1  25.0%      1  25.0%      1  25.0%      0   0.0%      1  "
-      "25.0%      0   0.0%     1      3\n"
-      "Ann               0      0   0.0%      1  25.0%      1  25.0%      0   0.0%      2  "
-      "50.0%      0   0.0%     1      3\n"
-      "\n"
-      "Still able to finish first:\n"
-      "  Bea\n"
-      "    needs:           no single result\n"
-      "    does not matter: every game matters\n"
-      "  Cal\n"
-      "    needs:           Brayton Bisons to beat Ashford Owls (game 3)\n"
-      "    does not matter: game 1 (Harbor Gulls v Lakeside Otters)\n"
-      "  Ann\n"
-      "    needs:           Harbor Gulls to beat Lakeside Otters (game 1); Brayton Bisons to "
-      "beat Ashford Owls (game 3)\n"
-      "    does not matter: every game matters\n");
+  EXPECT_EQ(Run({.poolName = "OFFICE"}),
+            "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either\n"
+            "team; every outcome counts as equally likely.\n"
+            "\n"
+            "                                 1st           2nd           3rd\n"
+            "Participant  Points  Places  alone shared  alone shared  alone shared\n"
+            "Bea               3     1-2  50.0%  25.0%  25.0%   0.0%   0.0%   0.0%\n"
+            "Cal               0     1-3  25.0%  25.0%  25.0%   0.0%  25.0%   0.0%\n"
+            "Ann               0     1-3   0.0%  25.0%  25.0%   0.0%  50.0%   0.0%\n"
+            "Places: the best and the worst place each can still reach. Alone, shared: the\n"
+            "chance of finishing in that place alone or sharing it with others (the numbers\n"
+            "of outcomes: --csv).\n"
+            "\n"
+            "Still able to finish first:\n"
+            "  Bea\n"
+            "    needs:               no one result in particular\n"
+            "    every game left makes a difference\n"
+            "  Cal\n"
+            "    needs:               Brayton Bisons to beat Ashford Owls (game 3)\n"
+            "    makes no difference: game 1 (Harbor Gulls v Lakeside Otters)\n"
+            "  Ann\n"
+            "    needs:               Harbor Gulls to beat Lakeside Otters (game 1); Brayton\n"
+            "                         Bisons to beat Ashford Owls (game 3)\n"
+            "    every game left makes a difference\n");
   EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// The longest names at 80 columns, the table of the longest lines (the counts of outcomes beside
+// the chances) on a wide terminal: no line longer than the width.
+TEST_F(ChancesCommandTest, TheTableFitsTheWidth) {
+  pool.participantNames = {"Annabel Featherstonea",
+                           "B\x82"
+                           "atrice Montgomery-S",
+                           "Cal"};
+  pool.WriteTo(files);
+  auto widest = [](const std::string& text) {
+    size_t most = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      most = std::max(most, common::CharacterCount(line));
+    return most;
+  };
+  const std::string narrow = Run({.poolName = "OFFICE"});
+  EXPECT_EQ(widest(narrow), 79u) << narrow;
+  EXPECT_NE(narrow.find("B\u00e9atrice Montgomery-S       3     1-2  50.0%  25.0%"),
+            std::string::npos)
+      << narrow;
+  const std::string wide = Run({.poolName = "OFFICE", .width = 120});
+  EXPECT_LE(widest(wide), 120u) << wide;
+  EXPECT_NE(wide.find("B\u00e9atrice Montgomery-S       3     1-2     2  50.0%     1  25.0%"),
+            std::string::npos)
+      << wide;
+  // Narrower than the table: the names give way.
+  EXPECT_NE(Run({.poolName = "OFFICE", .width = 70}).find("\nB\u00e9atrice Mo\u2026       3"),
+            std::string::npos);
 }
 
 // Far enough ahead, a participant finishes first whatever the games left give.
@@ -109,18 +139,19 @@ TEST_F(ChancesCommandTest, SaysWhoHasClinchedFirst) {
   EXPECT_EQ(text.substr(text.find("Still able to finish first:")),
             "Still able to finish first:\n"
             "  Bea\n"
-            "    clinched:        first in every outcome\n");
+            "    clinched:            first in every outcome\n");
 
   // Cal draws level with Bea when the second teams win both: first in every outcome, once shared.
   files.Put("OFFICE.STA", "2,4,0,7\r\n3,0,1,5\r\n1,0,2,4\r\n");
   text = Run({.poolName = "OFFICE"});
-  EXPECT_NE(text.find("  Bea\n    clinched:        first in every outcome, in some of them "
+  EXPECT_NE(text.find("  Bea\n    clinched:            first in every outcome, in some of them "
                       "sharing the place\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("  Cal\n    needs:           Lakeside Otters to beat Harbor Gulls (game 1); "
-                      "Brayton Bisons to beat Ashford Owls (game 3)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("  Cal\n    needs:               Lakeside Otters to beat Harbor Gulls (game 1); "
+                "Brayton\n                         Bisons to beat Ashford Owls (game 3)\n"),
+      std::string::npos)
       << text;
 }
 
@@ -222,14 +253,10 @@ TEST_F(ChancesCommandTest, GameOddsWeighTheOutcomes) {
   const std::string output = Run(line);
   EXPECT_EQ(warnings,
             std::vector<std::string>{"odds.csv gives no odds for game 3; it counts 50/50."});
-  std::istringstream table(output);
-  std::string heading;
-  std::getline(table, heading);
-  EXPECT_EQ(heading,
-            "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either team; "
-            "each outcome weighs the product of its games' odds from odds.csv.");
-  EXPECT_NE(output.find("Bea               3      2  50.0%      1  37.5%"), std::string::npos)
-      << output;
+  EXPECT_EQ(output.substr(0, output.find("\n\n")),
+            "OFFICE POOL: 2 of 3 games without a result; 4 outcomes, each game won by either\n"
+            "team; each outcome weighs the product of its games' odds from odds.csv.");
+  EXPECT_NE(output.find("Bea               3     1-2  50.0%  37.5%"), std::string::npos) << output;
 }
 
 // Game 1's second team is named "3": a row "3" could be game 3 or game 1; "#3" is the number.

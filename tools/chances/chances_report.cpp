@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "common/text.h"
 #include "common/utf8.h"
 
 namespace scorvane::chances {
@@ -33,6 +34,12 @@ std::string Padded(const std::string& text, size_t width, bool right) {
   size_t length = common::CharacterCount(text);
   std::string blanks(width > length ? width - length : 0, ' ');
   return right ? blanks + text : text + blanks;
+}
+
+std::string Centred(const std::string& text, size_t width) {
+  size_t length = common::CharacterCount(text);
+  size_t before = width > length ? (width - length) / 2 : 0;
+  return Padded(std::string(before, ' ') + text, width, false);
 }
 
 std::string TeamName(const ChancesPool& pool, int team) {
@@ -145,99 +152,159 @@ void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesR
   }
 }
 
-// The first line: the games left, the outcomes, and where the chances come from.
+// The first lines: the games left, the outcomes, and where the chances come from.
 void WriteHeading(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
-                  size_t games, const std::string& oddsName) {
-  out << Cp437TextToUtf8(pool.pool.poolTitle) << ": " << pool.openGames.size() << " of " << games
-      << " games without a result; " << result.outcomes
-      << (result.outcomes == 1 ? " outcome" : " outcomes")
-      << (result.withTies ? ", each game won by either team or tied"
-                          : ", each game won by either team");
+                  size_t games, const std::string& oddsName, size_t width) {
+  std::string heading = Cp437TextToUtf8(pool.pool.poolTitle) + ": " +
+                        std::to_string(pool.openGames.size()) + " of " + std::to_string(games) +
+                        " games without a result; " + common::Grouped(result.outcomes) +
+                        (result.outcomes == 1 ? " outcome" : " outcomes") +
+                        (result.withTies ? ", each game won by either team or tied"
+                                         : ", each game won by either team");
   if (result.weighted) {
-    out << "; each outcome weighs the product of its games' odds"
-        << (oddsName.empty() ? "" : " from " + oddsName) << ".\n\n";
+    heading += "; each outcome weighs the product of its games' odds" +
+               (oddsName.empty() ? "" : " from " + oddsName) + ".";
   } else {
-    out << "; every outcome counts as equally likely.\n\n";
+    heading += "; every outcome counts as equally likely.";
   }
+  out << common::Wrapped(heading, width) << "\n\n";
 }
 
-// A row per participant: points, the outcomes and chances of each of the first three places
-// alone and shared, the best and the worst place.
-void WritePlaceCounts(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
-                      const std::vector<size_t>& rows) {
-  size_t nameWidth = NameWidth(pool, rows.size());
-  size_t countWidth = std::max<size_t>(std::to_string(result.outcomes).size(), 5);
-  size_t cellWidth = countWidth + 7;
+// The columns of the table of places, as wide as the figures and the width allow.
+struct PlaceColumns {
+  static constexpr size_t kPercentWidth = 6;  // "100.0%", " <0.1%"
+  static constexpr size_t kPointsWidth = 6;   // "Points"
+  static constexpr size_t kPlacesWidth = 6;   // "Places", "90-90"
 
-  out << Padded("Participant", nameWidth, false) << "  Points";
-  for (const char* place : kPlaceNames) {
-    out << "  " << Padded(std::string(place) + " alone", cellWidth, false) << "  "
-        << Padded(std::string(place) + " shared", cellWidth, false);
+  size_t nameWidth = 0;
+  size_t countWidth = 0;  // 0: the percentages alone
+  size_t cellWidth() const { return (countWidth > 0 ? countWidth + 1 : 0) + kPercentWidth; }
+  size_t rowWidth() const {
+    return nameWidth + 2 + kPointsWidth + 2 + kPlacesWidth + 3 * (2 * cellWidth() + 2);
   }
-  out << "  Best  Worst\n";
+};
+
+// The counts of outcomes beside the percentages when the width has room for them; else the
+// percentages alone, and the names shortened only when even those do not fit.
+PlaceColumns FitColumns(const ChancesPool& pool, const ChancesResult& result, size_t rows,
+                        size_t width) {
+  PlaceColumns columns;
+  columns.nameWidth = NameWidth(pool, rows);
+  columns.countWidth = std::max<size_t>(common::Grouped(result.outcomes).size(), 5);
+  if (columns.rowWidth() <= width) return columns;
+  columns.countWidth = 0;
+  const size_t rest = columns.rowWidth() - columns.nameWidth;
+  constexpr size_t kShortestName = 8;
+  if (columns.rowWidth() > width) {
+    columns.nameWidth = std::max(kShortestName, width > rest ? width - rest : 0);
+  }
+  return columns;
+}
+
+// "1-20", or "1" when the place is settled.
+std::string PlacesText(const ParticipantChances& chances) {
+  return std::to_string(chances.bestPlace) +
+         (chances.worstPlace == chances.bestPlace ? "" : "-" + std::to_string(chances.worstPlace));
+}
+
+std::string PlaceCell(const ChancesResult& result, const PlaceColumns& columns, std::uint64_t count,
+                      double chance) {
+  std::string percent = BelowATenthPercent(result, count, chance) ? std::string(" <0.1%")
+                                                                  : Percent(chance, "%5.1f%%");
+  if (columns.countWidth == 0) return percent;
+  return Padded(common::Grouped(count), columns.countWidth, true) + " " + percent;
+}
+
+// A row per participant: points, the best and the worst place, and the chances (with the counts
+// of outcomes where the width has room) of each of the first three places alone and shared.
+void WritePlaceCounts(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
+                      const std::vector<size_t>& rows, size_t width) {
+  const PlaceColumns columns = FitColumns(pool, result, rows.size(), width);
+  const size_t cell = columns.cellWidth();
+  const size_t group = 2 * cell + 1;
+  std::string over(
+      columns.nameWidth + 2 + PlaceColumns::kPointsWidth + 2 + PlaceColumns::kPlacesWidth, ' ');
+  std::string heads =
+      Padded(common::Shortened("Participant", columns.nameWidth), columns.nameWidth, false) +
+      "  Points  Places";
+  for (const char* place : kPlaceNames) {
+    over += " " + Centred(place, group);
+    heads += " " + Padded("alone", cell, true) + " " + Padded("shared", cell, true);
+  }
+  out << over.substr(0, over.find_last_not_of(' ') + 1) << '\n' << heads << '\n';
   for (size_t p : rows) {
     const ParticipantChances& chances = result.participants[p];
-    out << Padded(Name(pool, p), nameWidth, false) << "  "
-        << Padded(std::to_string(pool.input.pointsScored[p]), 6, true);
+    out << Padded(common::Shortened(Name(pool, p), columns.nameWidth), columns.nameWidth, false)
+        << "  "
+        << Padded(std::to_string(pool.input.pointsScored[p]), PlaceColumns::kPointsWidth, true)
+        << "  " << Padded(PlacesText(chances), PlaceColumns::kPlacesWidth, true);
     for (size_t place = 0; place < 3; ++place) {
-      for (bool alone : {true, false}) {
-        std::uint64_t count = (alone ? chances.alone : chances.shared)[place];
-        double chance = (alone ? chances.aloneChance : chances.sharedChance)[place];
-        std::string percent = BelowATenthPercent(result, count, chance)
-                                  ? std::string(" <0.1%")
-                                  : Percent(chance, "%5.1f%%");
-        out << "  " << Padded(std::to_string(count), countWidth, true) << " " << percent;
-      }
+      out << " " << PlaceCell(result, columns, chances.alone[place], chances.aloneChance[place])
+          << " " << PlaceCell(result, columns, chances.shared[place], chances.sharedChance[place]);
     }
-    out << "  " << Padded(std::to_string(chances.bestPlace), 4, true) << "  "
-        << Padded(std::to_string(chances.worstPlace), 5, true)
-        << (chances.eliminated() ? "  out" : "") << '\n';
+    out << '\n';
   }
+  out << common::Wrapped(
+             "Places: the best and the worst place each can still reach. Alone, shared: the "
+             "chance of finishing in that place alone or sharing it with others" +
+                 std::string(columns.countWidth > 0 ? ", after the number of outcomes that give it."
+                                                    : " (the numbers of outcomes: --csv)."),
+             width)
+      << '\n';
 }
 
 // For each participant who can still finish first: clinched, or the results they need and the
-// games that do not matter to them.
+// games whose result makes no difference to whether they do.
 void WriteStillAbleToFinishFirst(std::ostream& out, const ChancesPool& pool,
-                                 const ChancesResult& result, const std::vector<size_t>& rows) {
+                                 const ChancesResult& result, const std::vector<size_t>& rows,
+                                 size_t width) {
+  const std::string kNeeds = "    needs:               ";
+  const std::string kNotMattering = "    makes no difference: ";
   // Somebody finishes first in every outcome, so this list is never empty.
   out << "\nStill able to finish first:\n";
   for (size_t p : rows) {
     const ParticipantChances& chances = result.participants[p];
     if (chances.eliminated()) continue;
+    out << "  " << Name(pool, p) << '\n';
     if (chances.first() == result.outcomes) {
-      out << "  " << Name(pool, p) << '\n'
-          << "    clinched:        first in every outcome"
+      out << "    clinched:            first in every outcome"
           << (chances.alone[0] == result.outcomes ? "" : ", in some of them sharing the place")
           << '\n';
       continue;
     }
     std::string needs = NeedsText(pool, chances);
     std::string notMattering = NotMatteringText(pool, chances);
-    out << "  " << Name(pool, p) << '\n'
-        << "    needs:           " << (needs.empty() ? "no single result" : needs) << '\n'
-        << "    does not matter: " << (notMattering.empty() ? "every game matters" : notMattering)
+    out << kNeeds
+        << common::Wrapped(needs.empty() ? "no one result in particular" : needs, width,
+                           kNeeds.size())
         << '\n';
+    if (notMattering.empty()) {
+      out << "    every game left makes a difference\n";
+    } else {
+      out << kNotMattering << common::Wrapped(notMattering, width, kNotMattering.size()) << '\n';
+    }
   }
 }
 
 }  // namespace
 
 std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
-                         const std::string& oddsName, const std::vector<std::string>& oddsAsRead) {
+                         const std::string& oddsName, const std::vector<std::string>& oddsAsRead,
+                         size_t width) {
   std::ostringstream out;
   size_t games = static_cast<size_t>(GameCount(pool.pool.teamCount));
   if (pool.openGames.empty()) {
     WriteFinalPlaces(out, pool, result, games);
     return out.str();
   }
-  WriteHeading(out, pool, result, games, oddsName);
+  WriteHeading(out, pool, result, games, oddsName, width);
   if (!oddsAsRead.empty()) {
     for (const std::string& line : oddsAsRead) out << line << '\n';
     out << '\n';
   }
   std::vector<size_t> rows = BestChancesFirst(result);
-  WritePlaceCounts(out, pool, result, rows);
-  WriteStillAbleToFinishFirst(out, pool, result, rows);
+  WritePlaceCounts(out, pool, result, rows, width);
+  WriteStillAbleToFinishFirst(out, pool, result, rows, width);
   return out.str();
 }
 

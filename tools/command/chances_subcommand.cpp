@@ -1,3 +1,6 @@
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 
@@ -23,6 +26,16 @@ struct ChancesRequest {
   bool quiet = false;
 };
 
+// The width of the terminal the table goes to, or 80 when it goes to a file or a pipe.
+size_t TableWidth() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) != 0 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      size.ws_col > 0) {
+    return size.ws_col;
+  }
+  return 80;
+}
+
 int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   if (!request.oddsPath.empty()) {
     std::string problem;
@@ -32,6 +45,7 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   }
   request.line.poolName = FindPool(request.location);
   request.line.folder = request.location.folder;
+  request.line.width = TableWidth();
   InFolder folder(request.location.folder);
   PosixFileSystem files;
   // A run expected to take more than a second shows a bar, on a terminal only.
@@ -62,7 +76,8 @@ void AddChancesSubcommand(Subcommands& subcommands) {
   chances.footer(
       "For each participant: the outcomes in which they finish first, second and third, alone\n"
       "or sharing the place, their best and worst place, the results they need and the games\n"
-      "that do not matter to them. Reads the pool's files; writes nothing.\n"
+      "that make no difference to them; in lines as wide as the terminal (80 characters into a\n"
+      "file or a pipe). Reads the pool's files; writes nothing.\n"
       "\n"
       "The odds file (--odds FILE, CSV): a row per game without a result; column A the game's\n"
       "number (#3 when a team's name is digits too) or one of its teams, B the odds of that\n"

@@ -85,4 +85,14 @@ std::string HtmlEscaped(std::string_view utf8) {
   return escaped;
 }
 
+std::string Grouped(std::uint64_t count) {
+  const std::string digits = std::to_string(count);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
 }  // namespace scorvane::common

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,8 @@ std::string Listed(const std::vector<int>& values);
 // A UTF-8 text made safe for HTML element content and for attribute values in double or single
 // quotes: & < > " ' become character references.
 std::string HtmlEscaped(std::string_view utf8);
+
+// A count as people write it, the digits in groups of three: "43,046,721".
+std::string Grouped(std::uint64_t count);
 
 }  // namespace scorvane::common

@@ -30,6 +30,10 @@ TEST(TextTest, LettersAToZMatchInEitherCase) {
   EXPECT_EQ(Listed(std::vector<std::string>{"Ann", "Bea"}), "Ann and Bea");
   EXPECT_EQ(HtmlEscaped("<a href='x'>\"&amp;\"</a>"),
             "&lt;a href=&#39;x&#39;&gt;&quot;&amp;amp;&quot;&lt;/a&gt;");
+  EXPECT_EQ(Grouped(0), "0");
+  EXPECT_EQ(Grouped(999), "999");
+  EXPECT_EQ(Grouped(16384), "16,384");
+  EXPECT_EQ(Grouped(43046721), "43,046,721");
 }
 
 TEST(TextTest, Utf8CountsAndCutsCharactersNotBytes) {
@@ -67,6 +71,14 @@ TEST(TextTest, AnInputIsQuotedShortAndSafeForATerminal) {
   };
   for (const Case& c : cases) EXPECT_EQ(QuotedInput(c.input), c.shown) << c.name;
   EXPECT_EQ(ShownInput("12"), "12");
+}
+
+// Lines end by the width counted in characters; continuation lines start at the indent.
+TEST(TextTest, WrapsAtBlanksWithinTheWidth) {
+  EXPECT_EQ(Wrapped("Zo\u00eb \u00e9t\u00e9 Bea", 8), "Zo\u00eb \u00e9t\u00e9\nBea");
+  EXPECT_EQ(Wrapped("one two three", 13), "one two three");
+  EXPECT_EQ(Wrapped("needs one two", 9, 4), "needs\n    one\n    two");
+  EXPECT_EQ(Wrapped("a longerthanwidth b", 6), "a\nlongerthanwidth\nb");
 }
 
 }  // namespace

@@ -65,4 +65,28 @@ std::string ShownInput(std::string_view text) {
 
 std::string QuotedInput(std::string_view text) { return "\"" + ShownInput(text) + "\""; }
 
+std::string Wrapped(std::string_view utf8, size_t width, size_t indent) {
+  std::string text;
+  size_t lineLength = indent;
+  size_t start = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.find(' ', start);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view word = utf8.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const size_t length = CharacterCount(word);
+    if (lineLength > indent && lineLength + 1 + length > width) {
+      text += '\n' + std::string(indent, ' ');
+      lineLength = indent;
+    } else if (lineLength > indent) {
+      text += ' ';
+      ++lineLength;
+    }
+    text += word;
+    lineLength += length;
+  }
+  return text;
+}
+
 }  // namespace scorvane::common

@@ -34,4 +34,10 @@ std::string ShownInput(std::string_view text);
 // ShownInput in double quotes: how every refusal quotes what it was given.
 std::string QuotedInput(std::string_view text);
 
+// The text in lines that end by column `width`, broken at blanks, each line starting at column
+// `indent`: the first after what the caller wrote before it, the others led by `indent` blanks. A
+// word longer than a line stands on a line of its own. The lines are joined by '\n', without one
+// at the end.
+std::string Wrapped(std::string_view utf8, size_t width, size_t indent = 0);
+
 }  // namespace scorvane::common
