@@ -9,6 +9,7 @@
 #include "chances/chances_pool.h"
 #include "chances/chances_report.h"
 #include "common/text.h"
+#include "pool/pool_files.h"
 
 namespace scorvane::chances {
 
@@ -24,6 +25,8 @@ std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
   std::unique_ptr<ChancesPool> pool;
   try {
     pool = LoadChancesPool(folder, line.poolName);
+  } catch (const PoolFileError&) {
+    throw;  // names the file; the caller tells what to do about it
   } catch (const NumberedError& failure) {
     throw Refusal("cannot read the pool " + line.poolName + ": " + failure.what());
   }

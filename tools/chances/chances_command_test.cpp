@@ -8,6 +8,7 @@
 #include "chances/chances_pool.h"
 #include "common/csv_reader.h"
 #include "common/utf8.h"
+#include "pool/pool_files.h"
 #include "support/pool_builder.h"
 
 namespace scorvane::chances {
@@ -215,9 +216,14 @@ TEST_F(ChancesCommandTest, RefusesAPoolItCannotAnalyse) {
             "on both teams");
 }
 
+// A file of the pool that does not load is left to the caller, which names it in its folder.
 TEST_F(ChancesCommandTest, AMissingFileIsReported) {
-  const std::string refusal = Refused({.poolName = "OTHER"});
-  EXPECT_EQ(refusal.rfind("cannot read the pool OTHER: error 53", 0), 0u) << refusal;
+  try {
+    Run({.poolName = "OTHER"});
+    ADD_FAILURE() << "not refused";
+  } catch (const PoolFileError& failure) {
+    EXPECT_EQ(failure.file() + " " + failure.problem(), "OTHER.CUR is missing");
+  }
 }
 
 // The first-place chances of the CSV, per participant: alone, then shared.

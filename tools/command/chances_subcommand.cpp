@@ -6,11 +6,11 @@
 
 #include "base/refusal.h"
 #include "chances/chances_command.h"
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/progress_bar.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
-#include "pool/posix_file_system.h"
 
 namespace scorvane::command {
 
@@ -43,11 +43,8 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
     if (!request.line.oddsCsv) throw Refusal(problem);
     request.line.oddsName = request.oddsPath;
   }
-  request.line.poolName = FindPool(request.location);
   request.line.folder = request.location.folder;
   request.line.width = TableWidth();
-  InFolder folder(request.location.folder);
-  PosixFileSystem files;
   // A run expected to take more than a second shows a bar, on a terminal only.
   std::optional<ProgressBar> bar;
   chances::ChancesProgress report;
@@ -59,7 +56,11 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
     bar.emplace(environment.err, environment.progress);
     report.progress = [&bar](double done) { bar->Show(done); };
   }
-  std::string output = chances::RunChances(request.line, files, report);
+  std::string output;
+  ReadPool(request.location, [&](FileSystem& files, const std::string& name) {
+    request.line.poolName = name;
+    output = chances::RunChances(request.line, files, report);
+  });
   bar.reset();
   environment.out << output;
   return 0;

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <memory>
 
 #include "base/refusal.h"
+#include "command/damaged_pool.h"
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "pool/posix_file_system.h"
 #include "pool/stored_pool.h"
 #include "weekops/pool_check.h"
 
@@ -11,23 +13,46 @@ namespace scorvane::command {
 
 namespace {
 
-int Check(const PoolLocation& location, CommandEnvironment& environment) {
-  std::string name = FindPool(location);
-  InFolder folder(location.folder);
-  PosixFileSystem files;
-  // The journal is checked against the same reading of the files.
-  std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(files, name);
-  std::vector<weekops::Disagreement> found = weekops::CheckPool(*read);
-  for (weekops::Disagreement& disagreement : weekops::JournalDisagreements(*read, name)) {
-    found.push_back(std::move(disagreement));
-  }
+// What the operator can do about the disagreements found: rebuild, or for the files it cannot
+// mend, what to do about each.
+std::string WhatToDo(const std::vector<weekops::Disagreement>& found, const std::string& name,
+                     const std::string& folder) {
+  std::vector<std::string> unmended;
   for (const weekops::Disagreement& disagreement : found) {
-    environment.out << weekops::DisagreementLine(disagreement) << '\n';
+    if (!disagreement.rebuildMends &&
+        std::find(unmended.begin(), unmended.end(), disagreement.file) == unmended.end()) {
+      unmended.push_back(disagreement.file);
+    }
   }
-  if (!found.empty()) {
-    throw Refusal(name,
-                  "the files disagree (scorvane-pool rebuild rewrites .STA and .CUR from .RES)");
+  if (unmended.empty()) {
+    return "the files disagree (scorvane-pool rebuild" +
+           std::string(folder == "." ? "" : " --dir " + folder) +
+           " rewrites .STA and .CUR from .RES)";
   }
+  std::string what = "the files disagree, and scorvane-pool rebuild cannot mend ";
+  for (size_t i = 0; i < unmended.size(); ++i) {
+    what += (i > 0 ? "; nor " : "") + unmended[i] + ": " + WhatToDoAbout(unmended[i], name, folder);
+  }
+  return what;
+}
+
+int Check(const PoolLocation& location, CommandEnvironment& environment) {
+  std::string name;
+  std::vector<weekops::Disagreement> found;
+  ReadPool(location, [&](FileSystem& files, const std::string& poolName) {
+    name = poolName;
+    // The journal is checked against the same reading of the files.
+    std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(files, poolName);
+    found = weekops::CheckPool(*read);
+    for (weekops::Disagreement& disagreement : weekops::JournalDisagreements(*read, poolName)) {
+      found.push_back(std::move(disagreement));
+    }
+  });
+  for (const weekops::Disagreement& disagreement : found) {
+    environment.out << FileInFolder(weekops::DisagreementLine(disagreement), location.folder)
+                    << '\n';
+  }
+  if (!found.empty()) throw Refusal(name, WhatToDo(found, name, location.folder));
   environment.out << name << ": the files agree\n";
   return 0;
 }

@@ -38,7 +38,7 @@ int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environm
   environment.changedPool = line.options.poolName;
   environment.out << done << '\n';
   if (!line.start) return 0;
-  return StartModuleOnPool(files, line.options.poolName, module, environment);
+  return StartModuleOnPool(files, line.options.poolName, line.folder, module, environment);
 }
 
 namespace {

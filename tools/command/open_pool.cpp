@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/error_locations.h"
 #include "base/refusal.h"
+#include "command/damaged_pool.h"
 #include "command/pool_command.h"
 #include "command/pool_location.h"
 #include "pool/pool_files.h"
@@ -40,8 +41,8 @@ void HandOver(FileSystem& files, StoredPool& opened) {
 
 }  // namespace
 
-int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
-                      CommandEnvironment& environment) {
+int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& folder,
+                      const std::string& module, CommandEnvironment& environment) {
   try {
     // The .STA totals are read too, so that a pool the module would fail on is refused here.
     StoredPool opened = OpenPoolToChange(files, poolName, {.totals = true}, location::kOpenLock);
@@ -49,7 +50,8 @@ int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std:
   } catch (const PoolInUse& inUse) {
     throw Refusal(inUse.message() + "; nothing was written");
   } catch (const PoolFileError& failure) {
-    throw Refusal(poolName + " cannot be opened: " + failure.Describe());
+    throw Refusal(poolName +
+                  " cannot be opened: " + DamagedPoolFile(failure, poolName, folder).Reason());
   } catch (const Refusal& refusal) {
     throw Refusal(poolName + " cannot be opened: " + refusal.what());
   }

@@ -16,11 +16,13 @@ inline constexpr Colours kDefaultPoolColours{14, 1, 1};
 // place of this process, in the real command): under the pool's lock, opens the pool through the
 // one path (a store cut short completed or undone, as the module's start-up would; the files read
 // through the module's own loaders), and writes TRANSFER with the pool's name and the colours kept
-// in its .CUR record. A pool that would not load is refused (Refusal naming the file and
-// what is wrong with it), and so is one open in another program; TRANSFER is then not written.
+// in its .CUR record. A pool that would not load is refused (Refusal naming the file, what is
+// wrong with it and what to do), and so is one open in another program; TRANSFER is then not
+// written.
 // Returns the status when the module could not be started.
-int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& module,
-                      CommandEnvironment& environment);
+// The folder is the current one's name for the messages.
+int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& folder,
+                      const std::string& module, CommandEnvironment& environment);
 
 // Adds --module PATH to a subcommand that starts the module: the module to start in place of the
 // one found beside this command or on PATH.

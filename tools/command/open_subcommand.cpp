@@ -19,7 +19,7 @@ int Open(const OpenRequest& request, CommandEnvironment& environment) {
   std::string module = ModuleToStart(request.modulePath, environment);
   InFolder folder(request.location.folder);
   PosixFileSystem files;
-  return StartModuleOnPool(files, name, module, environment);
+  return StartModuleOnPool(files, name, request.location.folder, module, environment);
 }
 
 }  // namespace

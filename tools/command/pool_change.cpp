@@ -1,17 +1,36 @@
 #include "command/pool_change.h"
 
+#include "command/damaged_pool.h"
 #include "common/utf8.h"
 #include "pool/pool_journal.h"
 #include "pool/posix_file_system.h"
 
 namespace scorvane::command {
 
-void ChangePool(const PoolLocation& location,
-                const std::function<void(FileSystem& files, const std::string& poolName)>& change) {
+namespace {
+
+void OnPool(const PoolLocation& location,
+            const std::function<void(FileSystem& files, const std::string& poolName)>& work) {
   const std::string name = FindPool(location);
   InFolder folder(location.folder);
   PosixFileSystem files;
-  change(files, name);
+  try {
+    work(files, name);
+  } catch (const PoolFileError& failure) {
+    throw DamagedPoolFile(failure, name, location.folder);
+  }
+}
+
+}  // namespace
+
+void ChangePool(const PoolLocation& location,
+                const std::function<void(FileSystem& files, const std::string& poolName)>& change) {
+  OnPool(location, change);
+}
+
+void ReadPool(const PoolLocation& location,
+              const std::function<void(FileSystem& files, const std::string& poolName)>& read) {
+  OnPool(location, read);
 }
 
 int GameNumber(const std::string& word) {

@@ -354,8 +354,8 @@ TEST_F(PoolCommandTest, OpenHandsThePoolOverAgain) {
   EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",14,1,1\r\n");
 }
 
-// A pool the module would not load is refused with the file and what is wrong with it, and no
-// TRANSFER is written.
+// A pool the module would not load is refused with the file, what is wrong with it and what to do
+// about it, and no TRANSFER is written.
 TEST_F(PoolCommandTest, OpenRefusesAPoolThatWouldNotLoad) {
   const std::string current = "2,4,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"14,1,1\"\r\n";
   const std::string played = "2,4,1,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7\",\"14,1,1\"\r\n";
@@ -364,31 +364,39 @@ TEST_F(PoolCommandTest, OpenRefusesAPoolThatWouldNotLoad) {
     std::vector<std::pair<std::string, std::string>> files;  // written over the new pool
     std::vector<std::string> removed;
     std::string message;
+    std::string advice =
+        "put back a copy of it from before the damage, or make the pool again "
+        "with scorvane-pool create --dir run --name OFFICE --overwrite";
   } cases[] = {
-      {"no .DAT", {}, {"OFFICE.DAT"}, "OFFICE cannot be opened: OFFICE.DAT is missing (error 53"},
+      {"no .DAT",
+       {},
+       {"OFFICE.DAT"},
+       "OFFICE cannot be opened: run/OFFICE.DAT is missing (error 53"},
       {"short .CUR",
        {{"OFFICE.CUR", "2,4,0\r\n"}},
        {},
-       "OFFICE cannot be opened: OFFICE.CUR ends before its last record (error 62"},
+       "OFFICE cannot be opened: run/OFFICE.CUR ends before its last record (error 62"},
       {"count out of range",
        {{"OFFICE.CUR", "99999,4,0,\"OFFICE\",0,\"T\",\"D\",\"\"\r\n"}},
        {},
-       "OFFICE cannot be opened: OFFICE.CUR holds a number beyond -32768 to 32767 (error 6"},
+       "OFFICE cannot be opened: run/OFFICE.CUR holds a number beyond -32768 to 32767 (error 6"},
       {"games played, no .RES",
        {{"OFFICE.CUR", played}},
        {},
-       "OFFICE cannot be opened: OFFICE.RES is missing (error 53"},
+       "OFFICE cannot be opened: run/OFFICE.RES is missing (error 53"},
       {"a result of a team beyond the tables",
        {{"OFFICE.CUR", played},
         {"OFFICE.RES", "40,39,4\r\n"},
         {"OFFICE.STA", "1,0,0,3\r\n2,0,0,3\r\n"}},
        {},
-       "OFFICE cannot be opened: OFFICE.RES holds a count, team or participant outside the pool "
+       "OFFICE cannot be opened: run/OFFICE.RES holds a count, team or participant outside the "
+       "pool "
        "(error 5"},
       {"no .STA",
        {{"OFFICE.CUR", played}, {"OFFICE.RES", "1,2,4\r\n"}},
        {},
-       "OFFICE cannot be opened: OFFICE.STA is missing (error 53"},
+       "OFFICE cannot be opened: run/OFFICE.STA is missing (error 53",
+       "scorvane-pool rebuild --dir run writes it again from OFFICE.RES\n"},
   };
   for (const Case& c : cases) {
     fs::remove_all("run");
@@ -399,6 +407,7 @@ TEST_F(PoolCommandTest, OpenRefusesAPoolThatWouldNotLoad) {
     for (const std::string& name : c.removed) fs::remove("run/" + name);
     EXPECT_EQ(Run({"open", "--dir", "run", "OFFICE"}), kStatusFailed) << c.name;
     EXPECT_EQ(err.str().rfind("scorvane-pool: " + c.message, 0), 0u) << c.name << ": " << err.str();
+    EXPECT_NE(err.str().find(c.advice), std::string::npos) << c.name << ": " << err.str();
     EXPECT_FALSE(fs::exists("run/TRANSFER")) << c.name;
   }
   EXPECT_TRUE(started.empty());

@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "pool/posix_file_system.h"
 #include "pool/stored_pool.h"
 #include "weekops/week_pool.h"
 
@@ -11,14 +11,13 @@ namespace scorvane::command {
 namespace {
 
 int Results(const PoolLocation& location, CommandEnvironment& environment) {
-  std::string name = FindPool(location);
-  InFolder folder(location.folder);
-  PosixFileSystem files;
-  StoredPool stored = OpenPoolToRead(files, name, {});
-  if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
-  for (const std::string& line : weekops::StoredResultLines(*stored.pool)) {
-    environment.out << line << '\n';
-  }
+  ReadPool(location, [&](FileSystem& files, const std::string& name) {
+    StoredPool stored = OpenPoolToRead(files, name, {});
+    if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
+    for (const std::string& line : weekops::StoredResultLines(*stored.pool)) {
+      environment.out << line << '\n';
+    }
+  });
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "base/refusal.h"
+#include "command/damaged_pool.h"
 #include "pool/posix_file_system.h"
 
 namespace scorvane::command {
@@ -73,7 +74,11 @@ std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std
                                             exporting::TiebreakRule rule) {
   InFolder in(folder);
   PosixFileSystem files;
-  return exporting::LoadWeek(files, name, rule, name + " in " + folder);
+  try {
+    return exporting::LoadWeek(files, name, rule, name + " in " + folder);
+  } catch (const PoolFileError& failure) {
+    throw DamagedPoolFile(failure, name, folder);
+  }
 }
 
 void AddTiebreakOption(CLI::App& command, exporting::TiebreakRule& rule) {

@@ -29,7 +29,8 @@ void RefuseAPoolGivenTwice(const std::vector<std::string>& given,
                            const std::vector<PoolLocation>& locations);
 
 // Reads the pool in its folder, its tiebreaker's guesses counted by the rule; writes nothing. A
-// pool that cannot be read throws Refusal or NumberedError.
+// pool that cannot be read throws Refusal (a file that does not load: DamagedPoolFile) or
+// NumberedError.
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,
                                             exporting::TiebreakRule rule);
 

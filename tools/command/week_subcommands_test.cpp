@@ -234,13 +234,22 @@ TEST_F(WeekSubcommandsTest, CheckFindsAHandEditAndRebuildMendsIt) {
   std::ofstream("run/OFFICE.RES", std::ios::binary | std::ios::app) << "6,5,4\r\n";
   EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
   EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
-            "OFFICE.RES: holds 3 records; .CUR counts 2 games played");
-  EXPECT_NE(err.str().find("the files disagree"), std::string::npos);
+            "run/OFFICE.RES: holds 3 records; .CUR counts 2 games played");
+  EXPECT_NE(err.str().find("the files disagree (scorvane-pool rebuild --dir run rewrites"),
+            std::string::npos)
+      << err.str();
 
   EXPECT_EQ(Run({"rebuild", "--dir", "run"}), 0) << err.str();
   EXPECT_EQ(out.str(), "OFFICE: .STA and .CUR rewritten from .RES, 3 games played\n");
   EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), StoredByModule(SmallPool(), {{1}, {3, true}, {6}}));
   EXPECT_EQ(Run({"check", "--dir", "run"}), 0);
+
+  // A game stored twice: rebuild cannot replay it, and check says what to do instead.
+  std::ofstream("run/OFFICE.RES", std::ios::binary | std::ios::app) << "6,5,4\r\n";
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
+  EXPECT_NE(err.str().find("rebuild cannot mend OFFICE.RES: put back a copy of it"),
+            std::string::npos)
+      << err.str();
 }
 
 // The history with each change's time and user replaced by T and U, which vary from run to run.

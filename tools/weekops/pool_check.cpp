@@ -92,6 +92,7 @@ class PoolCheck {
       // What the file holds is reported; a failing disk is not the pool's disagreement.
       if (!IsContentError(failure.number())) throw;
       Report(ending, 0, std::string("does not load: ") + failure.what());
+      found_.back().rebuildMends = false;
       return false;
     }
   }
@@ -115,11 +116,13 @@ class PoolCheck {
     if (!read.exists) {
       if (gamesPlayed == 0) return true;
       Report(".RES", 0, "is missing; .CUR counts " + std::to_string(gamesPlayed) + " games played");
+      found_.back().rebuildMends = false;
       return false;
     }
     bool whole = true;
     if (!read.problem.empty()) {
       Report(".RES", 0, read.problem);
+      found_.back().rebuildMends = false;
       whole = false;
     }
     const int recordCount = static_cast<int>(read.records.size());
@@ -208,7 +211,7 @@ std::vector<Disagreement> ResultDisagreements(const PoolData& pool,
                                               const std::vector<ResultEntry>& records) {
   std::vector<Disagreement> found;
   for (ResultProblem& problem : ResultRecordProblems(pool, records)) {
-    found.push_back({pool.poolName + ".RES", problem.record, std::move(problem.what)});
+    found.push_back({pool.poolName + ".RES", problem.record, std::move(problem.what), false});
   }
   return found;
 }

@@ -15,6 +15,10 @@ struct Disagreement {
   std::string file;
   int record = 0;
   std::string what;
+  // Whether scorvane-pool rebuild mends it (it writes .STA and .CUR from .DAT and whole .RES
+  // records of the pool's games); a file that does not load, or stored results that are not
+  // whole, need a copy from before the damage.
+  bool rebuildMends = true;
   bool operator==(const Disagreement&) const = default;
 };
 
