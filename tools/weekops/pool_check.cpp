@@ -130,7 +130,11 @@ class PoolCheck {
       Report(".RES", 0,
              "holds " + std::to_string(recordCount) + (recordCount == 1 ? " record" : " records") +
                  "; .CUR counts " + std::to_string(gamesPlayed) + " games played");
-      if (recordCount < gamesPlayed) whole = false;
+      if (recordCount < gamesPlayed) {
+        // rebuild would count the missing games away only when told to (--drop-missing).
+        found_.back().rebuildMends = false;
+        whole = false;
+      }
     }
     for (Disagreement& problem : ResultDisagreements(*pool_, read.records)) {
       found_.push_back(std::move(problem));
