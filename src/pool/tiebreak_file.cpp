@@ -16,7 +16,10 @@ std::string TiebreakFileBytes(const Tiebreaker& tiebreaker) {
                           .Integer(tiebreaker.actualTotal.value_or(-1))
                           .Line();
   for (size_t i = 0; i < tiebreaker.guesses.size(); ++i) {
-    bytes += RecordWriter().Integer(static_cast<long>(i + 1)).Integer(tiebreaker.guesses[i]).Line();
+    bytes += RecordWriter()
+                 .Integer(static_cast<long>(i + 1))
+                 .Integer(tiebreaker.guesses[i].value_or(-1))
+                 .Line();
   }
   return bytes;
 }
@@ -45,11 +48,11 @@ std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& p
     for (int record = 1; record <= count; ++record) {
       int participant = reader.ReadInteger();
       int guess = reader.ReadInteger();
-      if (participant != record || guess < 0 || guess > kMaxTiebreakTotal) {
+      if (participant != record || guess < -1 || guess > kMaxTiebreakTotal) {
         RaiseError(error::kValueOutOfRange, location::kTiebreakCheck,
                    name + ": record " + std::to_string(record + 1) + " is out of range");
       }
-      tiebreaker.guesses[static_cast<size_t>(record - 1)] = guess;
+      if (guess >= 0) tiebreaker.guesses[static_cast<size_t>(record - 1)] = guess;
     }
     return tiebreaker;
   } catch (const PoolFileError&) {

@@ -13,13 +13,15 @@ namespace scorvane {
 // pool's files in a file of its own, NAME.TIE, which the module never reads. Record syntax of the
 // pool's files (pool/field_reader.h):
 //   participantCount, actualTotal (-1 while it is not recorded); then participantCount records of
-//   participant number, guess (0 to kMaxTiebreakTotal)
+//   participant number, guess (0 to kMaxTiebreakTotal; -1 for a guess left blank)
 //     3,47
 //     1,45
 //     2,38
 //     3,51
 struct Tiebreaker {
-  std::vector<int> guesses;        // entry p - 1: the guess of participant p
+  // Entry p - 1: the guess of participant p; nothing when left blank (who can then not win on
+  // the tiebreaker).
+  std::vector<std::optional<int>> guesses;
   std::optional<int> actualTotal;  // nothing until the operator records it
   bool operator==(const Tiebreaker&) const = default;
 };

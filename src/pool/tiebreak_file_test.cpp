@@ -18,6 +18,11 @@ TEST(TiebreakFileTest, WrittenAndReadBack) {
   Tiebreaker decided{{45, 38, 51}, 0};
   files.Put("WEEK.TIE", TiebreakFileBytes(decided));
   EXPECT_EQ(LoadTiebreaker(files, "WEEK", 3), decided);
+  // A guess left blank.
+  Tiebreaker blank{{45, std::nullopt, 51}, 47};
+  EXPECT_EQ(TiebreakFileBytes(blank), "3,47\r\n1,45\r\n2,-1\r\n3,51\r\n");
+  files.Put("WEEK.TIE", TiebreakFileBytes(blank));
+  EXPECT_EQ(LoadTiebreaker(files, "WEEK", 3), blank);
 }
 
 TEST(TiebreakFileTest, RefusesFilesThatDoNotFitThePool) {

@@ -312,6 +312,18 @@ class ExportTest(unittest.TestCase):
             self.assertEqual([row[12] for row in standings[1:3]], marks, total)
             first = dom.one("section", id="standings").one("tbody").all("tr")[0]
             self.assertEqual(first.all("td")[4].text().strip(), "100% won", total)
+        # Ann's guess left blank: she cannot win on the tiebreaker, and her guess shows a dash.
+        with open(os.path.join(week, "HOSTILE.TIE"), "w", newline="") as tie:
+            tie.write("5,39\r\n1,-1\r\n2,41\r\n3,42\r\n4,43\r\n5,44\r\n")
+        self.run_command("export", "--dir", week, "--out", "out")
+        dom = parse(os.path.join(self.root, "out", "HOSTILE.html"))
+        self.assertTrue(dom.one("p", id="winner").text().startswith("Winner: =1+2."))
+        rows = dom.one("section", id="standings").one("tbody").all("tr")
+        ann = [row for row in rows if row.all("td")[1].text().strip() == "Ann"][0]
+        self.assertEqual([cell.text() for cell in ann.all("td")[-2:]], ["\u2013", "\u2013"])
+        standings = read_csv(os.path.join(self.root, "out", "HOSTILE-standings.csv"))
+        guess = standings[0].index("Tiebreaker guess")
+        self.assertEqual([row[guess:guess + 2] for row in standings if row[2] == "Ann"], [["", ""]])
         self.run_command("tiebreak", "--dir", week, "1000", status=1)
         self.run_command("export", "--dir", week, "--tiebreak", "nearest", status=2)
 

@@ -39,13 +39,18 @@ double FirstShare(const Week& week, const Place& place) {
   }
 }
 
-std::string OffByText(const Week& week, int guess) {
-  const int total = week.tiebreaker->actualTotal.value_or(guess);
-  if (guess == total) return "exact";
-  if (week.tiebreakRule == TiebreakRule::kNotOver && guess > total) {
-    return std::to_string(guess - total) + " over";
+std::string OffByText(const Week& week, std::optional<int> guess) {
+  if (!guess) return "\u2013";
+  const int total = week.tiebreaker->actualTotal.value_or(*guess);
+  if (*guess == total) return "exact";
+  if (week.tiebreakRule == TiebreakRule::kNotOver && *guess > total) {
+    return std::to_string(*guess - total) + " over";
   }
-  return std::to_string(std::abs(guess - total)) + " off";
+  return std::to_string(std::abs(*guess - total)) + " off";
+}
+
+std::string GuessText(std::optional<int> guess) {
+  return guess ? std::to_string(*guess) : "\u2013";
 }
 
 const OutcomeLook& LookOf(PickOutcome outcome) {
@@ -108,12 +113,19 @@ std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
         .Text(week.decided() && week.winners.Has(p) ? "yes" : "")
         .Number(place.moduleRank);
     if (guesses) {
-      const int guess = week.tiebreaker->guesses[static_cast<size_t>(p - 1)];
-      csv.Number(guess);
-      if (total) {
+      // A guess left blank leaves its cells blank.
+      const std::optional<int> guess = week.tiebreaker->guesses[static_cast<size_t>(p - 1)];
+      if (guess) {
+        csv.Number(*guess);
+      } else {
+        csv.Text("");
+      }
+      if (total && guess) {
         const int actual = *week.tiebreaker->actualTotal;
         // Under the rule that a guess may not go over, the distance alone does not order them.
-        csv.Number(std::abs(guess - actual)).Text(guess > actual ? "yes" : "");
+        csv.Number(std::abs(*guess - actual)).Text(*guess > actual ? "yes" : "");
+      } else if (total) {
+        csv.Text("").Text("");
       }
     }
     if (prizes) csv.Number(MoneyNumber(place.prizeCents));

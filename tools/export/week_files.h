@@ -34,8 +34,10 @@ const OutcomeLook& LookOf(PickOutcome outcome);
 double FirstShare(const Week& week, const Place& place);
 
 // How far a guess is from the recorded total: "exact", "3 off", or under the rule that a guess may
-// not go over, "3 over" for a guess above it.
-std::string OffByText(const Week& week, int guess);
+// not go over, "3 over" for a guess above it; a dash for a guess left blank.
+std::string OffByText(const Week& week, std::optional<int> guess);
+// The guess, or a dash when left blank.
+std::string GuessText(std::optional<int> guess);
 
 // Who won which prize of a decided week, as HTML: "$120 to Ann, $30 each to Bob and Cy"; the
 // names in bold when asked.

@@ -83,8 +83,12 @@ std::string Guesses(const Week& week, const std::vector<int>& participants) {
   const Tiebreaker& tiebreaker = *week.tiebreaker;
   std::vector<std::string> guesses;
   for (int p : participants) {
-    const int guess = tiebreaker.guesses[Index(p - 1)];
-    std::string text = Name(week, p) + " guessed " + std::to_string(guess);
+    const std::optional<int> guess = tiebreaker.guesses[Index(p - 1)];
+    if (!guess) {
+      guesses.push_back(Name(week, p) + " gave no guess");
+      continue;
+    }
+    std::string text = Name(week, p) + " guessed " + std::to_string(*guess);
     if (tiebreaker.actualTotal) text += " (" + OffByText(week, guess) + ")";
     guesses.push_back(text);
   }
@@ -300,8 +304,8 @@ std::string StandingsTable(const Week& week) {
                            : std::string()) +
             "</td>";
     if (guesses) {
-      const int guess = week.tiebreaker->guesses[Index(p - 1)];
-      html += "<td>" + std::to_string(guess) + "</td>";
+      const std::optional<int> guess = week.tiebreaker->guesses[Index(p - 1)];
+      html += "<td>" + GuessText(guess) + "</td>";
       if (total) html += "<td>" + OffByText(week, guess) + "</td>";
     }
     html += "</tr>\n";

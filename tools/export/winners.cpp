@@ -27,11 +27,12 @@ bool Winners::Has(int participant) const {
   return std::find(participants.begin(), participants.end(), participant) != participants.end();
 }
 
-int GuessDistance(int guess, int total, TiebreakRule rule) {
-  if (rule == TiebreakRule::kNotOver && guess > total) {
-    return kMaxTiebreakTotal + 1 + (guess - total);
+int GuessDistance(std::optional<int> guess, int total, TiebreakRule rule) {
+  if (!guess) return 2 * (kMaxTiebreakTotal + 1);
+  if (rule == TiebreakRule::kNotOver && *guess > total) {
+    return kMaxTiebreakTotal + 1 + (*guess - total);
   }
-  return std::abs(guess - total);
+  return std::abs(*guess - total);
 }
 
 Winners DecideWinners(const FinalTotals& totals, bool finished,

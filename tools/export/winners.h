@@ -51,7 +51,7 @@ Winners DecideWinners(const FinalTotals& totals, bool finished,
                       const std::optional<Tiebreaker>& tiebreaker, TiebreakRule rule);
 
 // How far a guess is from the total by the rule, smaller being better: under kNotOver every guess
-// over the total comes after every guess that is not.
-int GuessDistance(int guess, int total, TiebreakRule rule);
+// over the total comes after every guess that is not; a guess left blank comes after every guess.
+int GuessDistance(std::optional<int> guess, int total, TiebreakRule rule);
 
 }  // namespace scorvane::exporting

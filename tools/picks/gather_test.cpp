@@ -73,7 +73,7 @@ TEST(GatherPicks, WritesThePicksFileThatCreateReads) {
   input.picksCsv = gathered.picksCsv;
   setup::SetupPlan plan = setup::PlanPool(input);
   EXPECT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
-  EXPECT_EQ(plan.tiebreakers, (std::vector<int>{41, 0}));
+  EXPECT_EQ(plan.tiebreakers, (std::vector<std::optional<int>>{41, 0}));
   EXPECT_NE(plan.files.dat.find("\"Ann Tremaine\",2,3,3,1,6,2"), std::string::npos)
       << plan.files.dat;
 }

@@ -40,7 +40,7 @@ class Planner {
   struct Participant {
     std::string nameBytes;
     std::vector<std::pair<int, int>> picks;  // per game: team number, confidence
-    int tiebreaker = 0;
+    std::optional<int> tiebreaker;           // nothing when left blank
   };
 
   // Where a row of the picks file is read: the file, the row, and the columns that follow from

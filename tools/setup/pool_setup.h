@@ -84,9 +84,10 @@ struct SetupPlan {
   int teamCount = 0;
   int participantCount = 0;
   // The picks file's optional last column "Tiebreaker": each participant's guess of the total
-  // points of the week's last game, in participant order; empty when the file has no such column.
-  // The front end keeps them beside the pool (pool/tiebreak_file.h), not in the module's files.
-  std::vector<int> tiebreakers;
+  // points of the week's last game, in participant order (nothing for a guess left blank); empty
+  // when the file has no such column. The front end keeps them beside the pool
+  // (pool/tiebreak_file.h), not in the module's files.
+  std::vector<std::optional<int>> tiebreakers;
 };
 
 // Validates everything and, when nothing is wrong, builds the files' bytes. Writes nothing.

@@ -212,9 +212,6 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
       {"too many columns", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,1,,9\n"; },
        "picks.csv, row 2, column G: more columns than the 2 games need (the name, then a team and "
        "a confidence value per game, and optionally a last column \"Tiebreaker\")"},
-      {"tiebreaker missing",
-       [&](SetupInput& in) { in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker\nAnn,1,2,4,1,\n"; },
-       "picks.csv, row 2, column F: the tiebreaker \"\" is not a whole number from 0 to 999"},
       {"tiebreaker not whole",
        [&](SetupInput& in) { in.picksCsv = "Name,G1,P1,G2,P2,Tiebreaker\nAnn,1,2,4,1,4.5\n"; },
        "picks.csv, row 2, column F: the tiebreaker \"4.5\" is not a whole number from 0 to 999"},
@@ -281,7 +278,12 @@ TEST(PoolSetupTest, TakesTheTiebreakerColumnApartFromThePoolFiles) {
       "\"Okafor, Bea\",lakeside otters,1,Caf\xC3\xA9 Comets,2,0\r\n";
   SetupPlan with = PlanPool(input);
   ASSERT_TRUE(with.problems.empty()) << with.problems[0].Text();
-  EXPECT_EQ(with.tiebreakers, (std::vector<int>{47, 0}));
+  EXPECT_EQ(with.tiebreakers, (std::vector<std::optional<int>>{47, 0}));
+  // A guess left blank is no guess (the participant cannot win on the tiebreaker).
+  input.picksCsv.replace(input.picksCsv.find(",47\r\n"), 5, ", \r\n");
+  SetupPlan blank = PlanPool(input);
+  ASSERT_TRUE(blank.problems.empty()) << blank.problems[0].Text();
+  EXPECT_EQ(blank.tiebreakers, (std::vector<std::optional<int>>{std::nullopt, 0}));
   EXPECT_EQ(with.files.dat, without.files.dat);
   EXPECT_EQ(with.files.current, without.files.current);
 }

@@ -165,6 +165,8 @@ void Planner::ReadGamePicks(const PicksRow& at, Participant& participant) {
 void Planner::ReadTiebreaker(const PicksRow& at, Participant& participant) {
   const int column = at.lastGameColumn + 1;
   std::string value = TrimmedCell(at.row, column);
+  // Left blank: the participant cannot win on the tiebreaker.
+  if (value.empty()) return;
   std::optional<int> number = WholeNumber(value);
   if (!number || *number > kMaxTiebreakTotal) {
     Problem(at.file, at.row.number, column,
