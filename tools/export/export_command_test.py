@@ -344,7 +344,7 @@ class ExportTest(unittest.TestCase):
                                        ["2", "'=1+2", "6", "4", "10", "2", "0", "", "50"]])
         self.run_command("season", "--drop", "1", first, self.pool, "--out", "out")
         season = read_csv(os.path.join(self.root, "out", "season.csv"))
-        self.assertEqual(season[1], ["1", "Ann", "6", "6", "6", "2", "1", "1", "100"])
+        self.assertEqual(season[1], ["1", "Ann", "6", "6", "6", "2", "1", "Week 1", "100"])
         dom = parse(os.path.join(self.root, "out", "season.html"))
         self.assertEqual(len(dom.one("section", id="season").all("s")), 5)
         self.assertEqual(dom.all("img") + dom.all("script"), [])

@@ -1,9 +1,14 @@
 #include "export/season.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <numeric>
+#include <set>
 
+#include "base/refusal.h"
+#include "common/pool_text.h"
+#include "common/text.h"
 #include "export/season_files.h"
 #include "export/week_files.h"
 
@@ -33,6 +38,130 @@ unsigned char SmallLetter(unsigned char c) {
       return 0xa4;  // N tilde
     default:
       return c;
+  }
+}
+
+// Code page 437's accented letters 0x80 to 0xA5 as their plain letters (a blank: none).
+constexpr std::string_view kPlainLetters = "CueaaaaceeeiiiAAE  ooouuyOU     aiounN";
+
+// The name key of a name read without its accents: "jose nunez" for "Jos\x82 N\xa3\xa4ez".
+std::string AccentlessKey(std::string_view cp437Name) {
+  std::string plain(cp437Name);
+  for (char& byte : plain) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c >= 0x80 && c - 0x80u < kPlainLetters.size() && kPlainLetters[c - 0x80u] != ' ') {
+      byte = kPlainLetters[c - 0x80u];
+    }
+  }
+  return SeasonNameKey(plain);
+}
+
+// The number of the week that the pool's title or else its subtitle gives ("WEEK 3", "Week #3"),
+// or nothing.
+std::optional<int> WeekNumber(const PoolData& pool) {
+  for (const std::string* text : {&pool.poolTitle, &pool.sheetSubtitle}) {
+    const std::string lower = common::LowerCase(*text);
+    for (size_t at = lower.find("week"); at != std::string::npos; at = lower.find("week", at + 4)) {
+      size_t digits = lower.find_first_not_of(" #", at + 4);
+      int number = 0;
+      size_t length = 0;
+      while (digits + length < lower.size() && length < 4 &&
+             std::isdigit(static_cast<unsigned char>(lower[digits + length])) != 0) {
+        number = 10 * number + (lower[digits + length] - '0');
+        ++length;
+      }
+      if (length > 0) return number;
+    }
+  }
+  return std::nullopt;
+}
+
+// The warning for weeks whose titles number them out of the order given, or nothing.
+std::string WeeksOutOfOrder(const std::vector<const Week*>& weeks) {
+  std::vector<std::optional<int>> numbers;
+  std::optional<int> last;
+  bool inOrder = true;
+  for (const Week* week : weeks) {
+    numbers.push_back(WeekNumber(week->pool));
+    if (!numbers.back()) continue;
+    if (last && *numbers.back() <= *last) inOrder = false;
+    last = numbers.back();
+  }
+  if (inOrder) return {};
+  std::string given;
+  for (size_t w = 0; w < numbers.size(); ++w) {
+    given += (w > 0 ? ", " : "") + std::to_string(w + 1) + ": " +
+             (numbers[w] ? "week " + std::to_string(*numbers[w]) : "no number");
+  }
+  return "the pools' titles number the weeks out of the order given (" + given +
+         "); the season counts them in the order given, so give the pools in week order";
+}
+
+// The name keys that --same joins: each `also` key to its `as` key. Refuses a spelling no week has
+// and two spellings of one week.
+std::map<std::string, std::string> JoinedKeys(const std::vector<const Week*>& weeks,
+                                              const std::vector<SameParticipant>& same) {
+  std::map<std::string, std::string> joined;
+  for (const SameParticipant& pair : same) {
+    const std::string given = "--same \"" + pair.as + "=" + pair.also + "\"";
+    std::string keys[2];
+    const std::string* names[2] = {&pair.as, &pair.also};
+    for (int i = 0; i < 2; ++i) {
+      common::PoolText text = common::ToPoolText(*names[i]);
+      if (!text.ok()) throw Refusal(given + ": " + text.problem);
+      keys[i] = SeasonNameKey(text.bytes);
+    }
+    if (keys[0] == keys[1]) throw Refusal(given + ": the two are one spelling already");
+    bool found[2] = {false, false};
+    for (size_t w = 0; w < weeks.size(); ++w) {
+      bool inWeek[2] = {false, false};
+      for (int p = 1; p <= weeks[w]->pool.participantCount; ++p) {
+        const std::string key =
+            SeasonNameKey(weeks[w]->pool.participantName[static_cast<size_t>(p)]);
+        for (int i = 0; i < 2; ++i) inWeek[i] = inWeek[i] || key == keys[i];
+      }
+      if (inWeek[0] && inWeek[1]) {
+        throw Refusal(given + ": week " + std::to_string(w + 1) +
+                      " has both, so they are two participants");
+      }
+      for (int i = 0; i < 2; ++i) found[i] = found[i] || inWeek[i];
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (!found[i]) throw Refusal(given + ": no week has a participant named " + *names[i]);
+    }
+    joined[keys[1]] = keys[0];
+  }
+  return joined;
+}
+
+// One spelling of a name in the season: as the first week with it writes it, and its weeks.
+struct Spelling {
+  std::string text;
+  bool accented = false;
+  std::vector<int> weeks;  // from 1
+};
+
+// Warns of names that are one but for their accents, each with the --same that joins them.
+void WarnOfAccents(const std::map<std::string, std::map<std::string, Spelling>>& byAccentless,
+                   const std::function<void(const std::string&)>& warn) {
+  for (const auto& [accentless, spellings] : byAccentless) {
+    if (spellings.size() < 2) continue;
+    std::vector<std::string> listed;
+    const Spelling* shown = &spellings.begin()->second;
+    for (const auto& [key, spelling] : spellings) {
+      if (spelling.accented && !shown->accented) shown = &spelling;
+      listed.push_back("\"" + spelling.text + "\" (" +
+                       (spelling.weeks.size() == 1 ? "week " : "weeks ") +
+                       common::Listed(spelling.weeks) + ")");
+    }
+    std::string joins;
+    for (const auto& [key, spelling] : spellings) {
+      if (&spelling == shown) continue;
+      joins += " --same \"" + shown->text + "=" + spelling.text + "\"";
+    }
+    warn(common::Listed(listed) +
+         " differ only by accents, so they count as different participants;" + joins +
+         " makes them one");
   }
 }
 
@@ -87,22 +216,41 @@ std::string SeasonNameKey(std::string_view cp437Name) {
   return key;
 }
 
-Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst) {
+Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst,
+                   const std::vector<SameParticipant>& same,
+                   const std::function<void(const std::string& warning)>& warn) {
   Season season;
   season.weeks = weeks;
   season.dropped = std::max(0, dropWorst);
   season.money = SeasonMoney(weeks);
+  const std::map<std::string, std::string> joined = JoinedKeys(weeks, same);
+  std::map<std::string, std::string> shownAs;  // the spelling of a joined name's key
+  for (const SameParticipant& pair : same) {
+    shownAs[SeasonNameKey(common::ToPoolText(pair.as).bytes)] = pair.as;
+  }
+  std::map<std::string, std::map<std::string, Spelling>> byAccentless;
   std::map<std::string, size_t> rowOfKey;
   for (size_t w = 0; w < weeks.size(); ++w) {
     const Week& week = *weeks[w];
     std::map<std::string, int> seen;
     for (int p = 1; p <= week.pool.participantCount; ++p) {
-      std::string base = SeasonNameKey(week.pool.participantName[static_cast<size_t>(p)]);
+      const std::string& cp437Name = week.pool.participantName[static_cast<size_t>(p)];
+      std::string base = SeasonNameKey(cp437Name);
+      if (auto join = joined.find(base); join != joined.end()) base = join->second;
+      Spelling& spelling = byAccentless[AccentlessKey(cp437Name)][base];
+      if (spelling.weeks.empty()) {
+        spelling.text = ParticipantText(week, p);
+        spelling.accented = AccentlessKey(cp437Name) != SeasonNameKey(cp437Name);
+      }
+      if (spelling.weeks.empty() || spelling.weeks.back() != static_cast<int>(w + 1)) {
+        spelling.weeks.push_back(static_cast<int>(w + 1));
+      }
       std::string key = base + '\0' + std::to_string(seen[base]++);
       auto [found, isNew] = rowOfKey.emplace(key, season.rows.size());
       if (isNew) {
         SeasonRow row;
-        row.name = ParticipantText(week, p);
+        auto shown = shownAs.find(base);
+        row.name = shown != shownAs.end() ? shown->second : ParticipantText(week, p);
         row.points.resize(weeks.size());
         row.dropped.resize(weeks.size());
         season.rows.push_back(std::move(row));
@@ -113,6 +261,10 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst) {
       if (week.decided() && week.winners.Has(p)) ++row.weeksWon;
       row.winningsCents += PrizeOf(week, p);
     }
+  }
+  if (warn) {
+    WarnOfAccents(byAccentless, warn);
+    if (std::string order = WeeksOutOfOrder(weeks); !order.empty()) warn(order);
   }
   for (SeasonRow& row : season.rows) {
     DropWorstWeeks(season, row);

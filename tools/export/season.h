@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,21 @@ struct Season {
 // participants: its k-th appearance in a week matches its k-th appearance in another.
 std::string SeasonNameKey(std::string_view cp437Name);
 
+// Two spellings the operator says are one participant (UTF-8): `also` counts as `as`, the
+// spelling the season shows.
+struct SameParticipant {
+  std::string as, also;
+};
+
 // Builds the season from its weeks. A week not yet finished counts with its current totals; the
 // dropped weeks of a participant are their worst finished weeks (a week they missed counting 0),
 // never a week still in play. Equal totals share the place, ordered by weeks won, then by name.
-Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst);
+// `same` joins spellings; a spelling that no week has, or two that one week has (two
+// participants), is refused (Refusal). Warns of names that differ only by accents (two
+// participants unless joined) and of weeks whose titles or subtitles ("WEEK 3") number them out
+// of the order given.
+Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst,
+                   const std::vector<SameParticipant>& same = {},
+                   const std::function<void(const std::string& warning)>& warn = {});
 
 }  // namespace scorvane::exporting

@@ -20,7 +20,7 @@ std::string SeasonCsv(const Season& season, const common::CsvStyle& style) {
       } else {
         csv.Text(kNotInWeek);
       }
-      if (row.dropped[w]) dropped += (dropped.empty() ? "" : " ") + std::to_string(w + 1);
+      if (row.dropped[w]) dropped += (dropped.empty() ? "" : ", ") + WeekHeading(season, w);
     }
     csv.Number(row.total).Number(row.weeksPlayed).Number(row.weeksWon).Text(dropped);
     if (season.money) csv.Number(MoneyNumber(row.winningsCents));

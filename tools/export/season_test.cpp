@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/refusal.h"
 #include "export/season_files.h"
 #include "export/week_files.h"
 
@@ -84,11 +85,15 @@ TEST_F(ThreeWeeks, DroppedWeeksAreTheWorstFinishedOnesAMissedWeekFirst) {
   std::string page = SeasonPage(season);
   EXPECT_NE(page.find("<td class=\"dropped\" data-dropped=\"yes\"><s>4</s></td>"),
             std::string::npos);
+  EXPECT_NE(SeasonCsv(season).find("1,Ann,10,4,3,13,3,1,Week 2\r\n"), std::string::npos)
+      << SeasonCsv(season);
   // More weeks to drop than finished weeks: only the week in play is left.
   ExpectRows(BuildSeason(weeks, 5), {{"Cy", 1, 6, 2, 0, {5, {}, 6}, {true, true, false}},
                                      {"Ann", 2, 3, 3, 1, {10, 4, 3}, {true, true, false}},
                                      {"BOB  SMITH", 3, 2, 3, 1, {8, 9, 2}, {true, true, false}},
                                      {"Dee", 4, 0, 1, 1, {{}, 9, {}}, {true, true, false}}});
+  EXPECT_NE(SeasonCsv(BuildSeason(weeks, 5)).find("2,Ann,10,4,3,3,3,1,\"Week 1, Week 2\"\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ThreeWeeks, WinningsAddUpTheWeeksPrizesInOneCurrency) {
@@ -127,6 +132,68 @@ TEST(SeasonTest, NameKeysIgnoreCaseAndRepeatedBlanks) {
   ASSERT_EQ(season.rows.size(), 2u);
   EXPECT_EQ(season.rows[0].points, (std::vector<std::optional<int>>{3, 7}));
   EXPECT_EQ(season.rows[1].points, (std::vector<std::optional<int>>{5, 1}));
+}
+
+TEST(SeasonTest, SpellingsThatDifferOnlyByAccentsAreToldAndJoinedOnRequest) {
+  auto first = MakeWeek({{"Jose Nunez", 5}, {"Ann", 3}}, {1}, true);
+  auto second = MakeWeek({{"Jos\x82 N\xa3\xa4"
+                           "ez",
+                           7},
+                          {"ANN", 4}},
+                         {1}, true);
+  const std::vector<const Week*> weeks = {first.get(), second.get()};
+  std::vector<std::string> warnings;
+  auto warn = [&](const std::string& warning) { warnings.push_back(warning); };
+  EXPECT_EQ(BuildSeason(weeks, 0, {}, warn).rows.size(), 3u);
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "\"Jose Nunez\" (week 1) and \"Jos\u00e9 N\u00fa\u00f1ez\" (week 2) "
+                          "differ only by accents, so they count as different participants; "
+                          "--same \"Jos\u00e9 N\u00fa\u00f1ez=Jose Nunez\" makes them one"});
+
+  warnings.clear();
+  Season joined = BuildSeason(weeks, 0, {{"Jos\u00e9 N\u00fa\u00f1ez", "jose nunez"}}, warn);
+  ASSERT_EQ(joined.rows.size(), 2u);
+  EXPECT_EQ(joined.rows[0].name, "Jos\u00e9 N\u00fa\u00f1ez");
+  EXPECT_EQ(joined.rows[0].points, (std::vector<std::optional<int>>{5, 7}));
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+
+  struct Case {
+    const char* name;
+    SameParticipant same;
+    std::string refusal;
+  } cases[] = {
+      {"a name no week has",
+       {"Jose Nunez", "Joe Nunez"},
+       "--same \"Jose Nunez=Joe Nunez\": no week has a participant named Joe Nunez"},
+      {"two participants of one week",
+       {"Ann", "Jose Nunez"},
+       "--same \"Ann=Jose Nunez\": week 1 has both, so they are two participants"},
+  };
+  for (const Case& c : cases) {
+    try {
+      BuildSeason(weeks, 0, {c.same});
+      ADD_FAILURE() << c.name << ": not refused";
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(refusal.Reason(), c.refusal) << c.name;
+    }
+  }
+}
+
+TEST(SeasonTest, WeeksNumberedOutOfTheOrderGivenAreTold) {
+  auto two = MakeWeek({{"Ann", 1}}, {1}, true);
+  two->pool.poolTitle = "OFFICE POOL, WEEK 2";
+  auto one = MakeWeek({{"Ann", 1}}, {1}, true);
+  one->pool.sheetSubtitle = "Week #1 - picks close at noon";
+  auto unnumbered = MakeWeek({{"Ann", 1}}, {1}, true);
+  std::vector<std::string> warnings;
+  auto warn = [&](const std::string& warning) { warnings.push_back(warning); };
+  BuildSeason({one.get(), unnumbered.get(), two.get()}, 0, {}, warn);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+  BuildSeason({two.get(), unnumbered.get(), one.get()}, 0, {}, warn);
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "the pools' titles number the weeks out of the order given (1: week 2, "
+                          "2: no number, 3: week 1); the season counts them in the order given, "
+                          "so give the pools in week order"});
 }
 
 }  // namespace
