@@ -144,20 +144,25 @@ struct Spelling {
 // Warns of names that are one but for their accents, each with the --same that joins them.
 void WarnOfAccents(const std::map<std::string, std::map<std::string, Spelling>>& byAccentless,
                    const std::function<void(const std::string&)>& warn) {
-  for (const auto& [accentless, spellings] : byAccentless) {
-    if (spellings.size() < 2) continue;
-    std::vector<std::string> listed;
-    const Spelling* shown = &spellings.begin()->second;
-    for (const auto& [key, spelling] : spellings) {
-      if (spelling.accented && !shown->accented) shown = &spelling;
-      listed.push_back("\"" + spelling.text + "\" (" +
-                       (spelling.weeks.size() == 1 ? "week " : "weeks ") +
-                       common::Listed(spelling.weeks) + ")");
+  for (const auto& [accentless, byKey] : byAccentless) {
+    if (byKey.size() < 2) continue;
+    // In the order the weeks first have them.
+    std::vector<const Spelling*> spellings;
+    for (const auto& [key, spelling] : byKey) spellings.push_back(&spelling);
+    std::stable_sort(spellings.begin(), spellings.end(), [](const Spelling* a, const Spelling* b) {
+      return a->weeks.front() < b->weeks.front();
+    });
+    const Spelling* shown = spellings.front();
+    for (const Spelling* spelling : spellings) {
+      if (spelling->accented && !shown->accented) shown = spelling;
     }
+    std::vector<std::string> listed;
     std::string joins;
-    for (const auto& [key, spelling] : spellings) {
-      if (&spelling == shown) continue;
-      joins += " --same \"" + shown->text + "=" + spelling.text + "\"";
+    for (const Spelling* spelling : spellings) {
+      listed.push_back("\"" + spelling->text + "\" (" +
+                       (spelling->weeks.size() == 1 ? "week " : "weeks ") +
+                       common::Listed(spelling->weeks) + ")");
+      if (spelling != shown) joins += " --same \"" + shown->text + "=" + spelling->text + "\"";
     }
     warn(common::Listed(listed) +
          " differ only by accents, so they count as different participants;" + joins +
