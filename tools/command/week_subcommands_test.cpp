@@ -310,7 +310,7 @@ TEST_F(WeekSubcommandsTest, TheJournalTellsEveryChangeAndCheckAChangeWithoutIt) 
   // A line that is not the journal's is told, by check and by history, which shows the others.
   std::ofstream("run/OFFICE.LOG", std::ios::binary | std::ios::app) << "edited by hand\n";
   EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
-  EXPECT_EQ(out.str(), "OFFICE.LOG: line 6: not a journal line (1 fields, at least 6)\n");
+  EXPECT_EQ(out.str(), "run/OFFICE.LOG: line 6: not a journal line (1 fields, at least 6)\n");
   EXPECT_EQ(Run({"history", "--dir", "run"}), 1);
   EXPECT_NE(Unstamped(out.str()).find("T U  rebuild"), std::string::npos);
   EXPECT_EQ(err.str(),
@@ -360,7 +360,7 @@ TEST_F(WeekSubcommandsTest, AJournalLargerThanOneGrowsIsNotRead) {
   std::ofstream("run/OFFICE.LOG", std::ios::binary).close();
   fs::resize_file("run/OFFICE.LOG", std::uintmax_t{3} << 30);
   EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
-  EXPECT_EQ(out.str().rfind("OFFICE.LOG: cannot be read: error 7 at ", 0), 0u) << out.str();
+  EXPECT_EQ(out.str().rfind("run/OFFICE.LOG: cannot be read: error 7 at ", 0), 0u) << out.str();
   EXPECT_NE(out.str().find("OFFICE.LOG holds 3221225472 bytes"), std::string::npos) << out.str();
   EXPECT_EQ(Run({"history", "--dir", "run"}), 1);
   EXPECT_NE(err.str().find("3221225472 bytes"), std::string::npos) << err.str();

@@ -317,7 +317,9 @@ class ExportTest(unittest.TestCase):
             tie.write("5,39\r\n1,-1\r\n2,41\r\n3,42\r\n4,43\r\n5,44\r\n")
         self.run_command("export", "--dir", week, "--out", "out")
         dom = parse(os.path.join(self.root, "out", "HOSTILE.html"))
-        self.assertTrue(dom.one("p", id="winner").text().startswith("Winner: =1+2."))
+        winner = dom.one("p", id="winner").text()
+        self.assertTrue(winner.startswith("Winner: =1+2, on the tiebreaker."), winner)
+        self.assertIn("Ann gave no guess", winner)
         rows = dom.one("section", id="standings").one("tbody").all("tr")
         ann = [row for row in rows if row.all("td")[1].text().strip() == "Ann"][0]
         self.assertEqual([cell.text() for cell in ann.all("td")[-2:]], ["\u2013", "\u2013"])
