@@ -12,11 +12,12 @@ std::string DirOption(const std::string& folder) {
   return folder == "." ? std::string() : " --dir " + folder;
 }
 
-// A file that is there and reads, but does not hold what its layout asks for (or is missing);
-// any other failure is the disk's.
+// A file that is there and reads, but does not hold what its layout asks for (or is missing, or
+// larger than such a file can be); any other failure is the disk's.
 bool IsDamage(int number) {
   return number == error::kFileNotFound || number == error::kValueOutOfRange ||
-         number == error::kOverflow || number == error::kPastEndOfFile;
+         number == error::kOverflow || number == error::kPastEndOfFile ||
+         number == error::kOutOfMemory;
 }
 
 }  // namespace
