@@ -65,15 +65,17 @@ PoolSnapshot::Reading PoolSnapshot::ReadOnce(FileSystem& folder, const std::stri
     if (done && std::ranges::find(done->gone, name) != done->gone.end()) {
       read.error = error::kFileNotFound;
       read.detail = name;
-    } else if (done && std::ranges::find(done->replaced, name) != done->replaced.end() &&
-               folder.Exists(name + kCopySuffix)) {
+    } else if (done && std::ranges::find(done->replaced, name) != done->replaced.end()) {
+      // A copy gone meanwhile was renamed over its file, which now holds the same bytes.
       read = readOne(name, name + kCopySuffix);
+      if (read.error == error::kFileNotFound) read = readOne(name, name);
     } else {
       read = readOne(name, name);
     }
   }
-  // A marker that comes or goes between two readings tells them apart.
-  reading[kStoreMarker] = std::move(marker);
+  // The marker is only how the files are read: the pool read through it is the pool after the
+  // store, and a reading made as it goes agrees with one made before. A reading that mixed files
+  // of before and after differs from the next, whole one in a file the store changed.
   return reading;
 }
 
@@ -92,8 +94,6 @@ std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileSystem& folder,
     last = std::move(next);
     std::this_thread::sleep_for(kPauseBetweenReadings);
   }
-  // The marker is only how the files were read: no reader sees it.
-  last.erase(kStoreMarker);
   snapshot->read_ = std::move(last);
   return snapshot;
 }
