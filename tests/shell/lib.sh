@@ -86,7 +86,9 @@ tear_down() {
     while read -r pid; do
       alive "$pid" && left+=" $pid"
     done < <(
-      cat "$work/pids" 2>/dev/null
+      while read -r pid start; do
+        [ -z "$start" ] || [ "$(pid_with_start "$pid")" = "$pid $start" ] && echo "$pid"
+      done <"$work/pids"
       for pid in $(cat "$work"/runs/*/pid 2>/dev/null); do
         ! still_a_run "$pid" || echo "$pid"
       done
@@ -109,7 +111,21 @@ tear_down() {
 }
 
 # Remembers a process started by this script, to be found gone at the end.
-track_pid() { echo "$1" >>"$work/pids"; }
+track_pid() { pid_with_start "$1" >>"$work/pids"; }
+
+# The number of process $1 and when it started (clock ticks after boot; the number alone while it
+# runs no more), so that a program that takes the number later is not taken for it.
+pid_with_start() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || {
+    echo "$1"
+    return
+  }
+  # The fields after the name, which is in parentheses and may hold blanks: the start is the 22nd.
+  # shellcheck disable=SC2086
+  set -- "$1" ${stat##*) }
+  echo "$1 ${21}"
+}
 
 # Writes each argument as one record line (CR LF).
 records() {
@@ -172,7 +188,7 @@ next_run() {
 open_session() {
   tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x "$1" -y "$2" -s "$session" "$3" ||
     fail "tmux would not start"
-  pane_format '#{pane_pid}' >>"$work/pids"
+  pid_with_start "$(pane_format '#{pane_pid}')" >>"$work/pids"
 }
 
 # Starts the command $3 on a pane of $1 columns and $2 rows. Sets: session, run.
