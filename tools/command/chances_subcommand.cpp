@@ -74,6 +74,7 @@ void AddChancesSubcommand(Subcommands& subcommands) {
   CLI::App& chances = subcommands.Add(
       "chances", "Tells who can still finish first, over every outcome of the games left",
       [request, &environment] { return Chances(*request, environment); });
+  if (!subcommands.DefinesWhole(chances)) return;
   chances.footer(
       "For each participant: the outcomes in which they finish first, second and third, alone\n"
       "or sharing the place, their best and worst place, the results they need and the games\n"

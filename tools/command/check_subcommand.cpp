@@ -65,6 +65,7 @@ void AddCheckSubcommand(Subcommands& subcommands) {
   CLI::App& check =
       subcommands.Add("check", "Tells whether the pool's files agree with each other",
                       [location, &environment] { return Check(*location, environment); });
+  if (!subcommands.DefinesWhole(check)) return;
   check.footer(
       "The count of games played in .CUR against the records of .RES; each record a game of\n"
       "the pool and no game twice; .STA record by record against the totals and the order that\n"

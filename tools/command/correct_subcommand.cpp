@@ -41,6 +41,7 @@ void AddCorrectSubcommand(Subcommands& subcommands) {
   CLI::App& correct =
       subcommands.Add("correct", "Replaces the stored result of one game",
                       [request, &environment] { return Correct(*request, environment); });
+  if (!subcommands.DefinesWhole(correct)) return;
   correct.footer(
       "scorvane-pool correct [--dir FOLDER] [NAME] GAME RESULT\n"
       "\n"

@@ -68,6 +68,7 @@ void AddCreateSubcommand(Subcommands& subcommands) {
   CLI::App& create =
       subcommands.Add("create", "Creates a pool from two spreadsheet files",
                       [request, &environment] { return Create(*request, environment); });
+  if (!subcommands.DefinesWhole(create)) return;
   create.footer(
       "The two files are spreadsheets saved as CSV (UTF-8; separated by commas, semicolons or\n"
       "tabs, as the header row shows):\n"

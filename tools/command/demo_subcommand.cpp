@@ -89,6 +89,7 @@ void AddDemoSubcommand(Subcommands& subcommands) {
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& demo = subcommands.Add("demo", "Lays the sample pool in a new folder and opens it",
                                    [request, &environment] { return Demo(*request, environment); });
+  if (!subcommands.DefinesWhole(demo)) return;
   demo.footer(
       "The sample pool (28 teams, 20 participants) is created as create would, under the name\n"
       "OFFICE, and the module starts on it. Run it again for a fresh pool in another folder.");

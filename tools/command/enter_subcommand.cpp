@@ -79,6 +79,7 @@ void AddEnterSubcommand(Subcommands& subcommands) {
   CLI::App& enter =
       subcommands.Add("enter", "Stores new results: one game's, or a scores file's",
                       [request, &environment] { return Enter(*request, environment); });
+  if (!subcommands.DefinesWhole(enter)) return;
   enter.footer(
       "scorvane-pool enter [--dir FOLDER] [NAME] GAME RESULT\n"
       "scorvane-pool enter [--dir FOLDER] [NAME] --from scores.csv [--tiebreak]\n"

@@ -38,6 +38,7 @@ void AddExportSubcommand(Subcommands& subcommands) {
   CLI::App& command =
       subcommands.Add("export", "Writes the week as a web page and spreadsheet files",
                       [request, &environment] { return Export(*request, environment); });
+  if (!subcommands.DefinesWhole(command)) return;
   command.footer(
       "Writes NAME.html (one page, nothing fetched: standings with each participant's chance\n"
       "to finish first, every pick marked won, lost, lost in a tie or open, the results and\n"

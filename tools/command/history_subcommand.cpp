@@ -49,6 +49,7 @@ void AddHistorySubcommand(Subcommands& subcommands) {
   CLI::App& history =
       subcommands.Add("history", "Lists every change of the pool's files, from its journal",
                       [location, &environment] { return History(*location, environment); });
+  if (!subcommands.DefinesWhole(history)) return;
   history.footer(
       "The journal NAME.LOG beside the pool holds a line for every change of its files, written\n"
       "in the same step as the change: the module's store of a game, create, correct, undo,\n"

@@ -29,6 +29,7 @@ void AddOpenSubcommand(Subcommands& subcommands) {
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& open = subcommands.Add("open", "Starts the module on an existing pool",
                                    [request, &environment] { return Open(*request, environment); });
+  if (!subcommands.DefinesWhole(open)) return;
   open.footer(
       "Checks that the pool's files load, hands the pool over (TRANSFER, with the pool's name\n"
       "and its screen colours) and starts the module in the folder. A pool that is open in\n"

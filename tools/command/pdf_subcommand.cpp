@@ -134,6 +134,7 @@ void AddPdfSubcommand(Subcommands& subcommands) {
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& pdf = subcommands.Add("pdf", "Turns the module's printouts into PDF files",
                                   [request, &environment] { return Pdf(*request, environment); });
+  if (!subcommands.DefinesWhole(pdf)) return;
   pdf.footer(
       "Writes PREFIX-1.pdf, PREFIX-2.pdf, ..., one for each printout (a printout begins at a\n"
       "printer reset), and lists them. LPT1 keeps every printout until it is emptied: --clear\n"

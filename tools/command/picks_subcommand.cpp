@@ -141,6 +141,7 @@ void AddPicksSubcommand(Subcommands& subcommands) {
   CLI::App& picks =
       subcommands.Add("picks", "Pick forms for the participants, and gathering what they send",
                       [request, &environment] { return RunPicks(*request, environment); });
+  if (!subcommands.DefinesWhole(picks)) return;
   request->picks = &picks;
   picks.require_subcommand(1);
   picks.footer(

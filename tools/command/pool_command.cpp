@@ -9,6 +9,18 @@
 
 namespace scorvane::command {
 
+Subcommands::Subcommands(CLI::App& app, CommandEnvironment& environment,
+                         const std::vector<std::string>& arguments)
+    : app_(app), environment_(environment), named_("") {
+  auto named = std::find_if(arguments.begin(), arguments.end(),
+                            [](const std::string& argument) { return !argument.starts_with('-'); });
+  if (named != arguments.end()) named_ = *named;
+}
+
+bool Subcommands::DefinesWhole(const CLI::App& subcommand) const {
+  return !named_ || subcommand.get_name() == *named_;
+}
+
 CLI::App& Subcommands::Add(const std::string& name, const std::string& description,
                            std::function<int()> action) {
   CLI::App* subcommand = app_.add_subcommand(name, description);
@@ -101,7 +113,7 @@ void DefinePoolCommand(CLI::App& app, Subcommands& subcommands) {
 
 int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment) {
   CLI::App app;
-  Subcommands subcommands(app, environment);
+  Subcommands subcommands(app, environment, arguments);
   DefinePoolCommand(app, subcommands);
 
   // CLI11 takes the arguments last first.

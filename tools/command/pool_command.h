@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -52,11 +53,21 @@ void RequireOutput(CommandEnvironment& environment);
 // to the operator.
 class Subcommands {
  public:
+  // Every subcommand defined whole: what the manual page and the shell's completion are made of.
   Subcommands(CLI::App& app, CommandEnvironment& environment)
       : app_(app), environment_(environment) {}
+  // Only the subcommand that the command line names (its first word not starting with '-')
+  // defined whole, the others by name and description alone, which is all that the command's help
+  // and its usage errors show of them: setting up the options of every subcommand would be most
+  // of what a start costs.
+  Subcommands(CLI::App& app, CommandEnvironment& environment,
+              const std::vector<std::string>& arguments);
 
   CLI::App& Add(const std::string& name, const std::string& description,
                 std::function<int()> action);
+  // Whether the subcommand Add returned is to get its options and subcommands; an Add* function
+  // returns right after Add when not.
+  bool DefinesWhole(const CLI::App& subcommand) const;
   CommandEnvironment& environment() { return environment_; }
 
   // The action of the subcommand that was parsed; its status, or 1 after a refusal or a failure
@@ -68,6 +79,7 @@ class Subcommands {
  private:
   CLI::App& app_;
   CommandEnvironment& environment_;
+  std::optional<std::string> named_;  // none: every subcommand is defined whole
   std::map<const CLI::App*, std::function<int()>> actions_;
 };
 

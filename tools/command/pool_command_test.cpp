@@ -591,6 +591,47 @@ TEST_F(PoolCommandTest, DemoWithoutTheSamplePoolMakesNoFolder) {
   EXPECT_FALSE(fs::exists("fresh"));
 }
 
+// A command line defines whole only the subcommand it names: what it tells (help, usage errors,
+// the subcommand chosen) must be what the whole definition tells.
+TEST(PoolCommandDefinitionTest, NamedSubcommandAloneTellsWhatTheWholeDefinitionTells) {
+  auto told = [](const std::vector<std::string>& arguments, bool whole) {
+    std::ostringstream out, err;
+    CommandEnvironment environment{out, err, [](const std::string&) { return 0; }};
+    CLI::App app;
+    Subcommands subcommands =
+        whole ? Subcommands(app, environment) : Subcommands(app, environment, arguments);
+    DefinePoolCommand(app, subcommands);
+    try {
+      app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+      out << "chose " << app.get_subcommands().front()->get_name();
+    } catch (const CLI::ParseError& error) {
+      out << "status " << app.exit(error, out, err) << '\n';
+    }
+    return out.str() + "\n-- err --\n" + err.str();
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* shows;  // something only the whole definition of the subcommand shows
+  } cases[] = {
+      {"help", {"--help"}, "Each subcommand explains itself"},
+      {"version", {"--version"}, SCORVANE_VERSION},
+      {"a subcommand's help", {"create", "--help"}, "--overwrite"},
+      {"help before the subcommand", {"--help", "chances"}, "--jobs"},
+      {"nested subcommands listed", {"picks", "--help"}, "gather"},
+      {"a nested subcommand's help", {"picks", "gather", "--help"}, "--forms"},
+      {"no subcommand", {}, "A subcommand is required"},
+      {"an unknown subcommand", {"frobnicate", "--dir", "x"}, "A subcommand is required"},
+      {"an unknown option", {"chances", "--tie"}, "--tie"},
+      {"a second subcommand", {"results", "check"}, "chose results"},
+  };
+  for (const Case& c : cases) {
+    const std::string whole = told(c.arguments, true);
+    EXPECT_EQ(told(c.arguments, false), whole) << c.name;
+    EXPECT_NE(whole.find(c.shows), std::string::npos) << c.name << ": " << whole;
+  }
+}
+
 TEST_F(PoolCommandTest, VersionNeedsNoSubcommand) {
   EXPECT_EQ(Run({"--version"}), 0) << err.str();
   EXPECT_EQ(out.str(), "scorvane-pool " SCORVANE_VERSION "\n");

@@ -40,6 +40,7 @@ void AddRebuildSubcommand(Subcommands& subcommands) {
   CLI::App& rebuild =
       subcommands.Add("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
                       [request, &environment] { return Rebuild(*request, environment); });
+  if (!subcommands.DefinesWhole(rebuild)) return;
   rebuild.footer(
       "The count of games played becomes the number of .RES records, and the standings those\n"
       "that the stored results give, applied in their order, as the module would have stored\n"

@@ -29,6 +29,7 @@ void AddResultsSubcommand(Subcommands& subcommands) {
   CLI::App& results =
       subcommands.Add("results", "Lists the stored results, one line a game",
                       [location, &environment] { return Results(*location, environment); });
+  if (!subcommands.DefinesWhole(results)) return;
   results.footer(
       "In the order they were stored: the game's number, the winner and the loser, or the two\n"
       "teams of a tie. Reads the pool's files; writes nothing.");

@@ -68,6 +68,7 @@ void AddSeasonSubcommand(Subcommands& subcommands) {
   CLI::App& command = subcommands.Add(
       "season", "Writes the season of several weekly pools as a web page and a spreadsheet file",
       [request, &environment] { return Season(*request, environment); });
+  if (!subcommands.DefinesWhole(command)) return;
   command.footer(
       "Each POOL is a pool's folder (holding one pool) or FOLDER/NAME, in week order. Writes\n"
       "season.html and season.csv: per participant (matched by name, whatever the letter case\n"

@@ -42,6 +42,7 @@ void AddTiebreakSubcommand(Subcommands& subcommands) {
   CLI::App& command = subcommands.Add(
       "tiebreak", "Records the total points of the week's last game, which breaks a tie for first",
       [request, &environment] { return Tiebreak(*request, environment); });
+  if (!subcommands.DefinesWhole(command)) return;
   command.footer(
       "The pool's participants guessed the total in the picks file's last column\n"
       "\"Tiebreaker\". Among those with the most points scored at the end of the week, the\n"

@@ -30,6 +30,7 @@ void AddUndoSubcommand(Subcommands& subcommands) {
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& undo = subcommands.Add("undo", "Removes the result stored last",
                                    [request, &environment] { return Undo(*request, environment); });
+  if (!subcommands.DefinesWhole(undo)) return;
   undo.footer(
       ".RES, .STA and .CUR become what the module had stored before that result; one step that a\n"
       "crash cannot cut in half, while no other program has the pool open. Tells the result\n"
