@@ -5,7 +5,8 @@
 # links; LD_DEBUG counts what a run loads, the PDF plugin's when pdf runs).
 #   tools/command/measure_startup.sh [BUILD_DIR]     (RUNS=30 by default)
 # Times (medians, on a machine kept quiet) come from hyperfine when it is installed, else from a
-# loop of `date`.
+# loop of `date`. On a loaded machine the pairwise ratios are the figures to trust: each round runs
+# the bare program and then each command, so that the load falls alike on both.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-30}
@@ -56,6 +57,26 @@ else
       "$(echo "${sorted[$((runs / 2))]} / 1000" | bc -l)"
   done
 fi
+
+echo "== pairwise against the bare program, $((runs * 5)) rounds (median of each round's ratio)"
+python3 - "$((runs * 5))" "$build/" "${commands[@]}" <<'PYTHON'
+import os, shlex, statistics, sys, time
+rounds, build, commands = int(sys.argv[1]), sys.argv[2], [shlex.split(c) for c in sys.argv[3:]]
+null = os.open(os.devnull, os.O_WRONLY)
+quiet = [(os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
+def once(argv):
+    start = time.perf_counter_ns()
+    os.waitpid(os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet), 0)
+    return time.perf_counter_ns() - start
+ratios = [[] for _ in commands]
+for _ in range(rounds):
+    bare = once(commands[0])
+    for command, ratio in zip(commands[1:], ratios[1:]):
+        ratio.append(once(command) / bare)
+for command, ratio in zip(commands[1:], ratios[1:]):
+    print("%-45s %.2f x the bare program" % (" ".join(command).replace(build, ""),
+                                             statistics.median(ratio)))
+PYTHON
 
 echo "== shared libraries"
 for program in "$bare" "$pool"; do
