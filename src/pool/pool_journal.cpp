@@ -240,6 +240,13 @@ Journal ParseJournal(const std::string& bytes) {
   return journal;
 }
 
+std::optional<size_t> LastEntryWithResults(const Journal& journal) {
+  for (size_t i = journal.entries.size(); i-- > 0;) {
+    if (journal.entries[i].results) return i;
+  }
+  return std::nullopt;
+}
+
 std::string JournalBytes(FileSystem& files, const std::string& poolName) {
   const std::string name = JournalFileName(poolName);
   if (!files.Exists(name)) return {};

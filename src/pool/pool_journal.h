@@ -66,6 +66,9 @@ struct Journal {
 // after it are still read.
 Journal ParseJournal(const std::string& bytes);
 
+// The index of the last entry whose results are known, or nothing when no entry's are.
+std::optional<size_t> LastEntryWithResults(const Journal& journal);
+
 // NAME.LOG's bytes, empty when the pool has none; NumberedError when it cannot be read, or error 7
 // when it is larger than kMaxJournalBytes (told by its size, before it is read).
 std::string JournalBytes(FileSystem& files, const std::string& poolName);

@@ -24,6 +24,9 @@ int Rebuild(const RebuildRequest& request, CommandEnvironment& environment) {
     if (rebuilt.changed) {
       environment.changedPool = name;
       environment.out << name << ": .STA and .CUR rewritten from .RES, " << games << '\n';
+    } else if (rebuilt.journalBehind) {
+      environment.out << name << ": .STA and .CUR already agree with .RES, " << games
+                      << "; the journal, which did not tell them all, now records them\n";
     } else {
       environment.out << name << ": .STA and .CUR already agree with .RES, " << games
                       << "; nothing written\n";
@@ -46,7 +49,9 @@ void AddRebuildSubcommand(Subcommands& subcommands) {
       "that the stored results give, applied in their order, as the module would have stored\n"
       "them. .RES itself is not changed; it must hold games of the pool, each once. One step\n"
       "that a crash cannot cut in half, while no other program has the pool open, told in the\n"
-      "pool's journal with the reason given (see history).");
+      "pool's journal with the reason given (see history). Where .STA and .CUR agree but the\n"
+      "journal does not tell the results .RES holds (changed without it), the journal alone\n"
+      "records them.");
   rebuild.add_flag("--drop-missing", request->dropMissing,
                    "Where .CUR counts more games than .RES holds (a .RES lost or cut), count only "
                    "those it holds; without it such a pool is refused");

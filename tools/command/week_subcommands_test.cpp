@@ -280,7 +280,7 @@ TEST_F(WeekSubcommandsTest, TheJournalTellsEveryChangeAndCheckAChangeWithoutIt) 
   EXPECT_NE(out.str().find("OFFICE.LOG: line 4, its last change (undo at "), std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("), leaves 1 result (2>1), OFFICE.RES holds 2 results (2>1 6>5): the "
-                           "pool was changed without its journal\n"),
+                           "pool was changed without its journal (rebuild records it)\n"),
             std::string::npos)
       << out.str();
   EXPECT_EQ(Run({"rebuild", "--dir", "run", "--reason", "game 3 added by hand"}), 0) << err.str();
@@ -367,6 +367,41 @@ TEST_F(WeekSubcommandsTest, AJournalLargerThanOneGrowsIsNotRead) {
   EXPECT_EQ(Run({"undo", "--dir", "run"}), 1);
   EXPECT_NE(err.str().find("3221225472 bytes"), std::string::npos) << err.str();
   EXPECT_EQ(fs::file_size("run/OFFICE.RES"), 7u) << "the result stays";
+}
+
+// A game stored without the journal (by a module that keeps none): the files agree, the journal is
+// behind; check tells it, and rebuild records the results in the journal alone.
+TEST_F(WeekSubcommandsTest, RebuildRecordsResultsTheJournalDidNotTell) {
+  Lay(StoredByModule(SmallPool(), {}));
+  {
+    PosixFileSystem files;
+    fs::current_path("run");
+    scorvane::testing::StoreGames(files, "OFFICE", {{1}, {3, true}});
+    fs::current_path(directory_);
+  }
+  const Files stored = Folder();
+  const std::string& journal = stored.at("OFFICE.LOG");
+  std::ofstream("run/OFFICE.LOG", std::ios::binary) << journal.substr(0, journal.find('\n') + 1);
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 1);
+  EXPECT_NE(out.str().find("leaves 1 result (1>2), OFFICE.RES holds 2 results (1>2 3=4): the pool "
+                           "was changed without its journal (rebuild records it)"),
+            std::string::npos)
+      << out.str();
+
+  EXPECT_EQ(Run({"rebuild", "--dir", "run"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "OFFICE: .STA and .CUR already agree with .RES, 2 games played; the journal, which did "
+            "not tell them all, now records them\n");
+  EXPECT_EQ(WithoutJournal(Folder(), "OFFICE"), WithoutJournal(stored, "OFFICE"));
+  EXPECT_EQ(Run({"check", "--dir", "run"}), 0) << out.str();
+  EXPECT_EQ(Run({"history", "--dir", "run"}), 0);
+  EXPECT_NE(Unstamped(out.str()).find("T U  rebuild  .RES holds 2 results that the journal did not "
+                                      "tell; recorded, .STA and .CUR agreeing\n"),
+            std::string::npos)
+      << out.str();
+  // Once recorded, a rebuild writes nothing.
+  EXPECT_EQ(Run({"rebuild", "--dir", "run"}), 0);
+  EXPECT_NE(out.str().find("; nothing written"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -247,18 +247,17 @@ std::vector<Disagreement> JournalDisagreements(FileSystem& files, const std::str
   for (const JournalProblem& problem : journal->problems) {
     found.push_back({name, 0, "line " + std::to_string(problem.line) + ": " + problem.what});
   }
-  for (size_t i = journal->entries.size(); i-- > 0;) {
-    const JournalEntry& entry = journal->entries[i];
-    if (!entry.results) continue;
+  if (std::optional<size_t> last = LastEntryWithResults(*journal)) {
+    const JournalEntry& entry = journal->entries[*last];
     const std::vector<ResultEntry> stored = ReadResultRecords(files, poolName).records;
     if (*entry.results != stored) {
       found.push_back({name, 0,
-                       "line " + std::to_string(journal->lines[i]) + ", its last change (" +
+                       "line " + std::to_string(journal->lines[*last]) + ", its last change (" +
                            VisibleJournalText(entry.command) + " at " + entry.time + "), leaves " +
                            ResultCount(*entry.results) + ", " + poolName + ".RES holds " +
-                           ResultCount(stored) + ": the pool was changed without its journal"});
+                           ResultCount(stored) +
+                           ": the pool was changed without its journal (rebuild records it)"});
     }
-    break;
   }
   return found;
 }

@@ -230,7 +230,26 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
     if (!same) rewrite.files.push_back(std::move(file));
   }
   Rebuilt rebuilt{pool.gamesPlayed, !rewrite.files.empty()};
-  if (!rewrite.files.empty()) CommitPoolChange(files, rewrite, location::kChangeReplace);
+  // Files that agree under a journal whose last results are not those of .RES (changed without
+  // it, by hand or by a program that keeps none): the journal alone records them.
+  if (rewrite.files.empty()) {
+    std::optional<Journal> journal;
+    try {
+      journal = LoadJournal(read, poolName);
+    } catch (const PoolFileError&) {
+      // A journal that cannot be read is check's to tell; appending cannot mend it.
+    }
+    std::optional<size_t> last = journal ? LastEntryWithResults(*journal) : std::nullopt;
+    rebuilt.journalBehind = last && journal->entries[*last].results != stored.records;
+    if (rebuilt.journalBehind) {
+      rewrite.journal.change = ".RES holds " + std::to_string(stored.records.size()) +
+                               (stored.records.size() == 1 ? " result" : " results") +
+                               " that the journal did not tell; recorded, .STA and .CUR agreeing";
+    }
+  }
+  if (rebuilt.changed || rebuilt.journalBehind) {
+    CommitPoolChange(files, rewrite, location::kChangeReplace);
+  }
   return rebuilt;
 }
 

@@ -54,6 +54,8 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName,
 struct Rebuilt {
   int gamesPlayed = 0;
   bool changed = false;
+  // .STA and .CUR agreed, but the journal's last results were not .RES's: it records them now.
+  bool journalBehind = false;
 };
 
 // Rewrites .STA and .CUR from .DAT and .RES: gamesPlayed becomes the number of .RES records and
