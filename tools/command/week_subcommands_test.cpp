@@ -52,6 +52,15 @@ class WeekSubcommandsTest : public scorvane::testing::TemporaryFolderTest {
     return files;
   }
 
+  // A fresh pool in run/, the games stored by the module's own store, its journal with them.
+  void StoreInRun(const std::vector<GameResult>& games) {
+    Lay(StoredByModule(SmallPool(), {}));
+    PosixFileSystem files;
+    fs::current_path("run");
+    scorvane::testing::StoreGames(files, "OFFICE", games);
+    fs::current_path(directory_);
+  }
+
   int Run(const std::vector<std::string>& arguments) {
     out.str("");
     err.str("");
@@ -262,13 +271,7 @@ std::string Unstamped(const std::string& history) {
 // Every writer adds its line to the journal; history shows them, and check tells a change made
 // without the journal until rebuild records it.
 TEST_F(WeekSubcommandsTest, TheJournalTellsEveryChangeAndCheckAChangeWithoutIt) {
-  Lay(StoredByModule(SmallPool(), {}));
-  {
-    PosixFileSystem files;
-    fs::current_path("run");
-    scorvane::testing::StoreGames(files, "OFFICE", {{1}, {3, true}});
-    fs::current_path(directory_);
-  }
+  StoreInRun({{1}, {3, true}});
   EXPECT_EQ(Run({"correct", "--dir", "run", "1", "2", "--reason", "typed\nthe wrong\x1b[2J team"}),
             0)
       << err.str();
@@ -372,13 +375,7 @@ TEST_F(WeekSubcommandsTest, AJournalLargerThanOneGrowsIsNotRead) {
 // A game stored without the journal (by a module that keeps none): the files agree, the journal is
 // behind; check tells it, and rebuild records the results in the journal alone.
 TEST_F(WeekSubcommandsTest, RebuildRecordsResultsTheJournalDidNotTell) {
-  Lay(StoredByModule(SmallPool(), {}));
-  {
-    PosixFileSystem files;
-    fs::current_path("run");
-    scorvane::testing::StoreGames(files, "OFFICE", {{1}, {3, true}});
-    fs::current_path(directory_);
-  }
+  StoreInRun({{1}, {3, true}});
   const Files stored = Folder();
   const std::string& journal = stored.at("OFFICE.LOG");
   std::ofstream("run/OFFICE.LOG", std::ios::binary) << journal.substr(0, journal.find('\n') + 1);
