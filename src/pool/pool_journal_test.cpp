@@ -35,7 +35,7 @@ TEST(JournalLineTest, AnyTextTakesOneLineAndReadsBackWhole) {
       {"a carriage return", "first\rsecond\r\n"},
       {"tabs", "\tleading and\ttrailing\t"},
       {"backslashes and escapes spelt out", "C:\\pool\\n \\t \\x41 \\"},
-      {"control characters", std::string("nul\0bell\aescape\x1b[2Jdel\x7f", 27)},
+      {"control characters", std::string("nul\0bell\aescape\x1b[2Jdel\x7f", 23)},
       {"a C1 control in UTF-8",
        "csi \xC2\x9B"
        "2J"},

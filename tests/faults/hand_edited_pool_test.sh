@@ -34,7 +34,9 @@ played() {
 
 # A memory limit far below the large file's size; a sanitizer's build, which reserves more than
 # that for itself, runs without one.
-limit_memory() { ldd "$pool_command" 2>/dev/null | grep -q libasan || ulimit -v 524288; }
+# (ldd's listing is read whole: grep -q would leave ldd writing to a closed pipe, which pipefail
+# counts as a failure.)
+limit_memory() { [[ $(ldd "$pool_command" 2>/dev/null) == *libasan* ]] || ulimit -v 524288; }
 
 listing() { (cd "$1" && find . -type f -printf '%f %s\n' | sort; cksum ./* 2>/dev/null); }
 
