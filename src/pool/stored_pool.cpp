@@ -80,11 +80,11 @@ PoolSnapshot::Reading PoolSnapshot::ReadOnce(FileSystem& folder, const std::stri
 }
 
 std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileSystem& folder,
-                                                     const std::string& poolName) {
+                                                     const std::string& poolName, bool locked) {
   auto snapshot = std::unique_ptr<PoolSnapshot>(new PoolSnapshot());
   snapshot->poolName_ = poolName;
   Reading last = ReadOnce(folder, poolName);
-  for (int readings = 2;; ++readings) {
+  for (int readings = 2; !locked; ++readings) {
     Reading next = ReadOnce(folder, poolName);
     if (next == last) break;
     if (readings == kMostReadings) {
@@ -131,7 +131,7 @@ std::unique_ptr<FileLock> PoolSnapshot::TryLock(const std::string& name, int) {
 }
 
 std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileSystem& folder, const std::string& poolName) {
-  return PoolSnapshot::ReadFrom(folder, poolName);
+  return PoolSnapshot::ReadFrom(folder, poolName, false);
 }
 
 std::unique_ptr<PoolSnapshot> LockPoolFiles(FileSystem& folder, const std::string& poolName,
@@ -142,7 +142,7 @@ std::unique_ptr<PoolSnapshot> LockPoolFiles(FileSystem& folder, const std::strin
   } catch (const NumberedError& failure) {
     throw PoolFileError(kStoreMarker, failure);
   }
-  std::unique_ptr<PoolSnapshot> snapshot = PoolSnapshot::ReadFrom(folder, poolName);
+  std::unique_ptr<PoolSnapshot> snapshot = PoolSnapshot::ReadFrom(folder, poolName, true);
   snapshot->lock_ = std::move(lock);
   return snapshot;
 }

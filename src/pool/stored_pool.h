@@ -65,7 +65,10 @@ class PoolSnapshot : public FileSystem {
   };
   using Reading = std::map<std::string, Read>;
   static Reading ReadOnce(FileSystem& folder, const std::string& poolName);
-  static std::unique_ptr<PoolSnapshot> ReadFrom(FileSystem& folder, const std::string& poolName);
+  // Without the lock, the files are read until two readings agree; under it nothing else changes
+  // them, and one reading is the pool.
+  static std::unique_ptr<PoolSnapshot> ReadFrom(FileSystem& folder, const std::string& poolName,
+                                                bool locked);
 
   std::string poolName_;
   Reading read_;

@@ -218,7 +218,6 @@ TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
     MemoryFileSystem files;
     testing::PutFiles(files, before);
     files.FailOperation(n, EIO);
-    // A read that fails once is read again (the files are read until two readings agree).
     try {
       CorrectResult(files, kPool.name, 1, "2");
     } catch (const NumberedError&) {
