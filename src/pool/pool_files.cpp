@@ -14,6 +14,16 @@ namespace scorvane {
 
 namespace {
 
+// One record of .RES: the winning team, the losing team and the kind of result. Any kind but a
+// tie reads as a win, as the results list shows it, so the kind is kept as is.
+ResultEntry ReadResultRecord(FieldReader& reader) {
+  ResultEntry entry;
+  entry.winningTeam = reader.ReadInteger();
+  entry.losingTeam = reader.ReadInteger();
+  entry.resultKind = reader.ReadInteger();
+  return entry;
+}
+
 // The name of one of the pool's files; the pool name is checked again here, so that no loader can
 // open a file outside the current directory whatever filled the name.
 std::string PoolFileName(const std::string& poolName, const char* ending, int location) {
@@ -178,10 +188,7 @@ void LoadResults(FileSystem& files, PoolData& pool) try {
   std::array<ResultEntry, kMaxGames + 1> entries{};
   for (int g = 1; g <= pool.gamesPlayed; ++g) {
     ResultEntry& entry = entries[static_cast<size_t>(g)];
-    entry.winningTeam = reader.ReadInteger();
-    entry.losingTeam = reader.ReadInteger();
-    // Any kind but a tie reads as a win, as the results list shows it, so the kind is kept as is.
-    entry.resultKind = reader.ReadInteger();
+    entry = ReadResultRecord(reader);
     for (int team : {entry.winningTeam, entry.losingTeam}) {
       if (team < 1 || team > kMaxTeams) {
         RaiseError(error::kValueOutOfRange, location::kResultsTeam,
@@ -334,6 +341,13 @@ std::string ResultsFileBytes(const PoolData& pool) {
                  .Line();
   }
   return bytes;
+}
+
+std::vector<ResultEntry> ResultRecords(const std::string& bytes, int location) {
+  FieldReader reader(bytes, location);
+  std::vector<ResultEntry> records;
+  while (!reader.AtEnd()) records.push_back(ReadResultRecord(reader));
+  return records;
 }
 
 std::string StandingsFileBytes(const PoolData& pool, const StandingsTable& standings) {

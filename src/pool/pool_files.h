@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "pool/file_name.h"
@@ -102,6 +103,9 @@ std::string CurrentRecordBytes(const PoolData& pool);
 std::string DatBytes(const PoolData& pool);
 // .RES: ResultLog entries 1 to gamesPlayed.
 std::string ResultsFileBytes(const PoolData& pool);
+// Every record that .RES's bytes hold, however many there are (a store leaves gamesPlayed); a
+// record cut short or a field that is not a number is an error.
+std::vector<ResultEntry> ResultRecords(const std::string& bytes, int location);
 // .STA: the participants in standingsOrder 1 to participantCount, each with their totals; an
 // entry that names no participant of the pool is error 5.
 std::string StandingsFileBytes(const PoolData& pool, const StandingsTable& standings);

@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "base/error_locations.h"
 #include "base/refusal.h"
-#include "pool/field_reader.h"
 
 namespace scorvane {
 
@@ -236,20 +235,11 @@ namespace {
 
 // The stored results as .RES's bytes hold them, or nothing when they do not read as records.
 std::optional<std::vector<ResultEntry>> ResultsOfBytes(const std::string& bytes) {
-  std::vector<ResultEntry> results;
   try {
-    FieldReader reader(bytes, location::kJournalResults);
-    while (!reader.AtEnd()) {
-      ResultEntry entry;
-      entry.winningTeam = reader.ReadInteger();
-      entry.losingTeam = reader.ReadInteger();
-      entry.resultKind = reader.ReadInteger();
-      results.push_back(entry);
-    }
+    return ResultRecords(bytes, location::kJournalResults);
   } catch (const NumberedError&) {
     return std::nullopt;
   }
-  return results;
 }
 
 // The stored results once the change is made: the .RES it writes, none when .RES goes, else the
