@@ -253,22 +253,21 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
   return rebuilt;
 }
 
-ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
-                            const ResultsGiven& given, bool recordTiebreak,
-                            const std::string& reason) {
-  StoredPool opened = OpenAgreeingPool(files, poolName, {.tiebreaker = recordTiebreak});
-  const PoolData& before = *opened.pool;
+namespace {
+
+// The given results added after those stored, into `after` and `entered`; returns the points of
+// the week's last game when given. Refusal for a game given twice or stored with another result.
+std::optional<int> AddGivenResults(const PoolData& before, const std::vector<GivenResult>& given,
+                                   PoolData& after, ResultsEntered& entered) {
   const int lastGame = GameCount(before.teamCount);
   std::optional<int> lastGamePoints;
-  ResultsEntered entered;
-  auto after = std::make_unique<PoolData>(before);
   std::map<int, int> givenAt;  // game -> the row that gave it
-  for (const GivenResult& result : given(before)) {
+  for (const GivenResult& result : given) {
     auto [at, first] = givenAt.emplace(result.game, result.row);
     if (!first) {
-      throw Refusal(poolName, Where(result) + GameText(before, result.game) +
-                                  " is given twice (also in row " + std::to_string(at->second) +
-                                  "); nothing was stored");
+      throw Refusal(before.poolName, Where(result) + GameText(before, result.game) +
+                                         " is given twice (also in row " +
+                                         std::to_string(at->second) + "); nothing was stored");
     }
     if (result.game == lastGame) lastGamePoints = result.points;
     const std::string words = DescribeResult(before, result.result);
@@ -276,43 +275,64 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
     if (slot != 0) {
       const ResultEntry& stored = before.results[static_cast<size_t>(slot)];
       if (!SameOutcome(stored, result.result)) {
-        throw Refusal(poolName, Where(result) + GameText(before, result.game) + " has " +
-                                    DescribeResult(before, stored) + " stored, not " + words +
-                                    "; nothing was stored (a stored result is changed with "
-                                    "scorvane-pool correct " +
-                                    std::to_string(result.game) + " " + CorrectWord(result.result) +
-                                    ")");
+        throw Refusal(before.poolName,
+                      Where(result) + GameText(before, result.game) + " has " +
+                          DescribeResult(before, stored) + " stored, not " + words +
+                          "; nothing was stored (a stored result is changed with "
+                          "scorvane-pool correct " +
+                          std::to_string(result.game) + " " + CorrectWord(result.result) + ")");
       }
       entered.games.push_back({result.game, result.row, words, false});
       continue;
     }
-    ++after->gamesPlayed;
-    after->results[static_cast<size_t>(after->gamesPlayed)] = result.result;
+    ++after.gamesPlayed;
+    after.results[static_cast<size_t>(after.gamesPlayed)] = result.result;
     entered.games.push_back({result.game, result.row, words, true});
   }
+  return lastGamePoints;
+}
+
+// The last game's total recorded in NAME.TIE with the entry: its file and journal words join
+// `change` unless the total is recorded already. Refusal when the results gave no total.
+void AddTiebreakTotal(const StoredPool& opened, std::optional<int> lastGamePoints, bool gamesStored,
+                      PoolChange& change, ResultsEntered& entered) {
+  const PoolData& pool = *opened.pool;
+  if (!lastGamePoints) {
+    throw Refusal(pool.poolName, "no points are given for the week's last game, " +
+                                     GameText(pool, GameCount(pool.teamCount)) +
+                                     ", so its total cannot be recorded; nothing was stored");
+  }
+  // Made first: it refuses a pool without a tiebreaker.
+  FileReplacement tiebreakFile = TiebreakTotalFile(opened, *lastGamePoints);
+  entered.tiebreakTotal = lastGamePoints;
+  entered.tiebreakAlready = opened.tiebreaker->actualTotal == lastGamePoints;
+  if (entered.tiebreakAlready) return;
+  change.files.push_back(std::move(tiebreakFile));
+  // With the games stored, or alone.
+  const std::string total = TiebreakTotalChange(opened, *lastGamePoints);
+  change.journal.change = gamesStored ? change.journal.change + "; " + total : total;
+}
+
+}  // namespace
+
+ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
+                            const ResultsGiven& given, bool recordTiebreak,
+                            const std::string& reason) {
+  StoredPool opened = OpenAgreeingPool(files, poolName, {.tiebreaker = recordTiebreak});
+  const PoolData& before = *opened.pool;
+  ResultsEntered entered;
+  auto after = std::make_unique<PoolData>(before);
+  const std::optional<int> lastGamePoints = AddGivenResults(before, given(before), *after, entered);
+  const bool gamesStored = after->gamesPlayed > before.gamesPlayed;
 
   PoolChange change{poolName, {}, ResultsChangeNote("enter", before, *after)};
   change.journal.reason = reason;
-  if (after->gamesPlayed > before.gamesPlayed) {
+  if (gamesStored) {
     entered.places = PlaceChanges(before, *after);
     change.files = StoredResultFiles(*after, *ReplayStandings(*after, after->gamesPlayed));
   }
   if (recordTiebreak) {
-    if (!lastGamePoints) {
-      throw Refusal(poolName, "no points are given for the week's last game, " +
-                                  GameText(before, lastGame) +
-                                  ", so its total cannot be recorded; nothing was stored");
-    }
-    FileReplacement tiebreakFile = TiebreakTotalFile(opened, *lastGamePoints);
-    entered.tiebreakTotal = lastGamePoints;
-    entered.tiebreakAlready = opened.tiebreaker->actualTotal == lastGamePoints;
-    if (!entered.tiebreakAlready) {
-      change.files.push_back(std::move(tiebreakFile));
-      // With the games stored, or alone.
-      const std::string total = TiebreakTotalChange(opened, *lastGamePoints);
-      change.journal.change =
-          after->gamesPlayed > before.gamesPlayed ? change.journal.change + "; " + total : total;
-    }
+    AddTiebreakTotal(opened, lastGamePoints, gamesStored, change, entered);
   } else if (lastGamePoints && opened.files->Exists(TiebreakFileName(poolName))) {
     entered.unrecordedTotal = lastGamePoints;
   }
