@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/cp437.h"
+#include "common/latin_spelling.h"
 #include "common/utf8.h"
 
 namespace scorvane::common {
@@ -15,9 +16,9 @@ std::string CodePoint(char32_t ch) {
   return text;
 }
 
-}  // namespace
+enum class Spelling { kExact, kClosest };
 
-PoolText ToPoolText(std::string_view utf8) {
+PoolText ConvertedPoolText(std::string_view utf8, Spelling spelling) {
   PoolText text;
   size_t pos = 0;
   int characterNumber = 0;
@@ -43,6 +44,17 @@ PoolText ToPoolText(std::string_view utf8) {
     }
     int code = UnicodeToCp437(*ch);
     std::string_view shown = utf8.substr(start, pos - start);
+    if (code < 0 && spelling == Spelling::kClosest) {
+      if (std::optional<std::string_view> latin = LatinSpelling(*ch)) {
+        if (latin->find('"') != std::string_view::npos) {
+          text.problem = QuotedInput(utf8) + " holds '" + std::string(shown) +
+                         "', a double quote, which the pool's files cannot store";
+          return text;
+        }
+        text.bytes += *latin;
+        continue;
+      }
+    }
     if (code < 0) {
       text.problem = QuotedInput(utf8) + " holds '" + std::string(shown) + "' (" + CodePoint(*ch) +
                      "), which code page 437 does not have";
@@ -56,6 +68,14 @@ PoolText ToPoolText(std::string_view utf8) {
     text.bytes += static_cast<char>(code);
   }
   return text;
+}
+
+}  // namespace
+
+PoolText ToPoolText(std::string_view utf8) { return ConvertedPoolText(utf8, Spelling::kExact); }
+
+PoolText ToClosestPoolText(std::string_view utf8) {
+  return ConvertedPoolText(utf8, Spelling::kClosest);
 }
 
 }  // namespace scorvane::common

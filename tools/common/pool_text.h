@@ -17,4 +17,10 @@ struct PoolText {
 // Converts UTF-8 input (the spreadsheet's files, the command line) to a pool text.
 PoolText ToPoolText(std::string_view utf8);
 
+// The same for a name, where the closest spelling will do: a character that code page 437 does
+// not have becomes its closest Latin spelling ("Kim Sørensen" is "Kim Sorensen",
+// latin_spelling.h); one without a spelling is refused, as are a double quote and the control
+// characters.
+PoolText ToClosestPoolText(std::string_view utf8);
+
 }  // namespace scorvane::common

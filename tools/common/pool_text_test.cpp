@@ -46,5 +46,38 @@ TEST(PoolTextTest, RefusesWhatThePoolFilesCannotHold) {
   }
 }
 
+TEST(PoolTextTest, NamesTakeTheClosestSpellingWhereTheCodePageHasNone) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string cp437;
+  } cases[] = {
+      {"a letter the code page lacks", "Kim S\xC3\xB8rensen", "Kim Sorensen"},  // ø
+      {"letters it has stay",
+       "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+       "ez",
+       "Jos\x82 N\xA3\xA4"
+       "ez"},
+      {"both in one name", "\xC5\x81ucja W\xC3\xA9i\xC3\x9F", "Lucja W\x82i\xE1"},  // Ł é ß
+      {"a typographic apostrophe",
+       "O\xE2\x80\x99"
+       "Brien",
+       "O'Brien"},
+  };
+  for (const Case& c : cases) {
+    PoolText text = ToClosestPoolText(c.utf8);
+    EXPECT_TRUE(text.ok()) << c.name << ": " << text.problem;
+    EXPECT_EQ(text.bytes, c.cp437) << c.name;
+  }
+  EXPECT_NE(
+      ToClosestPoolText("Euro \xE2\x82\xAC").problem.find("which code page 437 does not have"),
+      std::string::npos);
+  EXPECT_NE(ToClosestPoolText("\xE2\x80\x9C"
+                              "Bud")
+                .problem.find("a double quote"),
+            std::string::npos);
+  EXPECT_NE(ToClosestPoolText("end\x1A").problem.find("U+001A"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace scorvane::common
