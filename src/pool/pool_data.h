@@ -71,6 +71,12 @@ struct PoolData {
 const std::string& TeamName(const PoolData& pool, int team);
 // teamCount / 2 in single precision, rounded to the nearest integer, halves to even.
 int GameCount(int teamCount);
+// A game's two teams: game g is teams 2g - 1 and 2g, the odd-numbered team first (the one the
+// module enters first).
+int FirstTeamOf(int game);
+int SecondTeamOf(int game);
+// The game (from 1) that team t plays in.
+int GameOfTeam(int team);
 // The other team of team t's game: t + 1 when t is odd, t - 1 when t is even.
 int Opponent(int team);
 // Whether teamCount / 2, in single precision, equals gamesPlayed: every game has its result.
@@ -82,6 +88,14 @@ int ConfidenceValue(const std::string& pickText);
 void ReadPickValues(PoolData& pool);
 // Rounds a single-precision value to the nearest integer, halves to even.
 int RoundHalfEven(float value);
+
+// The game (1 to gameCount) whose two teams the result names, or 0 when they are not the two teams
+// of one game of the pool.
+int GameOfResult(const PoolData& pool, const ResultEntry& result);
+// The ResultLog slot (1 to gamesPlayed) that holds game `game`'s stored result; 0 when it has none.
+int StoredSlotOfGame(const PoolData& pool, int game);
+// Game `game`'s stored result, or nullptr when it has none.
+const ResultEntry* StoredResultOfGame(const PoolData& pool, int game);
 
 // The totals of every participant, the standings keys and their order.
 struct StandingsTable {

@@ -306,14 +306,15 @@ std::string DatBytes(const PoolData& pool) {
     RecordWriter record;
     record.Text(pool.participantName[static_cast<size_t>(p)]);
     for (int g = 1; g <= gameCount; ++g) {
-      const int first = 2 * g - 1;
+      const int first = FirstTeamOf(g);
+      const int second = SecondTeamOf(g);
       const bool onFirst = !row[static_cast<size_t>(first)].empty();
-      const bool onSecond = first + 1 <= kMaxTeams && !row[static_cast<size_t>(first + 1)].empty();
+      const bool onSecond = second <= kMaxTeams && !row[static_cast<size_t>(second)].empty();
       if (onFirst == onSecond) {
         RaiseError(error::kValueOutOfRange, location::kDatPicks,
                    "participant " + std::to_string(p) + " game " + std::to_string(g));
       }
-      const int team = onFirst ? first : first + 1;
+      const int team = onFirst ? first : second;
       record.Integer(team).Integer(ConfidenceValue(row[static_cast<size_t>(team)]));
     }
     bytes += record.Line();

@@ -184,14 +184,6 @@ StoredPool OpenPoolToChange(FileSystem& folder, const std::string& poolName,
   return LoadPool(LockPoolFiles(folder, poolName, lockLocation), reading);
 }
 
-int GameOfResult(const PoolData& pool, const ResultEntry& result) {
-  int team = result.winningTeam;
-  if (team < 1 || team > pool.teamCount) return 0;
-  if (result.losingTeam != Opponent(team) || result.losingTeam > pool.teamCount) return 0;
-  int game = (team + 1) / 2;
-  return game <= GameCount(pool.teamCount) ? game : 0;
-}
-
 std::vector<ResultProblem> ResultRecordProblems(const PoolData& pool,
                                                 const std::vector<ResultEntry>& records) {
   std::vector<ResultProblem> problems;

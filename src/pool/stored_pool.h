@@ -111,10 +111,6 @@ StoredPool OpenPoolToRead(FileSystem& folder, const std::string& poolName,
 StoredPool OpenPoolToChange(FileSystem& folder, const std::string& poolName,
                             const PoolReading& reading, int lockLocation);
 
-// The game (1 to gameCount) whose two teams the result names, or 0 when they are not the two teams
-// of one game of the pool.
-int GameOfResult(const PoolData& pool, const ResultEntry& result);
-
 // One stored result that is not a game of the pool: its record (from 1) and what is wrong.
 struct ResultProblem {
   int record = 0;

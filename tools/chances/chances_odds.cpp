@@ -276,7 +276,7 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
     given[index] = true;
     if (cells.size() < 2) throw problem("no odds for game " + std::to_string(game));
     if (const std::string* wrong = std::get_if<std::string>(&odds)) throw problem(*wrong);
-    const int team = lookup.number ? 2 * game - 1 : lookup.named.front();
+    const int team = lookup.number ? FirstTeamOf(game) : lookup.named.front();
     RowOdds read = RowReader(cells, style, withTies, where).Read(std::get<OddsValue>(odds));
     const bool firstTeam = team % 2 == 1;
     file.odds[index] = {firstTeam ? read.team : read.other, firstTeam ? read.other : read.team,

@@ -7,18 +7,6 @@
 
 namespace scorvane::chances {
 
-namespace {
-
-bool TeamHasResult(const PoolData& pool, int team) {
-  for (int g = 1; g <= pool.gamesPlayed && g <= kMaxGames; ++g) {
-    const ResultEntry& entry = pool.results[static_cast<size_t>(g)];
-    if (entry.winningTeam == team || entry.losingTeam == team) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings) {
   OpenGames open;
   ChancesInput& input = open.input;
@@ -28,17 +16,17 @@ OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings) {
   }
   int games = GameCount(pool.teamCount);
   for (int game = 1; game <= games; ++game) {
-    int first = 2 * game - 1;
-    if (TeamHasResult(pool, first) || TeamHasResult(pool, first + 1)) continue;
+    const int first = FirstTeamOf(game);
+    const int second = SecondTeamOf(game);
+    if (StoredResultOfGame(pool, game) != nullptr) continue;
     size_t g = open.games.size();
     open.games.push_back(game);
     for (int p = 1; p <= pool.participantCount; ++p) {
       input.firstTeamGain[g][static_cast<size_t>(p - 1)] =
           pool.pickValue[static_cast<size_t>(first)][static_cast<size_t>(p)];
       input.secondTeamGain[g][static_cast<size_t>(p - 1)] =
-          first + 1 <= kMaxTeams
-              ? pool.pickValue[static_cast<size_t>(first + 1)][static_cast<size_t>(p)]
-              : 0;
+          second <= kMaxTeams ? pool.pickValue[static_cast<size_t>(second)][static_cast<size_t>(p)]
+                              : 0;
     }
   }
   input.gameCount = static_cast<int>(open.games.size());

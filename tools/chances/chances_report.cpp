@@ -49,7 +49,7 @@ std::string TeamName(const ChancesPool& pool, int team) {
 }
 
 std::string GameText(const ChancesPool& pool, int game) {
-  return "game " + std::to_string(game) + " (" + TeamName(pool, 2 * game - 1) + " v " +
+  return "game " + std::to_string(game) + " (" + TeamName(pool, FirstTeamOf(game)) + " v " +
          TeamName(pool, 2 * game) + ")";
 }
 
@@ -62,10 +62,10 @@ std::string NeedsText(const ChancesPool& pool, const ParticipantChances& chances
       case Needed::kNothing:
         continue;
       case Needed::kFirstTeamWins:
-        item = TeamName(pool, 2 * game - 1) + " to beat " + TeamName(pool, 2 * game);
+        item = TeamName(pool, FirstTeamOf(game)) + " to beat " + TeamName(pool, SecondTeamOf(game));
         break;
       case Needed::kSecondTeamWins:
-        item = TeamName(pool, 2 * game) + " to beat " + TeamName(pool, 2 * game - 1);
+        item = TeamName(pool, SecondTeamOf(game)) + " to beat " + TeamName(pool, FirstTeamOf(game));
         break;
       case Needed::kTie:
         item = "a tie in " + GameText(pool, game);

@@ -33,8 +33,6 @@ std::vector<int> TeamsCalled(const PoolData& pool, std::string_view text) {
   return teams;
 }
 
-int GameOf(int team) { return (team + 1) / 2; }
-
 // The number a text writes: "#4", or plain digits. `marked` tells the first.
 std::optional<int> NumberWritten(std::string_view text, bool& marked) {
   marked = !text.empty() && text.front() == '#';
@@ -54,7 +52,8 @@ std::string Game(const PoolData& pool, int game) {
   auto name = [&](int team) {
     return team <= LastTeam(pool) ? TeamText(pool, team) : "team " + std::to_string(team);
   };
-  return "game " + std::to_string(game) + " (" + name(2 * game - 1) + " v " + name(2 * game) + ")";
+  return "game " + std::to_string(game) + " (" + name(FirstTeamOf(game)) + " v " +
+         name(SecondTeamOf(game)) + ")";
 }
 
 // What an ambiguous text could be, each team (or game) once, as a refusal says it:
@@ -88,7 +87,7 @@ class Readings {
 TeamLookup TeamNamed(const PoolData& pool, std::string_view text, int game) {
   TeamLookup lookup;
   auto inScope = [&](int team) {
-    return team >= 1 && team <= LastTeam(pool) && (game == 0 || GameOf(team) == game);
+    return team >= 1 && team <= LastTeam(pool) && (game == 0 || GameOfTeam(team) == game);
   };
   bool marked = false;
   lookup.number = NumberWritten(text, marked);
@@ -127,8 +126,8 @@ GameLookup GameNamed(const PoolData& pool, std::string_view text) {
   if (lookup.number && isGame(*lookup.number)) games.push_back(*lookup.number);
   if (!lookup.number || !games.empty()) {
     for (int team : lookup.named) {
-      if (std::find(games.begin(), games.end(), GameOf(team)) == games.end()) {
-        games.push_back(GameOf(team));
+      if (std::find(games.begin(), games.end(), GameOfTeam(team)) == games.end()) {
+        games.push_back(GameOfTeam(team));
       }
     }
   }
@@ -147,7 +146,7 @@ std::string AmbiguityText(const PoolData& pool, std::string_view text, const Tea
 std::string AmbiguityText(const PoolData& pool, std::string_view text, const GameLookup& lookup) {
   Readings readings;
   if (lookup.number) readings.Add(*lookup.number, Game(pool, *lookup.number));
-  for (int team : lookup.named) readings.Add(GameOf(team), Game(pool, GameOf(team)));
+  for (int team : lookup.named) readings.Add(GameOfTeam(team), Game(pool, GameOfTeam(team)));
   return readings.Text(text, "game");
 }
 

@@ -19,7 +19,7 @@ size_t Index(int number) { return static_cast<size_t>(number); }
 Pick PickOf(const Week& week, int participant, int game) {
   const auto& picks = week.pool.picks[Index(participant)];
   Pick pick;
-  for (int team : {2 * game - 1, 2 * game}) {
+  for (int team : {FirstTeamOf(game), SecondTeamOf(game)}) {
     if (team > kMaxTeams) continue;
     int confidence = ConfidenceValue(picks[Index(team)]);
     if (confidence != 0 && pick.team == 0) {
@@ -28,7 +28,7 @@ Pick PickOf(const Week& week, int participant, int game) {
     }
   }
   if (pick.team == 0) return pick;
-  const ResultEntry* result = week.ResultOfGame(game);
+  const ResultEntry* result = StoredResultOfGame(week.pool, game);
   if (result == nullptr) {
     pick.outcome = PickOutcome::kOpen;
   } else if (result->resultKind == kResultTied) {
@@ -104,16 +104,6 @@ void RankForThePage(Week& week) {
 
 }  // namespace
 
-const ResultEntry* Week::ResultOfGame(int game) const {
-  for (int k = 1; k <= pool.gamesPlayed && k <= kMaxGames; ++k) {
-    const ResultEntry& entry = pool.results[Index(k)];
-    for (int team : {entry.winningTeam, entry.losingTeam}) {
-      if (team == 2 * game - 1 || team == 2 * game) return &entry;
-    }
-  }
-  return nullptr;
-}
-
 const Place& Week::PlaceOf(int participant) const {
   for (const Place& place : places) {
     if (place.participant == participant) return place;
@@ -186,9 +176,10 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, T
     if (row.first == FirstPlace::kOpen) {
       for (size_t g = 0; g < week->openGames.size(); ++g) {
         int game = week->openGames[g];
-        row.needs.push_back(chances.needs[g] == chances::Needed::kFirstTeamWins    ? 2 * game - 1
-                            : chances.needs[g] == chances::Needed::kSecondTeamWins ? 2 * game
-                                                                                   : 0);
+        row.needs.push_back(chances.needs[g] == chances::Needed::kFirstTeamWins ? FirstTeamOf(game)
+                            : chances.needs[g] == chances::Needed::kSecondTeamWins
+                                ? SecondTeamOf(game)
+                                : 0);
       }
     }
     week->places.push_back(row);

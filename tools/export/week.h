@@ -76,8 +76,6 @@ struct Week {
   // Whether the places of the week are final: every game played and the winner decided (or
   // shared for good).
   bool decided() const { return finished() && winners.rule != WinnerRule::kAwaitingTotal; }
-  // The stored result of game g (its teams 2g - 1 and 2g), or nothing.
-  const ResultEntry* ResultOfGame(int game) const;
   // The place of participant p in the standings.
   const Place& PlaceOf(int participant) const;
 };

@@ -158,7 +158,7 @@ std::string ResultsCsv(const Week& week, const common::CsvStyle& style) {
   for (int k = 1; k <= week.pool.gamesPlayed; ++k) {
     const ResultEntry& entry = week.pool.results[static_cast<size_t>(k)];
     csv.Number(k)
-        .Number((entry.winningTeam + 1) / 2)
+        .Number(GameOfTeam(entry.winningTeam))
         .Text(TeamText(week, entry.winningTeam))
         .Text(entry.resultKind == kResultTied ? "tied with" : "beat")
         .Text(TeamText(week, entry.losingTeam))

@@ -49,7 +49,7 @@ std::string ResultText(const Week& week, const ResultEntry& entry) {
 }
 
 std::string GameText(const Week& week, int game) {
-  return Team(week, 2 * game - 1) + " \u2013 " + Team(week, 2 * game);
+  return Team(week, FirstTeamOf(game)) + " \u2013 " + Team(week, SecondTeamOf(game));
 }
 
 std::string Money(const Week& week, std::int64_t cents) {
@@ -320,7 +320,7 @@ std::string LastGame(const Week& week) {
   const int game = week.gameCount;
   std::string html =
       "<section id=\"last-game\">\n<h2>The last game: " + GameText(week, game) + "</h2>\n";
-  if (const ResultEntry* result = week.ResultOfGame(game)) {
+  if (const ResultEntry* result = StoredResultOfGame(week.pool, game)) {
     html += "<p>" + ResultText(week, *result) + ".";
   } else {
     html += "<p>Still to be played.";
@@ -333,7 +333,7 @@ std::string LastGame(const Week& week) {
   html +=
       " Who took which side, for how much (open a side for the names):</p>\n<div "
       "class=\"sides\">\n";
-  for (int team : {2 * game - 1, 2 * game}) {
+  for (int team : {FirstTeamOf(game), SecondTeamOf(game)}) {
     std::vector<std::pair<int, int>> takers;  // confidence, participant
     for (const Place& place : week.places) {
       const Pick& pick = week.picks[Index(place.participant - 1)][Index(game - 1)];
@@ -405,8 +405,8 @@ std::string PickGrid(const Week& week) {
     table += std::string("<th") + (game == last ? " class=\"last\"" : "") + " data-game=\"" +
              std::to_string(game) + "\" title=\"" + GameText(week, game) +
              "\"><span class=\"game\">" + (game == last ? "last" : std::to_string(game)) +
-             "</span><br>" + HtmlEscaped(TeamShortText(week, 2 * game - 1)) + "<br>" +
-             HtmlEscaped(TeamShortText(week, 2 * game)) + "</th>";
+             "</span><br>" + HtmlEscaped(TeamShortText(week, FirstTeamOf(game))) + "<br>" +
+             HtmlEscaped(TeamShortText(week, SecondTeamOf(game))) + "</th>";
   }
   table += "</tr></thead>\n<tbody>\n";
   for (const Place& place : week.places) {

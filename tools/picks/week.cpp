@@ -64,7 +64,7 @@ std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, i
   csv.EndRow();
   for (const WeekParticipant& participant : participants) {
     csv.Text(participant.name);
-    for (int game = 1; game <= games; ++game) csv.Number(2 * game - 1).Number(game);
+    for (int game = 1; game <= games; ++game) csv.Number(FirstTeamOf(game)).Number(game);
     csv.EndRow();
   }
   return csv.bytes();

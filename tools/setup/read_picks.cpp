@@ -179,7 +179,7 @@ void Planner::ReadTiebreaker(const PicksRow& at, Participant& participant) {
 
 int Planner::PickedTeam(const std::string& file, int row, int column, int game,
                         const std::string& cell) {
-  int first = 2 * game - 1;
+  int first = FirstTeamOf(game);
   const Team& a = teams_[static_cast<size_t>(first - 1)];
   const Team& b = teams_[static_cast<size_t>(first)];
   // The teams file's names as read, which a refused teams file may have of any length.
@@ -207,7 +207,7 @@ int Planner::PickedTeam(const std::string& file, int row, int column, int game,
         SameIgnoringCase(cell, other.name) ? "" : " (" + ShownInput(other.name) + ")";
     Problem(file, row, column,
             QuotedInput(cell) + " is team " + std::to_string(t) + named + ", of game " +
-                std::to_string((t + 1) / 2) + ", not a team of " + gameText);
+                std::to_string(GameOfTeam(t)) + ", not a team of " + gameText);
     return 0;
   }
   // A misspelt team: the closer of the two, when one is closer.

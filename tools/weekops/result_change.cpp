@@ -21,7 +21,7 @@ namespace scorvane::weekops {
 namespace {
 
 std::string GameText(const PoolData& pool, int game) {
-  int first = 2 * game - 1;
+  int first = FirstTeamOf(game);
   return "game " + std::to_string(game) + " (" + std::to_string(first) + " " +
          TeamLabel(pool, first) + ", " + std::to_string(first + 1) + " " +
          TeamLabel(pool, first + 1) + ")";
@@ -40,14 +40,6 @@ StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName,
     throw Refusal(poolName, message);
   }
   return LoadPool(std::move(locked), reading);
-}
-
-// The slot of the ResultLog that holds game `game`'s result; 0 when it has none.
-int StoredSlot(const PoolData& pool, int game) {
-  for (int g = 1; g <= pool.gamesPlayed; ++g) {
-    if (GameOfResult(pool, pool.results[static_cast<size_t>(g)]) == game) return g;
-  }
-  return 0;
 }
 
 // Whether two results of one game say the same: the same winner, or both a tie whichever team
@@ -113,8 +105,8 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
     throw Refusal(pool.poolName, "the pool has games 1 to " + std::to_string(gameCount) +
                                      ", not game " + std::to_string(game));
   }
-  const int first = 2 * game - 1;
-  const int second = first + 1;
+  const int first = FirstTeamOf(game);
+  const int second = SecondTeamOf(game);
   if (common::SameIgnoringCase(given, "tie")) {
     return {static_cast<std::int16_t>(first), static_cast<std::int16_t>(second), kResultTied};
   }
@@ -133,7 +125,7 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
   StoredPool opened = OpenAgreeingPool(files, poolName);
   const std::unique_ptr<PoolData>& before = opened.pool;
   ResultEntry corrected = ResultForGame(*before, game, given);
-  const int slot = StoredSlot(*before, game);
+  const int slot = StoredSlotOfGame(*before, game);
   if (slot == 0) {
     throw Refusal(poolName, GameText(*before, game) +
                                 " has no stored result; results are entered in the module");
@@ -271,7 +263,7 @@ std::optional<int> AddGivenResults(const PoolData& before, const std::vector<Giv
     }
     if (result.game == lastGame) lastGamePoints = result.points;
     const std::string words = DescribeResult(before, result.result);
-    const int slot = StoredSlot(before, result.game);
+    const int slot = StoredSlotOfGame(before, result.game);
     if (slot != 0) {
       const ResultEntry& stored = before.results[static_cast<size_t>(slot)];
       if (!SameOutcome(stored, result.result)) {
