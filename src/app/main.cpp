@@ -9,7 +9,6 @@
 #include "console/lpt_printer_sink.h"
 #include "console/ncurses_terminal.h"
 #include "console/printer_channel.h"
-#include "pool/posix_file_system.h"
 
 // The pool operation module. It has no command line: the pool and the screen colours come from
 // the hand-over file TRANSFER in the current directory.
@@ -28,10 +27,8 @@ int main() {
     printerWaits.onWake = [&console] { console.PrintStepBoundary(); };
     scorvane::LptPrinterSink printerSink("LPT1", std::move(printerWaits));
     scorvane::PrinterChannel printer(printerSink, console);
-    scorvane::PosixFileSystem files;
-    scorvane::Program program(console, printer, files);
-
-    switch (scorvane::RunProgram(program)) {
+    // The pool's files are those of the current folder, where the module was started.
+    switch (scorvane::RunProgramInFolder(".", console, printer)) {
       case scorvane::ProgramOutcome::kLeft:
         terminal.EndCleared();
         return 0;

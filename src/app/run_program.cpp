@@ -1,6 +1,7 @@
 #include "app/run_program.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/start_up.h"
@@ -9,6 +10,7 @@
 #include "console/recovery.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
+#include "pool/posix_file_system.h"
 #include "reports/pick_listing.h"
 #include "reports/results_list.h"
 #include "reports/spreadsheet.h"
@@ -134,6 +136,24 @@ ProgramOutcome RunProgram(Program& program) {
   } catch (const ProgramEnd&) {
     return ProgramOutcome::kStopped;
   }
+}
+
+ProgramOutcome RunProgramInFolder(const std::string& folder, Console& console,
+                                  PrinterChannel& printer) {
+  std::optional<PosixFileSystem> files;
+  try {
+    files.emplace(folder);
+  } catch (const NumberedError& failure) {
+    try {
+      console.trap().Disarm();
+      RunRecoveryScreen(console, failure.number(), failure.location());
+    } catch (const ProgramEnd&) {
+      return ProgramOutcome::kStopped;
+    }
+    return ProgramOutcome::kEndedOnError;
+  }
+  Program program(console, printer, *files);
+  return RunProgram(program);
 }
 
 }  // namespace scorvane

@@ -55,6 +55,8 @@ namespace scorvane::location {
   /* src/pool: the journal NAME.LOG */                         \
   X(kJournalRead, 1080)                                        \
   X(kJournalResults, 1081)                                     \
+  /* src/pool: a folder opened */                              \
+  X(kFolderOpen, 1090)                                         \
   /* src/app: start-up */                                      \
   X(kStartUpDeleteTransfer, 1201)                              \
   X(kStartUpLock, 1202)                                        \

@@ -19,10 +19,10 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
-// The files of the current directory, as the pool needs them. Behind it is either the real file
-// system (POSIX) or an in-memory one whose operations can be made to fail, for tests. Every
-// failure throws NumberedError with the disk error number of what went wrong (53 file not found,
-// 61 disk full, 70 write-protected, 72 media failure, ...), and location as given.
+// The files of one folder, as the pool needs them, named within it. Behind it is either a folder of
+// the real file system (POSIX) or an in-memory one whose operations can be made to fail, for tests.
+// Every failure throws NumberedError with the disk error number of what went wrong (53 file not
+// found, 61 disk full, 70 write-protected, 72 media failure, ...), and location as given.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -48,9 +48,9 @@ class FileSystem {
   virtual void Remove(const std::string& name, int location) = 0;
   // Makes the directory's entries (creations, renames, removals) durable.
   virtual void SyncDirectory(int location) = 0;
-  // Takes the exclusive lock of what stands at the name (a folder, "." for the current one, or a
-  // file) without waiting; nothing is created or changed. Returns nullptr when another holder has
-  // the lock. Locks of two calls exclude each other even within one program.
+  // Takes the exclusive lock of what stands at the name (a folder, "." for this one, or a file)
+  // without waiting; nothing is created or changed. Returns nullptr when another holder has the
+  // lock. Locks of two calls exclude each other even within one program.
   virtual std::unique_ptr<FileLock> TryLock(const std::string& name, int location) = 0;
 };
 

@@ -61,7 +61,7 @@ class PosixPoolLockTest : public testing::TemporaryFolderTest {
     }
   }
 
-  PosixFileSystem files_;
+  PosixFileSystem files_{directory_.string()};
 };
 
 TEST_F(PosixPoolLockTest, TwoHoldersExcludeEachOtherAndNothingIsCreated) {
@@ -80,7 +80,7 @@ TEST_F(PosixPoolLockTest, AKilledHolderLeavesThePoolFree) {
   pid_t holder = ::fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    PosixFileSystem files;
+    PosixFileSystem files(directory_.string());
     PoolLock lock = LockPool(files, "OFFICE", kLocation);
     char byte = 'x';
     if (::write(ready[1], &byte, 1) != 1) ::_exit(2);

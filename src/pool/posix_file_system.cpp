@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 
 namespace scorvane {
 
@@ -46,10 +49,10 @@ class FileDescriptor {
   int fd_;
 };
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+int OpenRetrying(int folder, const char* path, int flags, mode_t mode = 0) {
   int fd;
   do {
-    fd = ::open(path, flags, mode);
+    fd = ::openat(folder, path, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -63,7 +66,43 @@ class PosixFileLock : public FileLock {
   FileDescriptor file_;
 };
 
+// The lock of the folder a PosixFileSystem holds open, on that very description.
+class FolderLock : public FileLock {
+ public:
+  FolderLock(int held, std::shared_ptr<std::atomic<bool>> locked)
+      : held_(held), locked_(std::move(locked)) {}
+  ~FolderLock() override {
+    ::flock(held_.get(), LOCK_UN);
+    *locked_ = false;
+  }
+
+ private:
+  FileDescriptor held_;
+  std::shared_ptr<std::atomic<bool>> locked_;
+};
+
 }  // namespace
+
+PosixFileSystem::PosixFileSystem(const std::string& folder)
+    : folder_(OpenRetrying(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (folder_ < 0) RaiseDiskError(errno, location::kFolderOpen, folder);
+}
+
+PosixFileSystem::PosixFileSystem(PosixFileSystem&& other) noexcept
+    : folder_(std::exchange(other.folder_, -1)), folderLocked_(std::move(other.folderLocked_)) {}
+
+PosixFileSystem& PosixFileSystem::operator=(PosixFileSystem&& other) noexcept {
+  if (this != &other) {
+    if (folder_ >= 0) ::close(folder_);
+    folder_ = std::exchange(other.folder_, -1);
+    folderLocked_ = std::move(other.folderLocked_);
+  }
+  return *this;
+}
+
+PosixFileSystem::~PosixFileSystem() {
+  if (folder_ >= 0) ::close(folder_);
+}
 
 std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
   return ReadFileUpTo(name, std::numeric_limits<size_t>::max(), location);
@@ -71,7 +110,7 @@ std::string PosixFileSystem::ReadFile(const std::string& name, int location) {
 
 std::string PosixFileSystem::ReadFileUpTo(const std::string& name, size_t limit, int location) {
   // Non-blocking only for the open itself, so that a FIFO put in a file's place cannot hang it.
-  FileDescriptor file(OpenRetrying(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor file(OpenRetrying(folder_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) RaiseDiskError(errno, location, name);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) RaiseDiskError(errno, location, name);
@@ -102,7 +141,7 @@ std::string PosixFileSystem::ReadFileUpTo(const std::string& name, size_t limit,
 bool PosixFileSystem::Exists(const std::string& name) {
   // The entry itself: a link counts, even one whose target is missing, so that clean-up finds it.
   struct stat status {};
-  return ::lstat(name.c_str(), &status) == 0;
+  return ::fstatat(folder_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 void PosixFileSystem::WriteFileDurably(const std::string& name, std::string_view bytes,
@@ -110,9 +149,11 @@ void PosixFileSystem::WriteFileDurably(const std::string& name, std::string_view
   // Never written through a link: what stands at the name goes first (unlink takes a link away,
   // never its target), and the file is created new, so that a link planted in between makes the
   // create fail instead of being followed.
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) RaiseDiskError(errno, location, name);
-  FileDescriptor file(
-      OpenRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (::unlinkat(folder_, name.c_str(), 0) != 0 && errno != ENOENT) {
+    RaiseDiskError(errno, location, name);
+  }
+  FileDescriptor file(OpenRetrying(folder_, name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.get() < 0) RaiseDiskError(errno, location, name);
 
   size_t written = 0;
@@ -137,19 +178,23 @@ void PosixFileSystem::WriteFileDurably(const std::string& name, std::string_view
 }
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to, int location) {
-  if (::rename(from.c_str(), to.c_str()) != 0) RaiseDiskError(errno, location, from + " " + to);
+  if (::renameat(folder_, from.c_str(), folder_, to.c_str()) != 0) {
+    RaiseDiskError(errno, location, from + " " + to);
+  }
 }
 
 void PosixFileSystem::Remove(const std::string& name, int location) {
-  if (::unlink(name.c_str()) != 0) RaiseDiskError(errno, location, name);
+  if (::unlinkat(folder_, name.c_str(), 0) != 0) RaiseDiskError(errno, location, name);
 }
 
 std::unique_ptr<FileLock> PosixFileSystem::TryLock(const std::string& name, int location) {
+  if (name == ".") return TryLockFolder(location);
   // Read-only is all flock needs, and nothing can then be written through the descriptor. Nothing
   // is created, removed or followed: a link at the name fails (ELOOP), O_NONBLOCK keeps a FIFO in
   // its place from holding the open, and only a folder or a regular file is locked. O_CLOEXEC
   // keeps a program started from this one from inheriting the lock.
-  FileDescriptor file(OpenRetrying(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  FileDescriptor file(
+      OpenRetrying(folder_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) RaiseDiskError(errno, location, name);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) RaiseDiskError(errno, location, name);
@@ -165,12 +210,39 @@ std::unique_ptr<FileLock> PosixFileSystem::TryLock(const std::string& name, int 
   return std::make_unique<PosixFileLock>(file.Release());
 }
 
+std::unique_ptr<FileLock> PosixFileSystem::TryLockFolder(int location) {
+  // flock grants a second lock on a description that holds one: the flag refuses it, as another
+  // program's lock is refused.
+  if (folderLocked_->exchange(true)) return nullptr;
+  try {
+    int lockResult;
+    do {
+      lockResult = ::flock(folder_, LOCK_EX | LOCK_NB);
+    } while (lockResult != 0 && errno == EINTR);
+    if (lockResult != 0) {
+      if (errno != EWOULDBLOCK) RaiseDiskError(errno, location, ".");
+      *folderLocked_ = false;
+      return nullptr;
+    }
+    // The lock keeps a descriptor of its own of the folder's description, so that it may outlive
+    // this object; it is let go explicitly, since this object's descriptor stays open.
+    int held = ::fcntl(folder_, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) {
+      int failure = errno;
+      ::flock(folder_, LOCK_UN);
+      RaiseDiskError(failure, location, ".");
+    }
+    return std::make_unique<FolderLock>(held, folderLocked_);
+  } catch (...) {
+    *folderLocked_ = false;
+    throw;
+  }
+}
+
 void PosixFileSystem::SyncDirectory(int location) {
-  FileDescriptor directory(OpenRetrying(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() < 0) RaiseDiskError(errno, location, ".");
   int syncResult;
   do {
-    syncResult = ::fsync(directory.get());
+    syncResult = ::fsync(folder_);
   } while (syncResult != 0 && errno == EINTR);
   // EINVAL: a file system that cannot sync a directory at all; there is nothing more to make
   // durable through this call, and the files themselves were synced when written.

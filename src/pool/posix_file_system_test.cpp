@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/error_locations.h"
 #include "pool/store_transaction.h"
 #include "support/temporary_folder.h"
 
@@ -36,7 +37,7 @@ class PosixFileSystemTest : public testing::TemporaryFolderTest {
     return 0;
   }
 
-  PosixFileSystem files_;
+  PosixFileSystem files_{directory_.string()};
 };
 
 TEST_F(PosixFileSystemTest, WritesAndReadsBackEveryByte) {
@@ -82,6 +83,61 @@ TEST_F(PosixFileSystemTest, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(ErrorOf([&] { files_.ReadFile("OFFICE.CUR", kLocation); }), error::kAccessRefused);
 }
 
+// The file system works in the folder it opened: not in the current folder, and still in the same
+// folder once it is renamed or moved, as long as it holds it open.
+TEST_F(PosixFileSystemTest, WorksInTheFolderItOpenedWhereverThatGoes) {
+  std::filesystem::create_directories(directory_ / "week1" / "pool");
+  PosixFileSystem pool((directory_ / "week1" / "pool").string());
+  pool.WriteFileDurably("OFFICE.CUR", "before", kLocation);
+  EXPECT_TRUE(std::filesystem::exists(directory_ / "week1" / "pool" / "OFFICE.CUR"));
+  EXPECT_FALSE(files_.Exists("OFFICE.CUR"));
+
+  // Moved to another parent under another name, with a new folder put at the old path.
+  std::filesystem::rename(directory_ / "week1" / "pool", directory_ / "kept");
+  std::filesystem::create_directory(directory_ / "week1" / "pool");
+  pool.WriteFileDurably("OFFICE.CUR.new", "after", kLocation);
+  pool.Rename("OFFICE.CUR.new", "OFFICE.CUR", kLocation);
+  pool.SyncDirectory(kLocation);
+  EXPECT_EQ(pool.ReadFile("OFFICE.CUR", kLocation), "after");
+  std::ifstream moved(directory_ / "kept" / "OFFICE.CUR");
+  std::string text;
+  moved >> text;
+  EXPECT_EQ(text, "after");
+  EXPECT_TRUE(std::filesystem::is_empty(directory_ / "week1" / "pool"));
+
+  // Its lock is the lock of the folder it holds, wherever that went.
+  std::unique_ptr<FileLock> held = pool.TryLock(".", kLocation);
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(pool.TryLock(".", kLocation));
+  EXPECT_FALSE(PosixFileSystem((directory_ / "kept").string()).TryLock(".", kLocation));
+  EXPECT_TRUE(PosixFileSystem((directory_ / "week1" / "pool").string()).TryLock(".", kLocation));
+  held.reset();
+  EXPECT_TRUE(PosixFileSystem((directory_ / "kept").string()).TryLock(".", kLocation));
+}
+
+TEST_F(PosixFileSystemTest, AFolderThatCannotBeOpenedIsADiskError) {
+  { std::ofstream(directory_ / "plain") << "not a folder"; }
+  struct Case {
+    const char* name;
+    std::string folder;
+    int number;
+  } cases[] = {
+      {"missing", (directory_ / "missing").string(), error::kFileNotFound},
+      {"a plain file", (directory_ / "plain").string(), error::kPathNotFound},
+      {"below a plain file", (directory_ / "plain" / "pool").string(), error::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    try {
+      PosixFileSystem folder(c.folder);
+      ADD_FAILURE() << c.name << ": opened";
+    } catch (const NumberedError& e) {
+      EXPECT_EQ(e.number(), c.number) << c.name;
+      EXPECT_EQ(e.location(), location::kFolderOpen) << c.name;
+      EXPECT_EQ(e.detail(), c.folder) << c.name;
+    }
+  }
+}
+
 // A file that may grow no further fails as a full disk does: the program's file size limit stands
 // in for the disk here (a write beyond it fails with EFBIG once SIGXFSZ is ignored).
 // A file beyond the limit is refused by its size, before a byte of it is read: a sparse file of
@@ -121,6 +177,7 @@ class PlantedLinkTest : public PosixFileSystemTest {
     outside_ = directory_ / "outside";
     std::filesystem::create_directory(outside_);
     std::filesystem::create_directory("pool");
+    files_ = PosixFileSystem((directory_ / "pool").string());
     std::filesystem::current_path("pool");
   }
   void Plant(const std::string& name, const std::string& target) {

@@ -32,7 +32,7 @@ void BM_StoreResultsOnDisk(benchmark::State& state) {
   Console console(terminal);
   MemoryPrinterSink printerSink;
   PrinterChannel printer(printerSink, console);
-  PosixFileSystem files;
+  PosixFileSystem files(folder.path().string());
   Program program(console, printer, files);
   program.pool = FullSeasonPool();
   program.pool.gamesPlayed = 10;

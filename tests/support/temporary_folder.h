@@ -41,21 +41,20 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-// A test that runs in a TemporaryFolder; directory_ is its path (absolute).
+// A test that runs in a TemporaryFolder; directory_ is its path (absolute), there before the
+// members of a test's own fixture are made.
 class TemporaryFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_.emplace();
-    directory_ = folder_->path();
-    previous_ = folder_->previous();
-  }
+  TemporaryFolderTest()
+      : folder_(std::in_place), directory_(folder_->path()), previous_(folder_->previous()) {}
   void TearDown() override { folder_.reset(); }
-
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
 
  private:
   std::optional<TemporaryFolder> folder_;
+
+ protected:
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
 };
 
 }  // namespace scorvane::testing

@@ -22,9 +22,8 @@ int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environm
   if (!picksCsv) throw Refusal(problem);
   std::string module = ModuleToStart(line.modulePath, environment);
 
-  const std::string madeFolder = MakeFolderIfMissing(line.folder) ? AbsolutePath(line.folder) : "";
-  InFolder folder(line.folder);
-  PosixFileSystem files;
+  const bool madeFolder = MakeFolderIfMissing(line.folder);
+  PosixFileSystem files = FolderFiles(line.folder);
   std::string done;
   try {
     done = setup::RunSetup(line, *teamsCsv, *picksCsv, files, [&](const std::string& warning) {
@@ -32,7 +31,7 @@ int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environm
     });
   } catch (...) {
     // A refused pool leaves no folder behind that was made for it (rmdir takes only an empty one).
-    if (!madeFolder.empty()) rmdir(madeFolder.c_str());
+    if (madeFolder) rmdir(line.folder.c_str());
     throw;
   }
   environment.changedPool = line.options.poolName;

@@ -60,8 +60,8 @@ int Demo(const DemoRequest& request, CommandEnvironment& environment) {
   }
   setup::SetupCommandLine line;
   line.options = DemoPoolOptions();
-  line.teamsPath = AbsolutePath((fs::path(*sample) / "teams.csv").string());
-  line.picksPath = AbsolutePath((fs::path(*sample) / "picks.csv").string());
+  line.teamsPath = (fs::path(*sample) / "teams.csv").string();
+  line.picksPath = (fs::path(*sample) / "picks.csv").string();
   line.folder = request.folder.empty() ? UnusedDemoFolder() : request.folder;
   line.modulePath = request.modulePath;
   line.start = true;

@@ -14,8 +14,7 @@ namespace {
 
 int History(const PoolLocation& location, CommandEnvironment& environment) {
   std::string name = FindPool(location);
-  InFolder folder(location.folder);
-  PosixFileSystem files;
+  PosixFileSystem files = FolderFiles(location.folder);
   std::optional<Journal> journal;
   try {
     journal = LoadJournal(files, name);
@@ -53,7 +52,8 @@ void AddHistorySubcommand(Subcommands& subcommands) {
   history.footer(
       "The journal NAME.LOG beside the pool holds a line for every change of its files, written\n"
       "in the same step as the change: the module's store of a game, create, enter, correct,\n"
-      "undo, rebuild and tiebreak. Each change is shown in the order made: the time (UTC), the user,\n"
+      "undo, rebuild and tiebreak. Each change is shown in the order made: the time (UTC), the "
+      "user,\n"
       "the command and what changed (a result before and after), then the reason given with\n"
       "--reason and each participant whose place moved, with the points before and after.\n"
       "A pool from before the journal starts one at its next change. A line that does not read\n"

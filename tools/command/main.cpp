@@ -20,9 +20,15 @@ int main(int argc, char** argv) {
   struct Untie {
     ~Untie() { std::cerr.tie(nullptr); }
   } untie;
-  // The module takes over this process (and the terminal) in the current folder.
-  auto execModule = [&out](const std::string& module) {
+  // The module takes over this process (and the terminal) in the pool's folder, which becomes the
+  // current one only now, for the module: it works on the files of its current folder.
+  auto execModule = [&out](const std::string& module, int folder) {
     out.flush();
+    if (fchdir(folder) != 0) {
+      std::cerr << "scorvane-pool: cannot start the module in the pool's folder: "
+                << std::strerror(errno) << '\n';
+      return scorvane::command::kStatusFailed;
+    }
     execl(module.c_str(), module.c_str(), static_cast<char*>(nullptr));
     std::cerr << "scorvane-pool: cannot start the module " << module << ": " << std::strerror(errno)
               << " (it is looked for beside scorvane-pool, then on PATH; --module names another)\n";

@@ -1,5 +1,8 @@
 #include "command/open_pool.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/error.h"
 #include "base/error_locations.h"
 #include "base/refusal.h"
@@ -41,8 +44,9 @@ void HandOver(FileSystem& files, StoredPool& opened) {
 
 }  // namespace
 
-int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std::string& folder,
-                      const std::string& module, CommandEnvironment& environment) {
+int StartModuleOnPool(PosixFileSystem& files, const std::string& poolName,
+                      const std::string& folder, const std::string& module,
+                      CommandEnvironment& environment) {
   try {
     // The .STA totals are read too, so that a pool the module would fail on is refused here.
     StoredPool opened = OpenPoolToChange(files, poolName, {.totals = true}, location::kOpenLock);
@@ -57,7 +61,7 @@ int StartModuleOnPool(FileSystem& files, const std::string& poolName, const std:
   }
   // The lock is let go before the module starts, since the module takes it itself.
   environment.out.flush();
-  return environment.startModule(module);
+  return environment.startModule(module, files.descriptor());
 }
 
 void AddModuleOption(CLI::App& subcommand, std::string& modulePath) {
@@ -68,7 +72,10 @@ void AddModuleOption(CLI::App& subcommand, std::string& modulePath) {
 }
 
 std::string ModuleToStart(const std::string& modulePath, const CommandEnvironment& environment) {
-  return AbsolutePath(modulePath.empty() ? environment.defaultModule : modulePath);
+  const std::string& module = modulePath.empty() ? environment.defaultModule : modulePath;
+  std::error_code failure;
+  std::filesystem::path absolute = std::filesystem::absolute(module, failure);
+  return failure ? module : absolute.lexically_normal().string();
 }
 
 }  // namespace scorvane::command

@@ -17,8 +17,7 @@ struct OpenRequest {
 int Open(const OpenRequest& request, CommandEnvironment& environment) {
   std::string name = FindPool(request.location);
   std::string module = ModuleToStart(request.modulePath, environment);
-  InFolder folder(request.location.folder);
-  PosixFileSystem files;
+  PosixFileSystem files = FolderFiles(request.location.folder);
   return StartModuleOnPool(files, name, request.location.folder, module, environment);
 }
 

@@ -72,8 +72,7 @@ class PrinterFileToClear {
 // The folder's lock, so that the module, which prints only while it has the pool open, cannot
 // start printing between the reading and the emptying.
 PoolLock LockThePrinterFolder(const std::string& folder) {
-  InFolder in(folder);
-  PosixFileSystem files;
+  PosixFileSystem files = FolderFiles(folder);
   PoolLock lock = TryLockPool(files, location::kPdfClearLock);
   if (!lock.held()) {
     throw Refusal("the pool in " + folder +

@@ -12,8 +12,7 @@ namespace {
 void OnPool(const PoolLocation& location,
             const std::function<void(FileSystem& files, const std::string& poolName)>& work) {
   const std::string name = FindPool(location);
-  InFolder folder(location.folder);
-  PosixFileSystem files;
+  PosixFileSystem files = FolderFiles(location.folder);
   try {
     work(files, name);
   } catch (const PoolFileError& failure) {

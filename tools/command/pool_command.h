@@ -20,9 +20,9 @@ inline constexpr int kStatusUsage = 2;
 struct CommandEnvironment {
   std::ostream& out;
   std::ostream& err;
-  // Runs the module in the folder (the process's current folder when called); returns only when
-  // it could not be started, with the exit status.
-  std::function<int(const std::string& modulePath)> startModule;
+  // Runs the module in the folder open at the descriptor (its current folder from then on);
+  // returns only when it could not be started, with the exit status.
+  std::function<int(const std::string& modulePath, int folder)> startModule;
   // The module started when no --module is given: the one beside this command, else on PATH.
   std::string defaultModule = "scorvane";
   // Called when out could not be written: throws away what is left of the output, takes back what

@@ -37,6 +37,11 @@ class PoolCommandTest : public testing::TemporaryFolderTest {
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
+  // The folder open at the descriptor, as the system names it.
+  static std::string FolderOf(int descriptor) {
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor)).string();
+  }
+
   static std::string Read(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
@@ -59,8 +64,8 @@ class PoolCommandTest : public testing::TemporaryFolderTest {
   std::vector<std::pair<std::string, std::string>> started;  // module, folder it started in
   CommandEnvironment environment{out,
                                  err,
-                                 [this](const std::string& module) {
-                                   started.emplace_back(module, fs::current_path().string());
+                                 [this](const std::string& module, int folder) {
+                                   started.emplace_back(module, FolderOf(folder));
                                    return 0;
                                  },
                                  "/opt/scorvane/scorvane",
@@ -421,8 +426,7 @@ TEST_F(PoolCommandTest, OpenRefusesAPoolOpenElsewhere) {
   fs::remove("run/TRANSFER");
   std::unique_ptr<FileLock> held;
   {
-    InFolder folder("run");
-    PosixFileSystem files;
+    PosixFileSystem files("run");
     held = files.TryLock(kPoolLock, 0);
   }
   ASSERT_TRUE(held);
@@ -530,10 +534,8 @@ TEST_F(PoolCommandTest, PdfClearIsRefusedWhereItCouldLoseAPrintout) {
   };
   Write("run/LPT1", printout);
   {
-    PosixFileSystem files;
-    fs::current_path("run");
+    PosixFileSystem files("run");
     PoolLock module = LockPool(files, "OFFICE", 0);
-    fs::current_path(directory_);
     for (const Case& c : cases) {
       EXPECT_EQ(Run(c.arguments), c.status) << c.name;
       EXPECT_EQ(err.str(), c.message) << c.name;
@@ -596,7 +598,7 @@ TEST_F(PoolCommandTest, DemoWithoutTheSamplePoolMakesNoFolder) {
 TEST(PoolCommandDefinitionTest, NamedSubcommandAloneTellsWhatTheWholeDefinitionTells) {
   auto told = [](const std::vector<std::string>& arguments, bool whole) {
     std::ostringstream out, err;
-    CommandEnvironment environment{out, err, [](const std::string&) { return 0; }};
+    CommandEnvironment environment{out, err, [](const std::string&, int) { return 0; }};
     CLI::App app;
     Subcommands subcommands =
         whole ? Subcommands(app, environment) : Subcommands(app, environment, arguments);

@@ -1,8 +1,6 @@
 #include "command/pool_location.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/error.h"
 #include "base/refusal.h"
 
 namespace scorvane::command {
@@ -78,32 +77,18 @@ std::string FindPool(const PoolLocation& location) {
                 "); give the pool's name");
 }
 
-InFolder::InFolder(const std::string& folder) {
-  previous_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (previous_ < 0 || chdir(folder.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
-    if (previous_ >= 0) close(previous_);
-    throw Refusal("cannot use the folder " + folder + ": " + reason);
+PosixFileSystem FolderFiles(const std::string& folder) {
+  try {
+    return PosixFileSystem(folder);
+  } catch (const NumberedError& failure) {
+    throw Refusal("cannot use the folder " + folder + " (" + failure.what() + ")");
   }
-}
-
-InFolder::~InFolder() {
-  if (fchdir(previous_) != 0) {
-    // The folder before is gone; the command ends soon after and names nothing relative to it.
-  }
-  close(previous_);
 }
 
 bool MakeFolderIfMissing(const std::string& folder) {
   if (mkdir(folder.c_str(), 0755) == 0) return true;
   if (errno == EEXIST) return false;
   throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
-}
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code failure;
-  std::filesystem::path absolute = std::filesystem::absolute(path, failure);
-  return failure ? path : absolute.lexically_normal().string();
 }
 
 }  // namespace scorvane::command

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "pool/posix_file_system.h"
+
 namespace scorvane::command {
 
 // Which pool a subcommand works on: the folder of its files and its name.
@@ -26,25 +28,12 @@ void NameOnlyBeforeEveryWord(PoolLocation& location, const std::vector<std::stri
 // "correct week1 8 LAC"), there is no pool, or there are several (listing them).
 std::string FindPool(const PoolLocation& location);
 
-// Makes the folder the current one for as long as it lives, since the pool's files are named
-// relative to it; the folder before comes back at its end. Throws Refusal when the folder
-// cannot be entered.
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder);
-  ~InFolder();
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  int previous_ = -1;
-};
+// The folder opened, its files named within it from then on (the current folder stays as it is).
+// Throws Refusal when the folder cannot be opened.
+PosixFileSystem FolderFiles(const std::string& folder);
 
 // Makes the folder when it is missing (its parent must be there, as for mkdir); true when it made
 // it. Throws Refusal when it cannot.
 bool MakeFolderIfMissing(const std::string& folder);
-
-// The path made absolute against the current folder (for what is used after InFolder).
-std::string AbsolutePath(const std::string& path);
 
 }  // namespace scorvane::command

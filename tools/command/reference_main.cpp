@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   CLI::App app;
   std::ostringstream unused;
   scorvane::command::CommandEnvironment environment{unused, unused,
-                                                    [](const std::string&) { return 1; }};
+                                                    [](const std::string&, int) { return 1; }};
   scorvane::command::Subcommands subcommands(app, environment);
   scorvane::command::DefinePoolCommand(app, subcommands);
   const scorvane::command::CommandReference reference = scorvane::command::DescribeCommand(app);

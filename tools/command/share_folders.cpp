@@ -32,9 +32,9 @@ std::string ExportFolder(const std::string& out, const std::vector<std::string>&
             "--out says so (--out FOLDER, or --out . to write here all the same)");
       }
     }
-    return AbsolutePath(".");
+    return ".";
   }
-  return AbsolutePath(out);
+  return out;
 }
 
 PoolLocation WeekLocation(const std::string& pool) {
@@ -72,8 +72,7 @@ void RefuseAPoolGivenTwice(const std::vector<std::string>& given,
 
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,
                                             exporting::TiebreakRule rule) {
-  InFolder in(folder);
-  PosixFileSystem files;
+  PosixFileSystem files = FolderFiles(folder);
   try {
     return exporting::LoadWeek(files, name, rule, name + " in " + folder);
   } catch (const PoolFileError& failure) {
@@ -108,8 +107,7 @@ void AddCsvStyleOption(CLI::App& command, exporting::SheetStyle& style) {
 
 void WriteExportFiles(const std::string& folder, const std::vector<exporting::ExportFile>& files) {
   MakeFolderIfMissing(folder);
-  InFolder in(folder);
-  PosixFileSystem disk;
+  PosixFileSystem disk = FolderFiles(folder);
   exporting::WriteExport(disk, files);
 }
 

@@ -13,9 +13,9 @@ namespace scorvane::command {
 
 // What export and season share: where the files go, how a week is read, the options of both.
 
-// The absolute folder to write into: the one given, or the current one. The
-// current one is refused when it holds one of the pools, since the pools' folders get nothing
-// that --out does not ask for. Throws Refusal.
+// The folder to write into: the one given, or the current one ("."). The current one is refused
+// when it holds one of the pools, since the pools' folders get nothing that --out does not ask for.
+// Throws Refusal.
 std::string ExportFolder(const std::string& out, const std::vector<std::string>& poolFolders);
 
 // A week given on the season's command line: a pool's folder (holding one pool) or FOLDER/NAME.

@@ -55,10 +55,8 @@ class WeekSubcommandsTest : public scorvane::testing::TemporaryFolderTest {
   // A fresh pool in run/, the games stored by the module's own store, its journal with them.
   void StoreInRun(const std::vector<GameResult>& games) {
     Lay(StoredByModule(SmallPool(), {}));
-    PosixFileSystem files;
-    fs::current_path("run");
+    PosixFileSystem files("run");
     scorvane::testing::StoreGames(files, "OFFICE", games);
-    fs::current_path(directory_);
   }
 
   int Run(const std::vector<std::string>& arguments) {
@@ -68,7 +66,7 @@ class WeekSubcommandsTest : public scorvane::testing::TemporaryFolderTest {
   }
 
   std::ostringstream out, err;
-  CommandEnvironment environment{out, err, [](const std::string&) { return 0; }, "scorvane"};
+  CommandEnvironment environment{out, err, [](const std::string&, int) { return 0; }, "scorvane"};
 };
 
 TEST_F(WeekSubcommandsTest, ResultsListsTheStoredResults) {
@@ -140,7 +138,7 @@ TEST_F(WeekSubcommandsTest, AnOutputThatFailsAfterTheChangeSaysItStands) {
     err.str("");
     CommandOutput output(full);
     std::ostream lost(&output);
-    CommandEnvironment failing{lost, err, [](const std::string&) { return 0; }, "scorvane",
+    CommandEnvironment failing{lost, err, [](const std::string&, int) { return 0; }, "scorvane",
                                [&] { return output.TakeBack(); }};
     return RunPoolCommand(arguments, failing);
   };
@@ -217,10 +215,8 @@ TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
 TEST_F(WeekSubcommandsTest, WritingIsRefusedWhileTheModuleHasThePoolOpen) {
   const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
   Lay(stored);
-  PosixFileSystem files;
-  fs::current_path("run");
+  PosixFileSystem files("run");
   PoolLock module = LockPool(files, "OFFICE", 0);
-  fs::current_path(directory_);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"correct", "--dir", "run", "1", "2"},
         std::vector<std::string>{"enter", "--dir", "run", "3", "5"},
