@@ -49,7 +49,7 @@ TEST(PoolLockTest, TheLockLastsAsLongAsItsHolder) {
   EXPECT_FALSE(files.LockHeld(kPoolLock));
 }
 
-// Each test runs in a fresh temporary folder, the current one while it runs.
+// Each test works in a fresh temporary folder.
 class PosixPoolLockTest : public testing::TemporaryFolderTest {
  protected:
   // Whether this process can take the lock now (and lets it go at once).
@@ -127,7 +127,7 @@ TEST_F(PosixPoolLockTest, NoFileInTheFolderTakesTheLockAway) {
   const std::filesystem::path outside = directory_ / "outside";
   std::filesystem::create_directory(outside);
   { std::ofstream(outside / "target") << "keep"; }
-  const std::string oldLockFile = "POOL.LCK";
+  const std::string oldLockFile = (directory_ / "POOL.LCK").string();
   auto plant = [&](const std::string& what) {
     std::filesystem::remove_all(oldLockFile);
     if (what == "file") {
@@ -162,7 +162,7 @@ TEST_F(PosixPoolLockTest, NoFileInTheFolderTakesTheLockAway) {
 
 // A name that is neither a folder nor a plain file is not locked.
 TEST_F(PosixPoolLockTest, AFifoIsNotLocked) {
-  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  ASSERT_EQ(::mkfifo((directory_ / "fifo").c_str(), 0644), 0);
   EXPECT_THROW(static_cast<void>(files_.TryLock("fifo", kLocation)), NumberedError);
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kLocation = 1998;
 
-// Each test runs in a fresh temporary folder, the current one while it runs.
+// Each test works in a fresh temporary folder.
 class PosixFileSystemTest : public testing::TemporaryFolderTest {
  protected:
   // The error number a call raises, or 0 when it raises none.
@@ -74,12 +74,12 @@ TEST_F(PosixFileSystemTest, MissingFilesAreErrorFileNotFound) {
 }
 
 TEST_F(PosixFileSystemTest, RefusesWhatIsNotARegularFile) {
-  std::filesystem::create_directory("OFFICE.DAT");
+  std::filesystem::create_directory(directory_ / "OFFICE.DAT");
   EXPECT_EQ(ErrorOf([&] { files_.ReadFile("OFFICE.DAT", kLocation); }), error::kAccessRefused);
   EXPECT_EQ(ErrorOf([&] { files_.WriteFileDurably("OFFICE.DAT", "x", kLocation); }),
             error::kAccessRefused);
   // A FIFO without a writer would block an ordinary open for ever.
-  ASSERT_EQ(::mkfifo("OFFICE.CUR", 0644), 0);
+  ASSERT_EQ(::mkfifo((directory_ / "OFFICE.CUR").c_str(), 0644), 0);
   EXPECT_EQ(ErrorOf([&] { files_.ReadFile("OFFICE.CUR", kLocation); }), error::kAccessRefused);
 }
 
@@ -143,10 +143,10 @@ TEST_F(PosixFileSystemTest, AFolderThatCannotBeOpenedIsADiskError) {
 // A file beyond the limit is refused by its size, before a byte of it is read: a sparse file of
 // 3 GiB takes no memory.
 TEST_F(PosixFileSystemTest, AFileBeyondTheLimitIsNotRead) {
-  { std::ofstream("OFFICE.STA") << "1,2,3,4\r\n"; }
+  { std::ofstream(directory_ / "OFFICE.STA") << "1,2,3,4\r\n"; }
   EXPECT_EQ(files_.ReadFileUpTo("OFFICE.STA", 9, kLocation), "1,2,3,4\r\n");
   EXPECT_EQ(ErrorOf([&] { files_.ReadFileUpTo("OFFICE.STA", 8, kLocation); }), error::kOutOfMemory);
-  std::filesystem::resize_file("OFFICE.STA", uintmax_t{3} << 30);
+  std::filesystem::resize_file(directory_ / "OFFICE.STA", uintmax_t{3} << 30);
   try {
     files_.ReadFileUpTo("OFFICE.STA", size_t{1} << 20, kLocation);
     ADD_FAILURE() << "read a file beyond the limit";
@@ -176,15 +176,15 @@ class PlantedLinkTest : public PosixFileSystemTest {
     PosixFileSystemTest::SetUp();
     outside_ = directory_ / "outside";
     std::filesystem::create_directory(outside_);
-    std::filesystem::create_directory("pool");
-    files_ = PosixFileSystem((directory_ / "pool").string());
-    std::filesystem::current_path("pool");
+    pool_ = directory_ / "pool";
+    std::filesystem::create_directory(pool_);
+    files_ = PosixFileSystem(pool_.string());
   }
   void Plant(const std::string& name, const std::string& target) {
     std::ofstream(outside_ / "kept") << "outside the pool";
     std::filesystem::remove(outside_ / "missing");
-    std::filesystem::remove(name);
-    std::filesystem::create_symlink(outside_ / target, name);
+    std::filesystem::remove(pool_ / name);
+    std::filesystem::create_symlink(outside_ / target, pool_ / name);
   }
   // The target of every link planted so far is as it was.
   void ExpectOutsideUntouched() {
@@ -197,6 +197,7 @@ class PlantedLinkTest : public PosixFileSystemTest {
   std::string Bytes(const std::string& name) { return files_.ReadFile(name, kLocation); }
 
   std::filesystem::path outside_;
+  std::filesystem::path pool_;
 };
 
 TEST_F(PlantedLinkTest, AReplacementNeverWritesThroughALink) {
@@ -216,13 +217,13 @@ TEST_F(PlantedLinkTest, AReplacementNeverWritesThroughALink) {
       ReplaceFiles(files_, set, kLocation);
       ExpectOutsideUntouched();
       for (const char* file : {"OFFICE.DAT", "OFFICE.CUR", "TRANSFER", "OFFICE.RES"}) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(pool_ / file)))
             << file;
       }
       EXPECT_EQ(Bytes("TRANSFER"), "new transfer");
       EXPECT_EQ(Bytes("OFFICE.RES"), "new res");
       EXPECT_FALSE(files_.Exists("OFFICE.STA"));
-      EXPECT_FALSE(files_.Exists(name) && std::filesystem::is_symlink(name));
+      EXPECT_FALSE(files_.Exists(name) && std::filesystem::is_symlink(pool_ / name));
     }
   }
 }
@@ -235,7 +236,7 @@ TEST_F(PlantedLinkTest, CleanUpRemovesLinksInPlaceOfCopiesAndMarker) {
       SCOPED_TRACE(std::string(name) + " to " + target);
       Plant(name, target);
       RecoverInterruptedStore(files_, poolFiles);
-      EXPECT_FALSE(std::filesystem::is_symlink(name));
+      EXPECT_FALSE(std::filesystem::is_symlink(pool_ / name));
       ExpectOutsideUntouched();
       EXPECT_EQ(Bytes("OFFICE.CUR"), "cur");
       EXPECT_FALSE(files_.Exists("OFFICE.RES"));

@@ -32,7 +32,10 @@ std::string WriteThrough(int fd, const std::string& text) {
   return output.failure().empty() ? "" : output.TakeBack();
 }
 
-class CommandOutputTest : public testing::TemporaryFolderTest {};
+class CommandOutputTest : public testing::TemporaryFolderTest {
+ protected:
+  const std::string out_ = (directory_ / "out.txt").string();
+};
 
 TEST_F(CommandOutputTest, AWriteThatFailsIsToldWithItsReason) {
   const std::string text(100000, 'x');
@@ -50,18 +53,18 @@ TEST_F(CommandOutputTest, AWriteThatFailsIsToldWithItsReason) {
   std::signal(SIGPIPE, previous);
   close(ends[1]);
 
-  int file = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int file = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(file, 0);
   EXPECT_EQ(WriteThrough(file, text), "");
   close(file);
-  EXPECT_EQ(Contents("out.txt"), text);
+  EXPECT_EQ(Contents(out_), text);
 }
 
 // A plain file that cannot take the whole output (as on a full disk) is cut back to what it held
 // before: no part of the output stays in it.
 TEST_F(CommandOutputTest, APlainFileIsLeftAsItWasBefore) {
-  std::ofstream("out.txt", std::ios::binary) << "kept\n";
-  int file = open("out.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+  std::ofstream(out_, std::ios::binary) << "kept\n";
+  int file = open(out_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(file, 0);
   rlimit before{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -74,7 +77,7 @@ TEST_F(CommandOutputTest, APlainFileIsLeftAsItWasBefore) {
   std::signal(SIGXFSZ, previous);
   close(file);
   EXPECT_EQ(told, "File too large");
-  EXPECT_EQ(Contents("out.txt"), "kept\n");
+  EXPECT_EQ(Contents(out_), "kept\n");
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class InstalledPartsTest : public testing::TemporaryFolderTest {
+// In the scratch folder as the current one: an empty entry of PATH is the folder the command is run
+// from.
+class InstalledPartsTest : public testing::CommandLineFolderTest {
  protected:
   // A file at the path (folders made), executable or not.
   static void Place(const fs::path& path, bool executable) {

@@ -25,10 +25,10 @@ const char kPicks[] = "Name,Game 1,Points 1,Game 2,Points 2\nAnn,GULL,2,MINE,1\n
 
 // A scratch folder as the current one, with the two spreadsheet files in it, and the command run
 // in-process with the start of the module recorded.
-class PoolCommandTest : public testing::TemporaryFolderTest {
+class PoolCommandTest : public testing::CommandLineFolderTest {
  protected:
   void SetUp() override {
-    TemporaryFolderTest::SetUp();
+    CommandLineFolderTest::SetUp();
     fs::create_directories("run");
     Write("teams.csv", kTeams);
     Write("picks.csv", kPicks);

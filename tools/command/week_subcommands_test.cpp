@@ -28,10 +28,10 @@ using scorvane::testing::WithoutJournal;
 // Six teams, four participants (support/pool_builder.h).
 using scorvane::testing::SmallPool;
 
-class WeekSubcommandsTest : public scorvane::testing::TemporaryFolderTest {
+class WeekSubcommandsTest : public scorvane::testing::CommandLineFolderTest {
  protected:
   void SetUp() override {
-    TemporaryFolderTest::SetUp();
+    CommandLineFolderTest::SetUp();
     fs::create_directories("run");
   }
 

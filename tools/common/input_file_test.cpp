@@ -13,30 +13,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class InputFileTest : public testing::TemporaryFolderTest {};
+class InputFileTest : public testing::TemporaryFolderTest {
+ protected:
+  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
+};
 
 // What could feed the reader without end, or fill the memory, is refused before it is read.
 TEST_F(InputFileTest, ReadsOnlyRegularFilesOfASaneSize) {
-  std::ofstream("teams.csv") << "Team,Short\nA,A\n";
-  ASSERT_EQ(mkfifo("fifo", 0600), 0);
-  std::ofstream("large.csv").close();
-  fs::resize_file("large.csv", kSpreadsheetFile.maxBytes + 1);
-  std::ofstream("limit.csv").close();
-  fs::resize_file("limit.csv", kSpreadsheetFile.maxBytes);
+  std::ofstream(Path("teams.csv")) << "Team,Short\nA,A\n";
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  std::ofstream(Path("large.csv")).close();
+  fs::resize_file(Path("large.csv"), kSpreadsheetFile.maxBytes + 1);
+  std::ofstream(Path("limit.csv")).close();
+  fs::resize_file(Path("limit.csv"), kSpreadsheetFile.maxBytes);
 
   std::string problem;
-  EXPECT_EQ(ReadInputFile("teams.csv", problem), "Team,Short\nA,A\n");
-  EXPECT_EQ(ReadInputFile("limit.csv", problem)->size(), kSpreadsheetFile.maxBytes);
+  EXPECT_EQ(ReadInputFile(Path("teams.csv"), problem), "Team,Short\nA,A\n");
+  EXPECT_EQ(ReadInputFile(Path("limit.csv"), problem)->size(), kSpreadsheetFile.maxBytes);
   const std::string folder = directory_.string();
   struct Case {
     std::string path;
     std::string problem;
   } refused[] = {
       {"/dev/zero", "/dev/zero is not a regular file; give a spreadsheet saved as CSV"},
-      {"fifo", "fifo is not a regular file; give a spreadsheet saved as CSV"},
+      {Path("fifo"), Path("fifo") + " is not a regular file; give a spreadsheet saved as CSV"},
       {folder, folder + " is not a regular file; give a spreadsheet saved as CSV"},
-      {"large.csv", "large.csv is larger than 16 MB; a pool's spreadsheet is a few kilobytes"},
-      {"none.csv", "cannot read none.csv: No such file or directory"},
+      {Path("large.csv"),
+       Path("large.csv") + " is larger than 16 MB; a pool's spreadsheet is a few kilobytes"},
+      {Path("none.csv"), "cannot read " + Path("none.csv") + ": No such file or directory"},
   };
   for (const Case& c : refused) {
     problem.clear();
@@ -47,12 +51,12 @@ TEST_F(InputFileTest, ReadsOnlyRegularFilesOfASaneSize) {
 
 TEST_F(InputFileTest, TheLimitIsTheKinds) {
   constexpr InputFileKind kTiny{8, "8 bytes", "a small file", "a few bytes will do"};
-  std::ofstream("eight") << "12345678";
-  std::ofstream("nine") << "123456789";
+  std::ofstream(Path("eight")) << "12345678";
+  std::ofstream(Path("nine")) << "123456789";
   std::string problem;
-  EXPECT_EQ(ReadInputFile("eight", problem, kTiny), "12345678");
-  EXPECT_FALSE(ReadInputFile("nine", problem, kTiny));
-  EXPECT_EQ(problem, "nine is larger than 8 bytes; a few bytes will do");
+  EXPECT_EQ(ReadInputFile(Path("eight"), problem, kTiny), "12345678");
+  EXPECT_FALSE(ReadInputFile(Path("nine"), problem, kTiny));
+  EXPECT_EQ(problem, Path("nine") + " is larger than 8 bytes; a few bytes will do");
 }
 
 }  // namespace

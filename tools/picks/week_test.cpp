@@ -103,6 +103,7 @@ class FormsFolderTest : public testing::TemporaryFolderTest {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
   static unsigned Mode(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
@@ -112,22 +113,24 @@ class FormsFolderTest : public testing::TemporaryFolderTest {
 
 TEST_F(FormsFolderTest, WritesTheWeekWithSecretsForItsOwnerAndReadsItBack) {
   Week week = TwoParticipants();
-  std::vector<std::string> written = MakeForms("week", {"teams.csv", kTeamsCsv}, week);
+  std::vector<std::string> written = MakeForms(Path("week"), {"teams.csv", kTeamsCsv}, week);
   EXPECT_EQ(written, (std::vector<std::string>{"tokens.csv", "teams.csv", "picks-ann.html",
                                                "picks-bea.html", "send.csv"}));
-  EXPECT_EQ(Mode("week"), 0700u);
-  EXPECT_EQ(Mode("week/tokens.csv"), 0600u);
-  EXPECT_EQ(Mode("week/picks-ann.html"), 0600u);
-  EXPECT_EQ(Contents("week/teams.csv"), kTeamsCsv);
-  EXPECT_EQ(Contents("week/send.csv"),
+  EXPECT_EQ(Mode(Path("week")), 0700u);
+  EXPECT_EQ(Mode(Path("week/tokens.csv")), 0600u);
+  EXPECT_EQ(Mode(Path("week/picks-ann.html")), 0600u);
+  EXPECT_EQ(Contents(Path("week/teams.csv")), kTeamsCsv);
+  EXPECT_EQ(Contents(Path("week/send.csv")),
             "Participant,Address,Form\r\nAnn,,picks-ann.html\r\nBea,,picks-bea.html\r\n");
   EXPECT_EQ(week.id.size(), 16u);
   EXPECT_EQ(week.participants[0].token.size(), 32u);
   EXPECT_NE(week.participants[0].token, week.participants[1].token);
-  EXPECT_NE(Contents("week/picks-ann.html").find(week.participants[0].token), std::string::npos);
-  EXPECT_EQ(Contents("week/picks-ann.html").find(week.participants[1].token), std::string::npos);
+  EXPECT_NE(Contents(Path("week/picks-ann.html")).find(week.participants[0].token),
+            std::string::npos);
+  EXPECT_EQ(Contents(Path("week/picks-ann.html")).find(week.participants[1].token),
+            std::string::npos);
 
-  Week loaded = LoadFormsFolder("week");
+  Week loaded = LoadFormsFolder(Path("week"));
   EXPECT_EQ(loaded.id, week.id);
   EXPECT_TRUE(loaded.tiebreaker);
   EXPECT_EQ(loaded.games(), 2);
@@ -137,24 +140,25 @@ TEST_F(FormsFolderTest, WritesTheWeekWithSecretsForItsOwnerAndReadsItBack) {
 }
 
 TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {
-  std::filesystem::create_directory("week");
-  std::ofstream("elsewhere.csv") << "the operator's own file";
-  std::filesystem::create_symlink("../elsewhere.csv", "week/tokens.csv");
+  std::filesystem::create_directory(Path("week"));
+  std::ofstream(Path("elsewhere.csv")) << "the operator's own file";
+  std::filesystem::create_symlink("../elsewhere.csv", Path("week/tokens.csv"));
   Week week = TwoParticipants();
   try {
-    MakeForms("week", {"teams.csv", kTeamsCsv}, week);
+    MakeForms(Path("week"), {"teams.csv", kTeamsCsv}, week);
     ADD_FAILURE() << "a link at tokens.csv was not refused";
   } catch (const Refusal& refusal) {
-    EXPECT_EQ(std::string(refusal.what()).substr(0, 30), "week already holds tokens.csv;");
+    EXPECT_EQ(std::string(refusal.what()).rfind(Path("week") + " already holds tokens.csv;", 0), 0u)
+        << refusal.what();
   }
-  EXPECT_EQ(Contents("elsewhere.csv"), "the operator's own file");
-  EXPECT_FALSE(std::filesystem::exists("week/teams.csv"));
+  EXPECT_EQ(Contents(Path("elsewhere.csv")), "the operator's own file");
+  EXPECT_FALSE(std::filesystem::exists(Path("week/teams.csv")));
 
   // Made new even where nothing was seen a moment before: the link is refused, not followed.
-  int folder = open(".", O_RDONLY | O_DIRECTORY);
+  int folder = open(directory_.c_str(), O_RDONLY | O_DIRECTORY);
   EXPECT_THROW(CreateNewFile(folder, "week/tokens.csv", "x", 0600), Refusal);
   close(folder);
-  EXPECT_EQ(Contents("elsewhere.csv"), "the operator's own file");
+  EXPECT_EQ(Contents(Path("elsewhere.csv")), "the operator's own file");
 }
 
 TEST(Secrets, TokensAreRandomAndComparedWhole) {
