@@ -39,9 +39,11 @@ void StoreResults(Program& program) {
   // The journal tells the game and the places it moved, from the pool before it.
   auto before = std::make_unique<PoolData>(pool);
   if (before->gamesPlayed > 0) before->results[static_cast<size_t>(before->gamesPlayed--)] = {};
+  const std::vector<PlaceChange> places =
+      PlaceChanges(pool, *ReplayStandings(*before, before->gamesPlayed), standings);
   CommitPoolChange(program.files,
                    {pool.poolName, StoredResultFiles(pool, standings),
-                    ResultsChangeNote("module", *before, pool)},
+                    ResultsChangeNote("module", *before, pool, places)},
                    location::kStoreResults);
 }
 

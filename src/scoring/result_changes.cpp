@@ -99,7 +99,8 @@ std::string PlaceChangeText(const PlaceChange& moved) {
          " points";
 }
 
-JournalNote ResultsChangeNote(std::string command, const PoolData& before, const PoolData& after) {
+JournalNote ResultsChangeNote(std::string command, const PoolData& before, const PoolData& after,
+                              const std::vector<PlaceChange>& places) {
   JournalNote note;
   note.command = std::move(command);
   const int was = before.gamesPlayed;
@@ -130,7 +131,7 @@ JournalNote ResultsChangeNote(std::string command, const PoolData& before, const
     note.change = std::to_string(now) + (now == 1 ? " game" : " games") + " played, was " +
                   std::to_string(was);
   }
-  note.places = PlaceChangeTexts(PlaceChanges(before, after));
+  note.places = PlaceChangeTexts(places);
   return note;
 }
 

@@ -51,7 +51,8 @@ std::vector<std::string> PlaceChangeTexts(const std::vector<PlaceChange>& change
 // The journal's note of a change from the stored results of `before` to those of `after`: games
 // stored after the others ("game 3: BEARS defeated LIONS; game 4: ..."), the last removed ("game
 // 3: removed ..."), or one corrected ("game 3: was ..., now ..."), and every place that moved with
-// its points.
-JournalNote ResultsChangeNote(std::string command, const PoolData& before, const PoolData& after);
+// its points (`places`, the change's PlaceChanges).
+JournalNote ResultsChangeNote(std::string command, const PoolData& before, const PoolData& after,
+                              const std::vector<PlaceChange>& places);
 
 }  // namespace scorvane

@@ -66,10 +66,12 @@ class PoolCheck {
  public:
   PoolCheck(FileSystem& files, const std::string& poolName) : files_(files), name_(poolName) {}
 
-  std::vector<Disagreement> Run() {
-    pool_ = std::make_unique<PoolData>();
+  CheckedPool Run() {
+    CheckedPool checked;
+    auto pool = std::make_unique<PoolData>();
+    pool_ = pool.get();
     pool_->poolName = name_;
-    if (!Loads(".CUR", [&] { LoadCurrent(files_, *pool_); })) return found_;
+    if (!Loads(".CUR", [&] { LoadCurrent(files_, *pool_); })) return Found(checked);
     // The module names every file after it reads .CUR by the name in the record.
     if (pool_->poolName != name_) {
       Report(
@@ -77,9 +79,13 @@ class PoolCheck {
           "names the pool " + Cp437TextToUtf8(pool_->poolName) + ", not " + Cp437TextToUtf8(name_));
       pool_->poolName = name_;
     }
-    if (!Loads(".DAT", [&] { LoadDat(files_, *pool_); })) return found_;
-    if (CheckResults()) CheckStandings();
-    return found_;
+    if (!Loads(".DAT", [&] { LoadDat(files_, *pool_); })) return Found(checked);
+    if (CheckResults()) {
+      checked.standings = ReplayStandings(*pool_, pool_->gamesPlayed);
+      CheckStandings(*checked.standings);
+    }
+    checked.pool = std::move(pool);
+    return Found(checked);
   }
 
  private:
@@ -95,6 +101,11 @@ class PoolCheck {
       found_.back().rebuildMends = false;
       return false;
     }
+  }
+
+  CheckedPool Found(CheckedPool& checked) {
+    checked.disagreements = std::move(found_);
+    return std::move(checked);
   }
 
   void Report(const char* ending, int record, std::string what) {
@@ -146,7 +157,7 @@ class PoolCheck {
   }
 
   // Compares .STA with the standings the stored results give, applied in their order.
-  void CheckStandings() {
+  void CheckStandings(const StandingsTable& expected) {
     const int gamesPlayed = pool_->gamesPlayed;
     if (gamesPlayed == 0) return;
     const std::string standingsName = name_ + ".STA";
@@ -166,15 +177,14 @@ class PoolCheck {
                  "; the pool has " + std::to_string(participants) + " participants");
     }
 
-    std::unique_ptr<StandingsTable> expected = ReplayStandings(*pool_, gamesPlayed);
     for (int k = 1; k <= participants && k <= recordCount; ++k) {
       const auto& fields = read.records[static_cast<size_t>(k - 1)];
       auto position = static_cast<size_t>(k);
-      int p = expected->standingsOrder[position];
+      int p = expected.standingsOrder[position];
       auto row = static_cast<size_t>(p);
       std::array<std::int16_t, 4> wanted = {static_cast<std::int16_t>(p),
-                                            expected->pointsScored[row], expected->pointsLost[row],
-                                            expected->bestPossible[row]};
+                                            expected.pointsScored[row], expected.pointsLost[row],
+                                            expected.bestPossible[row]};
       if (fields == wanted) continue;
       Report(".STA", k,
              "reads " + StandingsRecordText(fields[0], fields[1], fields[2], fields[3]) +
@@ -185,7 +195,7 @@ class PoolCheck {
 
   FileSystem& files_;
   std::string name_;
-  std::unique_ptr<PoolData> pool_;
+  PoolData* pool_ = nullptr;
   std::vector<Disagreement> found_;
 };
 
@@ -226,8 +236,12 @@ std::string DisagreementLine(const Disagreement& disagreement) {
   return line + ": " + disagreement.what;
 }
 
-std::vector<Disagreement> CheckPool(PoolSnapshot& files) {
+CheckedPool CheckAndLoadPool(PoolSnapshot& files) {
   return PoolCheck(files, files.poolName()).Run();
+}
+
+std::vector<Disagreement> CheckPool(PoolSnapshot& files) {
+  return CheckAndLoadPool(files).disagreements;
 }
 
 std::vector<Disagreement> CheckPool(FileSystem& folder, const std::string& poolName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,17 @@ std::string DisagreementLine(const Disagreement& disagreement);
 //     applying the stored results in their order from zero totals.
 // Writes nothing.
 std::vector<Disagreement> CheckPool(PoolSnapshot& files);
+
+// The check with what it loaded, so that a writer that goes on once the files agree loads them
+// only once: the pool (nothing when .CUR or .DAT does not load; its ResultLog the .RES records as
+// far as they read) and, when the stored results are whole, the standings they give, applied in
+// their order from zero totals (which .STA holds when the files agree).
+struct CheckedPool {
+  std::vector<Disagreement> disagreements;
+  std::unique_ptr<PoolData> pool;
+  std::unique_ptr<StandingsTable> standings;
+};
+CheckedPool CheckAndLoadPool(PoolSnapshot& files);
 // The same over the pool's files read from the folder (ReadPoolFiles).
 std::vector<Disagreement> CheckPool(FileSystem& folder, const std::string& poolName);
 

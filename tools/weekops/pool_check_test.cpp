@@ -163,5 +163,54 @@ TEST(CheckPoolTest, AFreshPoolAgrees) {
   EXPECT_EQ(CheckedLines(files), std::vector<std::string>{});
 }
 
+// A writer goes on with what the check loaded: it must be the pool the one loading sequence gives
+// and, for files that agree, the totals and order .STA holds.
+TEST(CheckAndLoadPoolTest, LoadsWhatTheOnePathLoads) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, testing::StoredByModule(SmallPool(), {{4}, {1, true}, {5}}));
+  CheckedPool checked = CheckAndLoadPool(*ReadPoolFiles(files, "OFFICE"));
+  ASSERT_EQ(checked.disagreements, std::vector<Disagreement>{});
+  StoredPool loaded =
+      OpenPoolToRead(files, "OFFICE", {.totals = true, .order = StandingsOrder::kFromFile});
+
+  ASSERT_NE(checked.pool, nullptr);
+  EXPECT_EQ(checked.pool->gamesPlayed, 3);
+  EXPECT_EQ(checked.pool->poolName, loaded.pool->poolName);
+  EXPECT_EQ(checked.pool->results, loaded.pool->results);
+  EXPECT_EQ(checked.pool->picks, loaded.pool->picks);
+  EXPECT_EQ(checked.pool->pickValue, loaded.pool->pickValue);
+  EXPECT_EQ(checked.pool->participantName, loaded.pool->participantName);
+  ASSERT_NE(checked.standings, nullptr);
+  EXPECT_EQ(checked.standings->pointsScored, loaded.totals->pointsScored);
+  EXPECT_EQ(checked.standings->pointsLost, loaded.totals->pointsLost);
+  EXPECT_EQ(checked.standings->bestPossible, loaded.totals->bestPossible);
+  EXPECT_EQ(checked.standings->standingsOrder, loaded.totals->standingsOrder);
+}
+
+// Nothing is handed on that the check could not load whole.
+TEST(CheckAndLoadPoolTest, HandsOnNoPoolWhoseFilesDoNotLoad) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> spoil;
+    bool pool;
+    bool standings;
+  };
+  const Case cases[] = {
+      {"no .DAT", [](MemoryFileSystem& files) { files.Remove("OFFICE.DAT", 0); }, false, false},
+      {".RES cut short", [](MemoryFileSystem& files) { files.Put("OFFICE.RES", "1,2,4\r\n3,4"); },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    testing::PutFiles(files, testing::StoredByModule(SmallPool(), {{1}, {3, true}}));
+    c.spoil(files);
+    CheckedPool checked = CheckAndLoadPool(*ReadPoolFiles(files, "OFFICE"));
+    EXPECT_FALSE(checked.disagreements.empty());
+    EXPECT_EQ(checked.pool != nullptr, c.pool);
+    EXPECT_EQ(checked.standings != nullptr, c.standings);
+  }
+}
+
 }  // namespace
 }  // namespace scorvane::weekops

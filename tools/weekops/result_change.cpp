@@ -23,23 +23,32 @@ namespace {
 std::string GameText(const PoolData& pool, int game) {
   int first = FirstTeamOf(game);
   return "game " + std::to_string(game) + " (" + std::to_string(first) + " " +
-         TeamLabel(pool, first) + ", " + std::to_string(first + 1) + " " +
-         TeamLabel(pool, first + 1) + ")";
+         TeamLabel(pool, first) + ", " + std::to_string(SecondTeamOf(game)) + " " +
+         TeamLabel(pool, SecondTeamOf(game)) + ")";
 }
 
 // Opens the pool to change and refuses it unless its files agree: only then are they what the
-// module wrote and can be written again as it would write them.
+// module wrote and can be written again as it would write them. The pool is the one the check
+// loaded, its totals the standings the check replayed (those .STA holds).
 StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName,
                             const PoolReading& reading = {}) {
   std::unique_ptr<PoolSnapshot> locked = LockPoolFiles(files, poolName, location::kChangeLock);
-  std::vector<Disagreement> found = CheckPool(*locked);
-  if (!found.empty()) {
+  CheckedPool checked = CheckAndLoadPool(*locked);
+  if (!checked.disagreements.empty()) {
     std::string message = "the pool's files disagree; nothing was changed:";
-    for (const Disagreement& disagreement : found)
+    for (const Disagreement& disagreement : checked.disagreements)
       message += "\n  " + DisagreementLine(disagreement);
     throw Refusal(poolName, message);
   }
-  return LoadPool(std::move(locked), reading);
+  StoredPool opened;
+  opened.pool = std::move(checked.pool);
+  opened.totals = std::move(checked.standings);
+  opened.recordedName = poolName;  // a .CUR naming another pool disagrees
+  if (reading.tiebreaker) {
+    opened.tiebreaker = LoadTiebreaker(*locked, poolName, opened.pool->participantCount);
+  }
+  opened.files = std::move(locked);
+  return opened;
 }
 
 // Whether two results of one game say the same: the same winner, or both a tie whichever team
@@ -72,15 +81,22 @@ std::vector<std::string> PlaceLines(const std::vector<PlaceChange>& places) {
   return lines;
 }
 
-// The files the module leaves for the pool's stored results, as it stores the last of them, with
-// the journal's line of the change from `before`.
-void WriteStoredResults(FileSystem& files, const PoolData& before, const PoolData& after,
-                        const char* command, const std::string& reason) {
+// A change of the stored results from the pool as opened to `after`, worked out once: the files
+// the module leaves for the results, as it stores the last of them, the journal's line and the
+// places that moved (from the standings the check replayed to those of `after`).
+struct StoredResultsChange {
+  PoolChange change;
+  std::vector<PlaceChange> places;
+};
+
+StoredResultsChange ResultsChangeOf(const StoredPool& opened, const PoolData& after,
+                                    const char* command, const std::string& reason) {
   std::unique_ptr<StandingsTable> standings = ReplayStandings(after, after.gamesPlayed);
-  JournalNote note = ResultsChangeNote(command, before, after);
+  std::vector<PlaceChange> places = PlaceChanges(after, *opened.totals, *standings);
+  JournalNote note = ResultsChangeNote(command, *opened.pool, after, places);
   note.reason = reason;
-  CommitPoolChange(files, {after.poolName, StoredResultFiles(after, *standings), std::move(note)},
-                   location::kChangeReplace);
+  return {{after.poolName, StoredResultFiles(after, *standings), std::move(note)},
+          std::move(places)};
 }
 
 }  // namespace
@@ -141,8 +157,9 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
   }
   auto after = std::make_unique<PoolData>(*before);
   after->results[static_cast<size_t>(slot)] = corrected;
-  change.places = PlaceChanges(*before, *after);
-  WriteStoredResults(files, *before, *after, "correct", reason);
+  StoredResultsChange corrections = ResultsChangeOf(opened, *after, "correct", reason);
+  change.places = std::move(corrections.places);
+  CommitPoolChange(files, corrections.change, location::kChangeReplace);
   return change;
 }
 
@@ -159,8 +176,9 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName,
   auto after = std::make_unique<PoolData>(*before);
   after->results[static_cast<size_t>(after->gamesPlayed)] = {};
   --after->gamesPlayed;
-  change.places = PlaceChanges(*before, *after);
-  WriteStoredResults(files, *before, *after, "undo", reason);
+  StoredResultsChange undone = ResultsChangeOf(opened, *after, "undo", reason);
+  change.places = std::move(undone.places);
+  CommitPoolChange(files, undone.change, location::kChangeReplace);
   return change;
 }
 
@@ -317,11 +335,12 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
   const std::optional<int> lastGamePoints = AddGivenResults(before, given(before), *after, entered);
   const bool gamesStored = after->gamesPlayed > before.gamesPlayed;
 
-  PoolChange change{poolName, {}, ResultsChangeNote("enter", before, *after)};
-  change.journal.reason = reason;
+  StoredResultsChange stored = ResultsChangeOf(opened, *after, "enter", reason);
+  PoolChange& change = stored.change;
   if (gamesStored) {
-    entered.places = PlaceChanges(before, *after);
-    change.files = StoredResultFiles(*after, *ReplayStandings(*after, after->gamesPlayed));
+    entered.places = std::move(stored.places);
+  } else {
+    change.files.clear();
   }
   if (recordTiebreak) {
     AddTiebreakTotal(opened, lastGamePoints, gamesStored, change, entered);
