@@ -373,4 +373,60 @@ std::string StandingsFileBytes(const PoolData& pool, const StandingsTable& stand
   return bytes;
 }
 
+namespace {
+
+// The records of a file of integer records, as far as they read.
+template <size_t Fields>
+struct IntegerRecords {
+  std::vector<std::array<std::int16_t, Fields>> records;
+  std::string problem;  // empty when the whole file read as records
+};
+
+template <size_t Fields>
+IntegerRecords<Fields> ReadIntegerRecords(const std::string& bytes, int location) {
+  IntegerRecords<Fields> read;
+  FieldReader reader(bytes, location);
+  while (!reader.AtEnd()) {
+    std::array<std::int16_t, Fields> record{};
+    for (size_t field = 0; field < Fields; ++field) {
+      if (reader.AtEnd()) {
+        read.problem = "ends inside record " + std::to_string(read.records.size() + 1) +
+                       ", after " + std::to_string(field) + " of its " + std::to_string(Fields) +
+                       " integers";
+        return read;
+      }
+      try {
+        record[field] = reader.ReadInteger();
+      } catch (const NumberedError&) {
+        read.problem = "record " + std::to_string(read.records.size() + 1) + ", field " +
+                       std::to_string(field + 1) + " is not an integer";
+        return read;
+      }
+    }
+    read.records.push_back(record);
+  }
+  return read;
+}
+
+}  // namespace
+
+ResultRecordsRead ReadResultRecordsAsFarAsTheyGo(const std::string& bytes, int location) {
+  IntegerRecords<3> read = ReadIntegerRecords<3>(bytes, location);
+  ResultRecordsRead results;
+  for (const auto& fields : read.records)
+    results.records.push_back({fields[0], fields[1], fields[2]});
+  results.problem = std::move(read.problem);
+  return results;
+}
+
+StandingsRecordsRead ReadStandingsRecordsAsFarAsTheyGo(const std::string& bytes, int location) {
+  IntegerRecords<4> read = ReadIntegerRecords<4>(bytes, location);
+  StandingsRecordsRead standings;
+  for (const auto& fields : read.records) {
+    standings.records.push_back({fields[0], fields[1], fields[2], fields[3]});
+  }
+  standings.problem = std::move(read.problem);
+  return standings;
+}
+
 }  // namespace scorvane

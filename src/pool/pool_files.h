@@ -110,4 +110,28 @@ std::vector<ResultEntry> ResultRecords(const std::string& bytes, int location);
 // entry that names no participant of the pool is error 5.
 std::string StandingsFileBytes(const PoolData& pool, const StandingsTable& standings);
 
+// .RES and .STA read as far as their records read, for a program that tells what is wrong with
+// the files rather than refusing them: reading stops at the first field that is not an integer,
+// or inside a record cut short by the end of the file, and `problem` says where ("record 2, field
+// 3 is not an integer", "ends inside record 3, after 1 of its 3 integers"); it is empty when the
+// whole file read as records. Nothing is checked against the pool.
+struct ResultRecordsRead {
+  std::vector<ResultEntry> records;
+  std::string problem;
+};
+ResultRecordsRead ReadResultRecordsAsFarAsTheyGo(const std::string& bytes, int location);
+// One .STA record as the file holds it.
+struct StandingsRecord {
+  std::int16_t participant = 0;
+  std::int16_t pointsScored = 0;
+  std::int16_t pointsLost = 0;
+  std::int16_t bestPossible = 0;
+  bool operator==(const StandingsRecord&) const = default;
+};
+struct StandingsRecordsRead {
+  std::vector<StandingsRecord> records;
+  std::string problem;
+};
+StandingsRecordsRead ReadStandingsRecordsAsFarAsTheyGo(const std::string& bytes, int location);
+
 }  // namespace scorvane

@@ -588,5 +588,35 @@ TEST(LoadStoredTotalsTest, UnusableStandingsFileIsAnError) {
   }
 }
 
+// The tolerant readers keep every whole record before the fault and say where reading stopped.
+TEST(RecordsAsFarAsTheyGoTest, KeepTheWholeRecordsAndSayWhereReadingStopped) {
+  struct Row {
+    const char* name;
+    const char* bytes;
+    size_t records;
+    const char* problem;
+  };
+  for (const Row& row : {
+           Row{"whole", "1,2,4\r\n3,4,7\r\n", 2, ""},
+           Row{"empty", "", 0, ""},
+           Row{"cut inside a record", "1,2,4\r\n3,4", 1,
+               "ends inside record 2, after 2 of its 3 integers"},
+           Row{"a text for a number", "1,2,4\r\n3,\"X\",7\r\n", 1,
+               "record 2, field 2 is not an integer"},
+           Row{"a number too large", "99999,2,4\r\n", 0, "record 1, field 1 is not an integer"},
+       }) {
+    SCOPED_TRACE(row.name);
+    ResultRecordsRead read = ReadResultRecordsAsFarAsTheyGo(row.bytes, 1);
+    EXPECT_EQ(read.records.size(), row.records);
+    EXPECT_EQ(read.problem, row.problem);
+  }
+  ResultRecordsRead results = ReadResultRecordsAsFarAsTheyGo("8,7,4\r\n5,6,7", 1);
+  EXPECT_EQ(results.records, (std::vector<ResultEntry>{{8, 7, kResultWon}, {5, 6, kResultTied}}));
+
+  StandingsRecordsRead standings = ReadStandingsRecordsAsFarAsTheyGo("3,12,4,101\r\n1,0\r\n", 1);
+  EXPECT_EQ(standings.records, (std::vector<StandingsRecord>{{3, 12, 4, 101}}));
+  EXPECT_EQ(standings.problem, "ends inside record 2, after 2 of its 4 integers");
+}
+
 }  // namespace
 }  // namespace scorvane

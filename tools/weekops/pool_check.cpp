@@ -16,40 +16,6 @@ namespace scorvane::weekops {
 
 namespace {
 
-// The records of a file of integer records, as far as they read: the reader stops at the first
-// field that is not an integer, or inside a record cut short by the end of the file.
-template <size_t Fields>
-struct IntegerRecords {
-  std::vector<std::array<std::int16_t, Fields>> records;
-  std::string problem;  // empty when the whole file read as records
-};
-
-template <size_t Fields>
-IntegerRecords<Fields> ReadIntegerRecords(const std::string& bytes, int location) {
-  IntegerRecords<Fields> read;
-  FieldReader reader(bytes, location);
-  while (!reader.AtEnd()) {
-    std::array<std::int16_t, Fields> record{};
-    for (size_t field = 0; field < Fields; ++field) {
-      if (reader.AtEnd()) {
-        read.problem = "ends inside record " + std::to_string(read.records.size() + 1) +
-                       ", after " + std::to_string(field) + " of its " + std::to_string(Fields) +
-                       " integers";
-        return read;
-      }
-      try {
-        record[field] = reader.ReadInteger();
-      } catch (const NumberedError&) {
-        read.problem = "record " + std::to_string(read.records.size() + 1) + ", field " +
-                       std::to_string(field + 1) + " is not an integer";
-        return read;
-      }
-    }
-    read.records.push_back(record);
-  }
-  return read;
-}
-
 // The errors of a file that is there and reads, but does not hold what its layout asks for.
 bool IsContentError(int number) {
   return number == error::kFileNotFound || number == error::kValueOutOfRange ||
@@ -57,9 +23,10 @@ bool IsContentError(int number) {
          number == error::kAccessRefused;
 }
 
-std::string StandingsRecordText(int participant, int scored, int lost, int best) {
-  return "participant " + std::to_string(participant) + " with " + std::to_string(scored) +
-         " scored, " + std::to_string(lost) + " lost, " + std::to_string(best) + " best possible";
+std::string StandingsRecordText(const StandingsRecord& record) {
+  return "participant " + std::to_string(record.participant) + " with " +
+         std::to_string(record.pointsScored) + " scored, " + std::to_string(record.pointsLost) +
+         " lost, " + std::to_string(record.bestPossible) + " best possible";
 }
 
 class PoolCheck {
@@ -123,7 +90,7 @@ class PoolCheck {
                  std::to_string(gameCount) + " games");
     }
 
-    ResultRecords read = ReadResultRecords(files_, name_);
+    ResultsFileRead read = ReadResultsFile(files_, name_);
     if (!read.exists) {
       if (gamesPlayed == 0) return true;
       Report(".RES", 0, "is missing; .CUR counts " + std::to_string(gamesPlayed) + " games played");
@@ -165,9 +132,9 @@ class PoolCheck {
       Report(".STA", 0, "is missing; .CUR counts " + std::to_string(gamesPlayed) + " games played");
       return;
     }
-    IntegerRecords<4> read =
-        ReadIntegerRecords<4>(files_.ReadFile(standingsName, location::kCheckReadStandings),
-                              location::kCheckReadStandings);
+    StandingsRecordsRead read = ReadStandingsRecordsAsFarAsTheyGo(
+        files_.ReadFile(standingsName, location::kCheckReadStandings),
+        location::kCheckReadStandings);
     if (!read.problem.empty()) Report(".STA", 0, read.problem);
     const int participants = pool_->participantCount;
     const int recordCount = static_cast<int>(read.records.size());
@@ -178,18 +145,16 @@ class PoolCheck {
     }
 
     for (int k = 1; k <= participants && k <= recordCount; ++k) {
-      const auto& fields = read.records[static_cast<size_t>(k - 1)];
+      const StandingsRecord& record = read.records[static_cast<size_t>(k - 1)];
       auto position = static_cast<size_t>(k);
       int p = expected.standingsOrder[position];
       auto row = static_cast<size_t>(p);
-      std::array<std::int16_t, 4> wanted = {static_cast<std::int16_t>(p),
-                                            expected.pointsScored[row], expected.pointsLost[row],
-                                            expected.bestPossible[row]};
-      if (fields == wanted) continue;
+      const StandingsRecord wanted = {static_cast<std::int16_t>(p), expected.pointsScored[row],
+                                      expected.pointsLost[row], expected.bestPossible[row]};
+      if (record == wanted) continue;
       Report(".STA", k,
-             "reads " + StandingsRecordText(fields[0], fields[1], fields[2], fields[3]) +
-                 "; the results give " +
-                 StandingsRecordText(wanted[0], wanted[1], wanted[2], wanted[3]));
+             "reads " + StandingsRecordText(record) + "; the results give " +
+                 StandingsRecordText(wanted));
     }
   }
 
@@ -208,15 +173,14 @@ std::string ResultCount(const std::vector<ResultEntry>& results) {
 
 }  // namespace
 
-ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName) {
-  ResultRecords read;
+ResultsFileRead ReadResultsFile(FileSystem& files, const std::string& poolName) {
+  ResultsFileRead read;
   const std::string name = poolName + ".RES";
   read.exists = files.Exists(name);
   if (!read.exists) return read;
-  IntegerRecords<3> records = ReadIntegerRecords<3>(
+  ResultRecordsRead records = ReadResultRecordsAsFarAsTheyGo(
       files.ReadFile(name, location::kCheckReadResults), location::kCheckReadResults);
-  for (const auto& fields : records.records)
-    read.records.push_back({fields[0], fields[1], fields[2]});
+  read.records = std::move(records.records);
   read.problem = std::move(records.problem);
   return read;
 }
@@ -263,7 +227,7 @@ std::vector<Disagreement> JournalDisagreements(FileSystem& files, const std::str
   }
   if (std::optional<size_t> last = LastEntryWithResults(*journal)) {
     const JournalEntry& entry = journal->entries[*last];
-    const std::vector<ResultEntry> stored = ReadResultRecords(files, poolName).records;
+    const std::vector<ResultEntry> stored = ReadResultsFile(files, poolName).records;
     if (*entry.results != stored) {
       found.push_back({name, 0,
                        "line " + std::to_string(journal->lines[*last]) + ", its last change (" +

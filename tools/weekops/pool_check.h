@@ -23,13 +23,14 @@ struct Disagreement {
   bool operator==(const Disagreement&) const = default;
 };
 
-// The records of .RES as far as they read as records of three integers.
-struct ResultRecords {
+// The pool's .RES, whether it is there, and its records as far as they read
+// (ReadResultRecordsAsFarAsTheyGo).
+struct ResultsFileRead {
   bool exists = false;
   std::vector<ResultEntry> records;
   std::string problem;  // empty when the whole file read as records: where the reading stopped
 };
-ResultRecords ReadResultRecords(FileSystem& files, const std::string& poolName);
+ResultsFileRead ReadResultsFile(FileSystem& files, const std::string& poolName);
 
 // The check of the records themselves (ResultRecordProblems), as disagreements of .RES.
 std::vector<Disagreement> ResultDisagreements(const PoolData& pool,

@@ -189,7 +189,7 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
   PoolData& pool = *opened.pool;
   PoolSnapshot& read = *opened.files;
 
-  ResultRecords stored = ReadResultRecords(read, poolName);
+  ResultsFileRead stored = ReadResultsFile(read, poolName);
   std::vector<Disagreement> problems = ResultDisagreements(pool, stored.records);
   if (!stored.problem.empty())
     problems.insert(problems.begin(), {poolName + ".RES", 0, stored.problem});
