@@ -62,7 +62,11 @@ void ProgressBar::ShowAt(double done, double taken) {
     return;
   }
   if (redrawn) {
-    terminal_ << '\r' << ProgressLine(done, taken) << std::flush;
+    // A line shorter than the one it is drawn over ("9 s" after "10 s") blanks what it leaves.
+    const std::string line = ProgressLine(done, taken);
+    const size_t blanks = drawnLength_ > line.size() ? drawnLength_ - line.size() : 0;
+    terminal_ << '\r' << line << std::string(blanks, ' ') << std::flush;
+    drawnLength_ = line.size();
   } else {
     terminal_ << ProgressLine(done, taken) << std::endl;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -39,6 +40,7 @@ class ProgressBar {
   ProgressStyle style_;
   Clock::time_point start_;
   double lastDrawn_ = 0;
+  size_t drawnLength_ = 0;  // of the line on the terminal, when redrawn
   bool drawn_ = false;
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace scorvane::command {
 namespace {
@@ -72,6 +75,48 @@ TEST(ProgressBarTest, EachStyleDrawsOnlyWhatItMay) {
     }
     EXPECT_EQ(terminal.str(), c.shown) << c.name;
   }
+}
+
+// What a terminal shows of the bytes: each carriage return starts the line again, and what is
+// drawn overwrites what is there, leaving the rest.
+std::vector<std::string> LinesShownAfterEachDraw(const std::string& bytes) {
+  std::vector<std::string> shown;
+  std::string line;
+  size_t column = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      column = 0;
+      continue;
+    }
+    if (column < line.size()) {
+      line[column] = bytes[i];
+    } else {
+      line += bytes[i];
+    }
+    ++column;
+    if (i + 1 == bytes.size() || bytes[i + 1] == '\r') {
+      shown.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    }
+  }
+  return shown;
+}
+
+// The time left shrinks from two digits to one, and from minutes to seconds: the terminal shows
+// each line as drawn, with nothing of the longer line before it.
+TEST(ProgressBarTest, AShorterLineLeavesNothingOfTheOneBefore) {
+  std::ostringstream terminal;
+  ProgressBar bar(terminal, ProgressStyle::kRedrawn);
+  const std::pair<double, double> draws[] = {{0.1, 7},  {0.4, 8},   {0.45, 9},
+                                             {0.5, 10}, {0.55, 11}, {1, 20}};
+  std::vector<std::string> expected;
+  for (const auto& [done, taken] : draws) {
+    bar.ShowAt(done, taken);
+    expected.push_back(ProgressLine(done, taken));
+  }
+  EXPECT_EQ(expected[0], "[##..................]  10%  about 1 min 3 s left");
+  EXPECT_EQ(expected[2], "[#########...........]  45%  about 11 s left");
+  EXPECT_EQ(expected[4], "[###########.........]  55%  about 9 s left");
+  EXPECT_EQ(LinesShownAfterEachDraw(terminal.str()), expected);
 }
 
 // A run that looks short is left without a bar.
