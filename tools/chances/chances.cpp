@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
+#include "base/refusal.h"
 #include "chances/outcome_space.h"
 
 namespace scorvane::chances {
@@ -72,6 +75,10 @@ void Tally::Add(const Tally& other) {
 }  // namespace detail
 
 namespace {
+
+const char* const kNoMemory =
+    "not enough memory to go through the outcomes; free some, or raise the limit on this "
+    "process's memory";
 
 // The bits of a 64-bit word whose index has bit j clear, for j = 0 to 5.
 constexpr std::uint64_t kLowHalf[6] = {0x5555555555555555ull, 0x3333333333333333ull,
@@ -259,16 +266,32 @@ class ProgressReport {
 // Runs chunks 0 to chunks - 1 on up to `jobs` threads (this one among them), each thread adding
 // into a tally of its own that starts from `seed`; returns them all added up. Every count is a
 // whole number and every merge a sum, a minimum, a maximum or a union, so the result does not
-// depend on which thread ran which chunk.
+// depend on which thread ran which chunk, nor on how many ran.
+//
+// Each thread makes its tally itself once it runs: a thread that cannot be started, or finds no
+// memory for its tally, leaves its chunks to the others, so that memory stays within what is
+// there whatever `jobs` is. Only when this thread has no room for a tally is the work refused.
 template <typename RunChunk>
 Tally RunChunks(int chunks, int jobs, const Tally& seed, RunChunk run, ProgressReport& progress,
                 double workPerChunk) {
   const int threads = std::max(1, std::min(jobs, chunks));
-  std::vector<Tally> tallies(static_cast<size_t>(threads), seed);
+  std::vector<std::unique_ptr<Tally>> tallies(static_cast<size_t>(threads));
+  try {
+    tallies[0] = std::make_unique<Tally>(seed);
+  } catch (const std::bad_alloc&) {
+    throw Refusal(kNoMemory);
+  }
   std::atomic<int> next{0};
   auto work = [&](size_t t) {
+    if (!tallies[t]) {
+      try {
+        tallies[t] = std::make_unique<Tally>(seed);
+      } catch (const std::bad_alloc&) {
+        return;  // the other threads share this one's chunks
+      }
+    }
     for (int chunk; (chunk = next.fetch_add(1)) < chunks;) {
-      run(chunk, tallies[t]);
+      run(chunk, *tallies[t]);
       progress.Done(workPerChunk);
     }
   };
@@ -278,12 +301,16 @@ Tally RunChunks(int chunks, int jobs, const Tally& seed, RunChunk run, ProgressR
       started.emplace_back(work, t);
     } catch (const std::system_error&) {
       break;  // fewer threads; the ones started and this one share the chunks
+    } catch (const std::bad_alloc&) {
+      break;
     }
   }
   work(0);
   for (std::thread& thread : started) thread.join();
-  for (size_t t = 1; t < tallies.size(); ++t) tallies[0].Add(tallies[t]);
-  return std::move(tallies[0]);
+  for (size_t t = 1; t < tallies.size(); ++t) {
+    if (tallies[t]) tallies[0]->Add(*tallies[t]);
+  }
+  return std::move(*tallies[0]);
 }
 
 KernelLoops LoopsFor(ChancesKernel kernel) {
@@ -440,6 +467,15 @@ ChancesResult ChancesEngine::Compute(const ChancesInput& input, bool withTies) {
 }
 
 ChancesResult ChancesEngine::Compute(const ChancesInput& input, const ChancesOptions& options) {
+  try {
+    return ComputeWithin(input, options);
+  } catch (const std::bad_alloc&) {
+    throw Refusal(kNoMemory);
+  }
+}
+
+ChancesResult ChancesEngine::ComputeWithin(const ChancesInput& input,
+                                           const ChancesOptions& options) {
   const Prepared p = Prepare(input, options);
   const KernelLoops loops = LoopsFor(options.kernel);
   const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();

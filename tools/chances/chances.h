@@ -122,6 +122,8 @@ class ChancesEngine {
   ChancesResult Compute(const ChancesInput& input, bool withTies);
 
  private:
+  ChancesResult ComputeWithin(const ChancesInput& input, const ChancesOptions& options);
+
   struct State;
   std::unique_ptr<State> state_;
 };
