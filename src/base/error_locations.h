@@ -57,6 +57,10 @@ namespace scorvane::location {
   X(kJournalResults, 1081)                                     \
   /* src/pool: a folder opened */                              \
   X(kFolderOpen, 1090)                                         \
+  /* src/pool: the front end's NAME.NAM */                     \
+  X(kGivenNamesRead, 1110)                                     \
+  X(kGivenNamesCheck, 1111)                                    \
+  X(kGivenNamesWrite, 1112)                                    \
   /* src/app: start-up */                                      \
   X(kStartUpDeleteTransfer, 1201)                              \
   X(kStartUpLock, 1202)                                        \

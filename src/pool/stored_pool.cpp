@@ -16,8 +16,9 @@ namespace {
 
 // The files a reader of the pool reads.
 std::vector<std::string> SnapshotFileNames(const std::string& poolName) {
-  return {poolName + ".CUR", poolName + ".DAT",          poolName + ".RES",
-          poolName + ".STA", TiebreakFileName(poolName), JournalFileName(poolName)};
+  return {poolName + ".CUR",        poolName + ".DAT",          poolName + ".RES",
+          poolName + ".STA",        TiebreakFileName(poolName), GivenNamesFileName(poolName),
+          JournalFileName(poolName)};
 }
 
 // A store renames its copies within milliseconds, so two readings in a row agree within a few
@@ -28,8 +29,13 @@ constexpr std::chrono::milliseconds kPauseBetweenReadings{10};
 }  // namespace
 
 std::vector<std::string> PoolFileNames(const std::string& poolName) {
-  return {poolName + ".DAT",        poolName + ".CUR", poolName + ".RES",
-          poolName + ".STA",        kTransferFile,     TiebreakFileName(poolName),
+  return {poolName + ".DAT",
+          poolName + ".CUR",
+          poolName + ".RES",
+          poolName + ".STA",
+          kTransferFile,
+          TiebreakFileName(poolName),
+          GivenNamesFileName(poolName),
           JournalFileName(poolName)};
 }
 
@@ -169,6 +175,9 @@ StoredPool LoadPool(std::unique_ptr<PoolSnapshot> files, const PoolReading& read
   }
   if (reading.tiebreaker) {
     stored.tiebreaker = LoadTiebreaker(*files, name, pool.participantCount);
+  }
+  if (reading.givenNames) {
+    stored.givenNames = LoadGivenNames(*files, name, pool.teamCount, pool.participantCount);
   }
   stored.files = std::move(files);
   return stored;

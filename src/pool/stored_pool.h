@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pool/file_system.h"
+#include "pool/given_names.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
 #include "pool/pool_journal.h"
@@ -21,7 +22,8 @@ namespace scorvane {
 // that its results are games of the pool, and the one step that changes them.
 
 // The files of the pool named poolName, the one list of them: .DAT, .CUR, .RES, .STA, the hand-over
-// file TRANSFER, the front end's NAME.TIE and the journal NAME.LOG (which the module never reads).
+// file TRANSFER, the front end's NAME.TIE and NAME.NAM and the journal NAME.LOG (which the module
+// never reads).
 // A store cut short may have left a copy of any of them; FinishCutStore finishes or undoes it.
 std::vector<std::string> PoolFileNames(const std::string& poolName);
 
@@ -29,15 +31,15 @@ std::vector<std::string> PoolFileNames(const std::string& poolName);
 // crash cut short, or removes the copies it left (store_transaction.h).
 void FinishCutStore(FileSystem& folder, const std::string& poolName);
 
-// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE) as one program read them, as a file system that
-// only reads: the loaders read from it as from the folder. The files are wholly as before or
-// wholly as after any store another program makes meanwhile, never some of each: they are read
-// until two readings in a row find them the same, and where a whole marker shows a store counted
-// as done but not yet wholly renamed, they are read as it leaves them (each copy in place of its
-// file, each file that goes missing), as the next writer will complete it. A file larger than a
-// pool's file can be is not read (error 7). A file that was missing or could not be read fails
-// here, when read, with what failed there. Opened to change, it also holds the pool's lock for as
-// long as it lives.
+// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE, .NAM) as one program read them, as a file
+// system that only reads: the loaders read from it as from the folder. The files are wholly as
+// before or wholly as after any store another program makes meanwhile, never some of each: they are
+// read until two readings in a row find them the same, and where a whole marker shows a store
+// counted as done but not yet wholly renamed, they are read as it leaves them (each copy in place
+// of its file, each file that goes missing), as the next writer will complete it. A file larger
+// than a pool's file can be is not read (error 7). A file that was missing or could not be read
+// fails here, when read, with what failed there. Opened to change, it also holds the pool's lock
+// for as long as it lives.
 class PoolSnapshot : public FileSystem {
  public:
   const std::string& poolName() const { return poolName_; }
@@ -88,6 +90,7 @@ struct PoolReading {
   bool totals = false;  // the .STA totals (all 0 before the first game)
   StandingsOrder order = StandingsOrder::kKeep;  // with totals: whether .STA's order is taken
   bool tiebreaker = false;                       // NAME.TIE, when the pool has one
+  bool givenNames = false;                       // NAME.NAM, when the pool has one
 };
 
 // A stored pool as one program opened it.
@@ -96,7 +99,8 @@ struct StoredPool {
   std::unique_ptr<PoolData> pool;       // pool->poolName is the name the pool was opened by
   std::unique_ptr<StandingsTable> totals;
   std::optional<Tiebreaker> tiebreaker;
-  std::string recordedName;  // the pool name the .CUR record holds
+  std::optional<GivenNames> givenNames;  // the names as given, for the pages and messages
+  std::string recordedName;              // the pool name the .CUR record holds
 };
 
 // Loads the pool from its files read, in the one sequence (LoadStoredPool, every file named after

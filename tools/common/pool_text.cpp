@@ -78,4 +78,13 @@ PoolText ToClosestPoolText(std::string_view utf8) {
   return ConvertedPoolText(utf8, Spelling::kClosest);
 }
 
+PoolText ToModuleName(std::string_view utf8, size_t width) {
+  PoolText text = ToClosestPoolText(utf8);
+  if (width > 0 && text.bytes.size() > width) {
+    text.bytes.resize(width);
+    while (!text.bytes.empty() && text.bytes.back() == ' ') text.bytes.pop_back();
+  }
+  return text;
+}
+
 }  // namespace scorvane::common

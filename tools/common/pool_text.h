@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,15 @@ PoolText ToPoolText(std::string_view utf8);
 // latin_spelling.h); one without a spelling is refused, as are a double quote and the control
 // characters.
 PoolText ToClosestPoolText(std::string_view utf8);
+
+// What the module's screens and printouts have room for, in characters.
+inline constexpr size_t kModuleTeamNameWidth = 15;         // the game list of the results entry
+inline constexpr size_t kModuleShortNameWidth = 4;         // the spreadsheet's column heading
+inline constexpr size_t kModuleParticipantNameWidth = 21;  // the spreadsheet row, before its picks
+
+// What the module's files hold of a name as given: its closest pool text, cut to `width`
+// characters (0: kept whole) without the blanks the cut leaves at its end. "Jacksonville Jaguars"
+// is "Jacksonville Ja" in 15.
+PoolText ToModuleName(std::string_view utf8, size_t width);
 
 }  // namespace scorvane::common

@@ -79,5 +79,23 @@ TEST(PoolTextTest, NamesTakeTheClosestSpellingWhereTheCodePageHasNone) {
   EXPECT_NE(ToClosestPoolText("end\x1A").problem.find("U+001A"), std::string::npos);
 }
 
+TEST(PoolTextTest, ModuleNamesAreCutToTheirWidth) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    size_t width;
+    std::string cp437;
+  } cases[] = {
+      {"cut", "Jacksonville Jaguars", 15, "Jacksonville Ja"},
+      {"fits", "Tennessee Titans", 16, "Tennessee Titans"},
+      {"the blank the cut leaves goes", "Green Bay Packers", 10, "Green Bay"},
+      {"cut after the spelling", "Ærø Łódź Kings", 8,
+       "\x92ro L\xA2"
+       "dz"},  // Æ and ó are the code page's
+      {"whole", "Jacksonville Jaguars", 0, "Jacksonville Jaguars"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToModuleName(c.utf8, c.width).bytes, c.cp437) << c.name;
+}
+
 }  // namespace
 }  // namespace scorvane::common

@@ -5,11 +5,12 @@
 #include <map>
 #include <memory>
 
-#include "base/cp437.h"
 #include "common/csv_reader.h"
 #include "common/csv_writer.h"
+#include "common/shown_names.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "pool/given_names.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
@@ -140,33 +141,37 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
   input.picksCsv = PicksFileOfNames(named, GamesOfTeamsFile(teams.bytes));
   input.options.poolName = kCheckedPoolName;
   setup::SetupPlan plan = setup::PlanPool(input);
-  for (setup::SetupProblem problem : plan.problems) {
+  // A row of the picks file made above is the participant's row.
+  auto participantRow = [&](setup::SetupProblem problem) {
     if (problem.where == participantsLabel && problem.row > 0) {
-      // A row of the picks file made above is the participant's row.
       size_t index = static_cast<size_t>(problem.row - 2);
       problem.row = index < named.size() ? named[index].row : 0;
     }
-    problems += problem.Text() + "\n";
+    return problem;
+  };
+  for (const setup::SetupProblem& problem : plan.problems) {
+    problems += participantRow(problem).Text() + "\n";
   }
   for (const setup::SetupProblem& warning : plan.warnings) {
-    if (warning.where != participantsLabel) warnings.push_back(warning.Text());
+    warnings.push_back(participantRow(warning).Text());
   }
   if (!problems.empty()) throw Listed(problems);
 
-  // The names as the pool holds them, read back through the pool's own loader.
+  // The names the pool will show, read back through the pool's own loaders.
   MemoryFileSystem files;
   files.Put(std::string(kCheckedPoolName) + ".CUR", plan.files.current);
   files.Put(std::string(kCheckedPoolName) + ".DAT", plan.files.dat);
+  files.Put(GivenNamesFileName(kCheckedPoolName), plan.files.givenNames);
   auto pool = std::make_unique<PoolData>();
   LoadStoredPicks(files, kCheckedPoolName, PoolNaming::kAsAsked, *pool);
+  const common::ShownNames shown(
+      *pool, LoadGivenNames(files, kCheckedPoolName, pool->teamCount, pool->participantCount));
   Week week;
-  for (int t = 1; t <= pool->teamCount; ++t) {
-    week.teams.push_back({Cp437TextToUtf8(pool->teamName[static_cast<size_t>(t)]),
-                          Cp437TextToUtf8(pool->teamShortName[static_cast<size_t>(t)])});
-  }
+  for (int t = 1; t <= pool->teamCount; ++t)
+    week.teams.push_back({shown.Team(t), shown.ShortName(t)});
   week.participants = participants;
   for (size_t p = 0; p < week.participants.size(); ++p) {
-    week.participants[p].name = Cp437TextToUtf8(pool->participantName[p + 1]);
+    week.participants[p].name = shown.Participant(static_cast<int>(p + 1));
   }
   return week;
 }

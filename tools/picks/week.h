@@ -8,7 +8,8 @@
 namespace scorvane::picks {
 
 // A week of picks: its games, as the teams file names them, and its participants. Names are UTF-8,
-// exactly as the pool that create makes from the same files will hold them.
+// exactly as the pool that create makes from the same files will show them (as given; the
+// module's own files hold them in code page 437 within its widths).
 struct WeekTeam {
   std::string name;
   std::string shortName;

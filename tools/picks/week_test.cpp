@@ -41,10 +41,11 @@ TEST(CheckedWeek, RefusesWhatCreateWouldRefuseOrChange) {
     std::string refusal;
   };
   const Case cases[] = {
-      {"a name too long for the module", kTeamsCsv,
-       "Participant\r\nAnn\r\nBartholomew Featherstonehaugh\r\n",
-       "people.csv, row 3, column A: the name has 29 characters; at most 21 fit before the picks "
-       "in the spreadsheet print (a longer one pushes its row onto another sheet)"},
+      {"two names the module spells as one", kTeamsCsv,
+       "Participant\r\nKim Sørensen\r\nKim Sorensen\r\n",
+       "people.csv, row 3, column A: \"Kim Sorensen\" and the participant in row 2, \"Kim "
+       "Sørensen\", are both \"Kim Sorensen\" in the module's screens and printouts; make the "
+       "names differ within their first 21 characters"},
       {"a name a spreadsheet takes for a formula", kTeamsCsv, "Participant\r\n=SUM(A1)\r\n",
        "people.csv, row 2, column A: the name \"=SUM(A1)\" begins with \"=\", which a "
        "spreadsheet takes for a formula; it would not come back from the picks file unchanged"},
@@ -87,6 +88,27 @@ TEST(CheckedWeek, GivesTheNamesAsThePoolHoldsThem) {
   EXPECT_EQ(warnings, std::vector<std::string>{
                           "teams.csv, row 3, column B: the spreadsheet heads the team's column "
                           "with the first 4 characters of its short name only"});
+}
+
+// The forms show the names as given where the module's files hold them otherwise, and the
+// operator is told how the module shows them.
+TEST(CheckedWeek, GivesTheNamesAsGivenWhereTheModuleSpellsThemOtherwise) {
+  std::vector<std::string> warnings;
+  Week week = CheckedWeek(
+      {"teams.csv", "Team,Short\r\nJacksonville Jaguars,JAX\r\nRovers,ROV\r\n"}, "people.csv",
+      ReadParticipants({"people.csv", "Name,Mail\r\n\r\nKim Sørensen,k@x.org\r\n"}), warnings);
+  ASSERT_EQ(week.teams.size(), 2u);
+  EXPECT_EQ(week.teams[0].name, "Jacksonville Jaguars");
+  ASSERT_EQ(week.participants.size(), 1u);
+  EXPECT_EQ(week.participants[0].name, "Kim Sørensen");
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "teams.csv, row 2, column A: the module shows \"Jacksonville Jaguars\" as "
+                "\"Jacksonville Ja\" (cut to the 15 characters its screens have room for); pages, "
+                "forms and sheets show it as given",
+                "people.csv, row 3, column A: the module shows \"Kim Sørensen\" as \"Kim "
+                "Sorensen\" (spelt in the letters of code page 437); pages, forms and sheets show "
+                "it as given"}));
 }
 
 class FormsFolderTest : public testing::TemporaryFolderTest {

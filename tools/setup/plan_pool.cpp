@@ -2,11 +2,14 @@
 // module's own writers.
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "base/number_forms.h"
 #include "common/csv_reader.h"
 #include "common/pool_text.h"
+#include "common/text.h"
 #include "common/utf8.h"
 #include "pool/file_name.h"
+#include "pool/given_names.h"
 #include "pool/pool_files.h"
 #include "setup/planner.h"
 
@@ -64,6 +67,11 @@ SetupPlan Planner::Run() {
   plan_.files.transfer = TransferBytes(*pool);
   plan_.files.current = CurrentRecordBytes(*pool);
   plan_.files.dat = DatBytes(*pool);
+  GivenNames given;
+  for (const Team& team : teams_) given.teams.push_back({team.name, team.shortName});
+  for (const Participant& participant : participants_)
+    given.participants.push_back(participant.name);
+  plan_.files.givenNames = GivenNamesFileBytes(given);
   const int games = GameCount(pool->teamCount);
   plan_.files.journal.command = "create";
   plan_.files.journal.change = "pool set up: " + std::to_string(pool->teamCount) + " teams (" +
@@ -108,6 +116,27 @@ std::string Planner::CellText(const std::string& file, int row, int column,
                               const std::string& utf8) {
   common::PoolText text = common::ToPoolText(utf8);
   if (!text.ok()) Problem(file, row, column, "the text " + text.problem);
+  return text.bytes;
+}
+
+std::string Planner::NameText(const std::string& file, int row, int column, const std::string& utf8,
+                              size_t width) {
+  common::PoolText text = common::ToModuleName(utf8, width);
+  if (!text.ok()) {
+    Problem(file, row, column, "the text " + text.problem);
+    return text.bytes;
+  }
+  const std::string closest = Cp437TextToUtf8(common::ToClosestPoolText(utf8).bytes);
+  const std::string stored = Cp437TextToUtf8(text.bytes);
+  if (stored == utf8) return text.bytes;
+  std::vector<std::string> how;
+  if (closest != utf8) how.push_back("spelt in the letters of code page 437");
+  if (stored != closest) {
+    how.push_back("cut to the " + std::to_string(width) + " characters its screens have room for");
+  }
+  Warning(file, row, column,
+          "the module shows " + common::QuotedInput(utf8) + " as " + common::QuotedInput(stored) +
+              " (" + common::Listed(how) + "); pages, forms and sheets show it as given");
   return text.bytes;
 }
 

@@ -24,21 +24,18 @@ class Planner {
   SetupPlan Run();
 
  private:
-  // What the module's screens and reports have room for.
-  static constexpr size_t kShownTeamName = 15;         // the game list of the results entry
-  static constexpr size_t kShownShortName = 4;         // the spreadsheet's column heading
-  static constexpr size_t kShownParticipantName = 21;  // the spreadsheet row, before its picks
-
   struct Team {
     int row = 0;
-    std::string name;  // as typed (UTF-8), for messages
+    std::string name;  // as typed (UTF-8): for messages and the names file
     std::string shortName;
-    std::string nameBytes;  // code page 437, for the files
+    std::string nameBytes;  // the module's spelling in code page 437 (ToModuleName)
     std::string shortNameBytes;
   };
 
   struct Participant {
-    std::string nameBytes;
+    int row = 0;
+    std::string name;                        // as typed (UTF-8)
+    std::string nameBytes;                   // the module's spelling
     std::vector<std::pair<int, int>> picks;  // per game: team number, confidence
     std::optional<int> tiebreaker;           // nothing when left blank
   };
@@ -61,6 +58,10 @@ class Planner {
   std::string OptionText(const std::string& option, const std::string& utf8);
   // The code page 437 form of a cell, or a problem at its place.
   std::string CellText(const std::string& file, int row, int column, const std::string& utf8);
+  // What the module's files hold of a name given in a cell (ToModuleName), or a problem at its
+  // place; a warning that shows both spellings when they differ.
+  std::string NameText(const std::string& file, int row, int column, const std::string& utf8,
+                       size_t width);
   // The rows of a file, or nothing after reporting where its CSV syntax goes wrong.
   std::optional<std::vector<common::CsvRow>> Rows(const std::string& file,
                                                   const std::string& bytes);

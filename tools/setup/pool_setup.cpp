@@ -6,6 +6,7 @@
 
 #include "base/error_locations.h"
 #include "common/csv_reader.h"
+#include "pool/given_names.h"
 #include "pool/pool_files.h"
 #include "pool/pool_lock.h"
 #include "pool/stored_pool.h"
@@ -81,6 +82,7 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
        {{name + ".DAT", set.dat},
         {name + ".CUR", set.current},
         {kTransferFile, set.transfer},
+        {GivenNamesFileName(name), set.givenNames},
         FileRemoval(name + ".RES"),
         FileRemoval(name + ".STA"),
         set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)},

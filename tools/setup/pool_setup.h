@@ -11,7 +11,7 @@
 namespace scorvane::setup {
 
 // Creates a pool from two spreadsheet files, as the module expects to find it: TRANSFER, the
-// pool's .DAT and its first .CUR record (no game played).
+// pool's .DAT and its first .CUR record (no game played), and beside them the names as given.
 //
 // Teams file: a header row, then one row per team: name, short name. Two consecutive teams make
 // one game, in the file's order.
@@ -24,7 +24,9 @@ namespace scorvane::setup {
 //   Ann Tremaine,GULL,2,4,1
 // A last column headed "Tiebreaker" holds each participant's guess of the total points of the
 // week's last game (a whole number).
-// Both files are UTF-8 (a byte order mark is allowed); texts are stored in code page 437.
+// Both files are UTF-8 (a byte order mark is allowed); texts are stored in code page 437, names in
+// their closest spelling there within the module's widths (common/pool_text.h), and as given in
+// NAME.NAM.
 
 // "14,1,1": foreground, background and border; nothing for any other text.
 std::optional<Colours> ParseColours(const std::string& text);
@@ -73,6 +75,8 @@ struct PoolFileSet {
   // The front end's NAME.TIE (pool/tiebreak_file.h) when the picks carry guesses; without
   // them a NAME.TIE left from a replaced pool goes, since its guesses belong to other picks.
   std::optional<std::string> tiebreak;
+  // The front end's NAME.NAM (pool/given_names.h): the names as the spreadsheets gave them.
+  std::string givenNames;
   // The line of the pool's journal that tells the set-up.
   JournalNote journal;
 };

@@ -47,7 +47,7 @@ SetupInput TinyPool() {
   return input;
 }
 
-TEST(PoolSetupTest, WritesTheThreeFilesInThePoolRecordSyntax) {
+TEST(PoolSetupTest, WritesThePoolsFilesInTheirRecordSyntax) {
   SetupPlan plan = PlanPool(TinyPool());
   ASSERT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
   MemoryFileSystem files;
@@ -64,6 +64,14 @@ TEST(PoolSetupTest, WritesTheThreeFilesInThePoolRecordSyntax) {
        "\"Ann Tremaine\",1,2,4,1\r\n"
        "\"Okafor, Bea\",2,1,3,2\r\n"
        "\"WEEK 1\",\"$50\",\"$25\",\"$10\",\"GOOD LUCK\",\"\"\r\n"},
+      {"TINY.NAM",
+       "4,2\r\n"
+       "\"Harbor Gulls\",\"GULL\"\r\n"
+       "\"Lakeside Otters\",\"OTTR\"\r\n"
+       "\"Caf\xC3\xA9 Comets\",\"COM\"\r\n"
+       "\"Redrock Miners\",\"MINE\"\r\n"
+       "\"Ann Tremaine\"\r\n"
+       "\"Okafor, Bea\"\r\n"},
   };
   std::map<std::string, std::string> written = files.files();
   written.erase("TINY.LOG");
@@ -188,17 +196,20 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
       {"confidence used twice", [&](SetupInput& in) { in.picksCsv = header + "Ann,1,2,4,2\n"; },
        "picks.csv, row 2, column E: the confidence value 2 is used twice (also in column C); each "
        "of 1 to 2 is used once; 1 is not used"},
-      {"team name of 16 characters",
+      {"two teams one in the module's spelling",
        [](SetupInput& in) {
-         in.teamsCsv.replace(in.teamsCsv.find("Harbor Gulls"), 12, "Harbor City Gull");
+         in.teamsCsv.replace(in.teamsCsv.find("Harbor Gulls"), 12, "Jacksonville Jaguars");
+         in.teamsCsv.replace(in.teamsCsv.find("Redrock Miners"), 14, "Jacksonville Jays");
        },
-       "teams.csv, row 2, column A: the team name has 16 characters; at most 15 fit the module's "
-       "screens and reports (a longer one runs into \"WINNING TEAM NO.:\" in the results entry "
-       "and into \"Defeated\" in the results list and the pick report)"},
-      {"participant name of 22 characters",
-       [&](SetupInput& in) { in.picksCsv = header + "Maximilian Oberhausers,1,2,4,1\n"; },
-       "picks.csv, row 2, column A: the name has 22 characters; at most 21 fit before the picks "
-       "in the spreadsheet print (a longer one pushes its row onto another sheet)"},
+       "teams.csv, row 5, column A: the team name \"Jacksonville Jays\" (\"Jacksonville Ja\" "
+       "in the module) is also the name of the team in row 2; each team needs a name of its own"},
+      {"two participants one in the module's spelling",
+       [&](SetupInput& in) {
+         in.picksCsv = header + "Kim S\xC3\xB8rensen,1,2,4,1\nKim Sorensen,1,2,4,1\n";
+       },
+       "picks.csv, row 3, column A: \"Kim Sorensen\" and the participant in row 2, \"Kim "
+       "S\xC3\xB8rensen\", are both \"Kim Sorensen\" in the module's screens and printouts; make "
+       "the names differ within their first 21 characters"},
       {"two teams of one name",
        [](SetupInput& in) {
          in.teamsCsv.replace(in.teamsCsv.find("Redrock Miners"), 14, "harbor gulls");
@@ -331,6 +342,47 @@ TEST(PoolSetupTest, WarnsOfWhatOnlyLooksWrong) {
             "picks.csv, row 5, column A: \"ann tremaine\" is also the name of the participant in "
             "row 2; the standings and reports will not tell the two apart\n");
   EXPECT_FALSE(plan.files.dat.empty());
+}
+
+// A name the module's files cannot hold as given is stored in its closest spelling there, cut to
+// its width, with a warning that shows both; the names file keeps it as given, and a pick may name
+// the team either way.
+TEST(PoolSetupTest, NamesTheModuleCannotHoldAreSpeltAndCut) {
+  SetupInput input = TinyPool();
+  input.teamsCsv.replace(input.teamsCsv.find("Harbor Gulls"), 12, "Jacksonville Jaguars");
+  input.teamsCsv.replace(input.teamsCsv.find("Redrock Miners,MINE"), 19, "Łódź,ŁÓD");
+  input.picksCsv =
+      "Participant,Game 1,Points 1,Game 2,Points 2\r\n"
+      "Kim Sørensen,jacksonville jaguars,2,Łódź,1\r\n"
+      "Maximiliane Oberhausen-Weiß,Jacksonville Ja,1,ŁÓD,2\r\n";
+  SetupPlan plan = PlanPool(input);
+  ASSERT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
+  std::string warnings;
+  for (const SetupProblem& warning : plan.warnings) warnings += warning.Text() + "\n";
+  const std::string asGiven = "; pages, forms and sheets show it as given\n";
+  const std::string spelt = " (spelt in the letters of code page 437)" + asGiven;
+  EXPECT_EQ(warnings,
+            "teams.csv, row 2, column A: the module shows \"Jacksonville Jaguars\" as "
+            "\"Jacksonville Ja\" (cut to the 15 characters its screens have room for)" +
+                asGiven + "teams.csv, row 5, column A: the module shows \"Łódź\" as \"Lódz\"" +
+                spelt + "teams.csv, row 5, column B: the module shows \"ŁÓD\" as \"LOD\"" + spelt +
+                "picks.csv, row 2, column A: the module shows \"Kim Sørensen\" as \"Kim "
+                "Sorensen\"" +
+                spelt +
+                "picks.csv, row 3, column A: the module shows \"Maximiliane Oberhausen-Weiß\" as "
+                "\"Maximiliane Oberhause\" (cut to the 21 characters its screens have room for)" +
+                asGiven);
+  // The module's files: ó is the code page's (162), Ó is not.
+  EXPECT_NE(plan.files.dat.find("\"Jacksonville Ja\",\"GULL\"\r\n\"Lakeside Otters\",\"OTTR\"\r\n"
+                                "\"Caf\x82 Comets\",\"COM\"\r\n\"L\xA2"
+                                "dz\",\"LOD\"\r\n\"Kim Sorensen\",1,2,4,1\r\n"
+                                "\"Maximiliane Oberhause\",1,1,4,2\r\n"),
+            std::string::npos)
+      << plan.files.dat;
+  EXPECT_EQ(plan.files.givenNames,
+            "4,2\r\n\"Jacksonville Jaguars\",\"GULL\"\r\n\"Lakeside Otters\",\"OTTR\"\r\n"
+            "\"Café Comets\",\"COM\"\r\n\"Łódź\",\"ŁÓD\"\r\n"
+            "\"Kim Sørensen\"\r\n\"Maximiliane Oberhausen-Weiß\"\r\n");
 }
 
 // The same pool saved by different spreadsheet programs gives the same files.

@@ -2,7 +2,9 @@
 // game, and optionally a last column "Tiebreaker".
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "common/csv_reader.h"
+#include "common/pool_text.h"
 #include "common/team_named.h"
 #include "common/text.h"
 #include "common/utf8.h"
@@ -100,14 +102,9 @@ void Planner::ReadParticipantName(const PicksRow& at, Participant& participant,
   const int row = at.row.number;
   std::string name = TrimmedCell(at.row, 1);
   if (name.empty()) Problem(at.file, row, 1, "the participant has no name");
-  participant.nameBytes = CellText(at.file, row, 1, name);
-  if (CharacterCount(name) > kShownParticipantName) {
-    Problem(at.file, row, 1,
-            "the name has " + std::to_string(CharacterCount(name)) + " characters; at most " +
-                std::to_string(kShownParticipantName) +
-                " fit before the picks in the spreadsheet print (a longer one pushes its row "
-                "onto another sheet)");
-  }
+  participant.row = row;
+  participant.name = name;
+  participant.nameBytes = NameText(at.file, row, 1, name, common::kModuleParticipantNameWidth);
   if (name.empty()) return;
   auto [earlier, isNew] = rowOfParticipant.emplace(common::LowerCase(name), row);
   if (!isNew) {
@@ -115,6 +112,20 @@ void Planner::ReadParticipantName(const PicksRow& at, Participant& participant,
             QuotedInput(name) + " is also the name of the participant in row " +
                 std::to_string(earlier->second) +
                 "; the standings and reports will not tell the two apart");
+    return;
+  }
+  // Two names that the module's spelling makes one: its screens and printouts, and the weeks of a
+  // season matched by them, could not tell the two apart.
+  for (const Participant& other : participants_) {
+    if (!other.nameBytes.empty() && SameIgnoringCase(other.nameBytes, participant.nameBytes)) {
+      Problem(at.file, row, 1,
+              QuotedInput(name) + " and the participant in row " + std::to_string(other.row) +
+                  ", " + QuotedInput(other.name) + ", are both " +
+                  QuotedInput(Cp437TextToUtf8(participant.nameBytes)) +
+                  " in the module's screens and printouts; make the names differ within their "
+                  "first " +
+                  std::to_string(common::kModuleParticipantNameWidth) + " characters");
+    }
   }
 }
 
@@ -189,6 +200,15 @@ int Planner::PickedTeam(const std::string& file, int row, int column, int game,
   if (cell.empty()) {
     Problem(file, row, column, "no pick for " + gameText);
     return 0;
+  }
+  // A team named as given where the module spells it otherwise ("Jacksonville Jaguars", which the
+  // module holds as "Jacksonville Ja").
+  for (const Team* team : {&a, &b}) {
+    const bool asGiven =
+        SameIgnoringCase(cell, team->name) && team->name != Cp437TextToUtf8(team->nameBytes);
+    const bool shortAsGiven = SameIgnoringCase(cell, team->shortName) &&
+                              team->shortName != Cp437TextToUtf8(team->shortNameBytes);
+    if (asGiven || shortAsGiven) return team == &a ? first : first + 1;
   }
   common::TeamLookup found = common::TeamNamed(*pool_, cell, game);
   if (found.team != 0) return found.team;

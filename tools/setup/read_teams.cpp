@@ -1,6 +1,8 @@
 // The teams file: a header row, then per team its name and short name; two consecutive teams
 // make one game.
+#include "base/cp437.h"
 #include "common/csv_reader.h"
+#include "common/pool_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
 #include "setup/planner.h"
@@ -33,8 +35,8 @@ bool Planner::ReadTeams() {
     team.shortName = TrimmedCell(row, 2);
     if (team.name.empty()) Problem(file, row.number, 1, "the team has no name");
     if (team.shortName.empty()) Problem(file, row.number, 2, "the team has no short name");
-    team.nameBytes = CellText(file, row.number, 1, team.name);
-    team.shortNameBytes = CellText(file, row.number, 2, team.shortName);
+    team.nameBytes = NameText(file, row.number, 1, team.name, common::kModuleTeamNameWidth);
+    team.shortNameBytes = NameText(file, row.number, 2, team.shortName, 0);
     for (int column = 3; column <= static_cast<int>(row.cells.size()); ++column) {
       if (!TrimmedCell(row, column).empty()) {
         Problem(file, row.number, column,
@@ -64,35 +66,38 @@ bool Planner::ReadTeams() {
   return true;
 }
 
-// What the module's screens have room for, and names that would tell two teams apart only by
-// their row.
+// Names that would tell two teams apart only by their row: the same as given, or the same in the
+// module's spelling.
 void Planner::CheckTeamNames(const std::string& file, const Team& team) {
-  if (CharacterCount(team.name) > kShownTeamName) {
-    Problem(file, team.row, 1,
-            "the team name has " + std::to_string(CharacterCount(team.name)) +
-                " characters; at most " + std::to_string(kShownTeamName) +
-                " fit the module's screens and reports (a longer one runs into \"WINNING "
-                "TEAM NO.:\" in the results entry and into \"Defeated\" in the results list "
-                "and the pick report)");
-  }
+  auto same = [](const std::string& given, const std::string& earlierGiven,
+                 const std::string& stored, const std::string& earlierStored) {
+    return !given.empty() && (SameIgnoringCase(given, earlierGiven) ||
+                              (!stored.empty() && SameIgnoringCase(stored, earlierStored)));
+  };
+  auto told = [](const std::string& given, const std::string& stored) {
+    const std::string spelt = Cp437TextToUtf8(stored);
+    return common::QuotedInput(given) +
+           (spelt == given ? "" : " (" + common::QuotedInput(spelt) + " in the module)");
+  };
   for (const Team& earlier : teams_) {
-    if (!team.name.empty() && SameIgnoringCase(team.name, earlier.name)) {
+    if (same(team.name, earlier.name, team.nameBytes, earlier.nameBytes)) {
       Problem(file, team.row, 1,
-              "the team name " + common::QuotedInput(team.name) +
+              "the team name " + told(team.name, team.nameBytes) +
                   " is also the name of the team in row " + std::to_string(earlier.row) +
                   "; each team needs a name of its own");
     }
-    if (!team.shortName.empty() && SameIgnoringCase(team.shortName, earlier.shortName)) {
+    if (same(team.shortName, earlier.shortName, team.shortNameBytes, earlier.shortNameBytes)) {
       Problem(file, team.row, 2,
-              "the short name " + common::QuotedInput(team.shortName) +
+              "the short name " + told(team.shortName, team.shortNameBytes) +
                   " is also the short name of the team in row " + std::to_string(earlier.row) +
                   "; each team needs a short name of its own");
     }
   }
-  if (CharacterCount(team.shortName) > kShownShortName) {
+  if (CharacterCount(team.shortName) > common::kModuleShortNameWidth) {
     Warning(file, team.row, 2,
             "the spreadsheet heads the team's column with the first " +
-                std::to_string(kShownShortName) + " characters of its short name only");
+                std::to_string(common::kModuleShortNameWidth) +
+                " characters of its short name only");
   }
 }
 
