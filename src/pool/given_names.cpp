@@ -13,14 +13,17 @@ namespace scorvane {
 namespace {
 
 // Whether a text reads back from the record syntax as it was written: UTF-8 without a double
-// quote (which would end the field) or a control character (26 would end the file).
+// quote (which would end the field) or a control character (26 would end the file), and a name's
+// length.
 bool Storable(std::string_view text) {
   size_t pos = 0;
+  size_t characters = 0;
   while (pos < text.size()) {
     std::optional<char32_t> ch = DecodeUtf8(text, pos);
     if (!ch || *ch == '"' || *ch < 32 || *ch == 127) return false;
+    ++characters;
   }
-  return true;
+  return characters <= kMostGivenNameCharacters;
 }
 
 }  // namespace
@@ -30,8 +33,9 @@ std::string GivenNamesFileName(const std::string& poolName) { return poolName + 
 std::string GivenNamesFileBytes(const GivenNames& names) {
   auto text = [](const std::string& value) -> const std::string& {
     if (!Storable(value)) {
-      RaiseError(error::kValueOutOfRange, location::kGivenNamesWrite,
-                 "a name that is not UTF-8 or holds a double quote or a control character");
+      RaiseError(
+          error::kValueOutOfRange, location::kGivenNamesWrite,
+          "a name that is not UTF-8, holds a double quote or a control character, or is too long");
     }
     return value;
   };
@@ -67,7 +71,8 @@ std::optional<GivenNames> LoadGivenNames(FileSystem& files, const std::string& p
       std::string value = reader.ReadText();
       if (!Storable(value)) {
         RaiseError(error::kValueOutOfRange, location::kGivenNamesCheck,
-                   name + ": record " + std::to_string(record) + " holds a text that is not UTF-8");
+                   name + ": record " + std::to_string(record) +
+                       " holds a text that is not UTF-8 or is too long");
       }
       return value;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,15 +33,19 @@ struct GivenNames {
   bool operator==(const GivenNames&) const = default;
 };
 
+// The longest name kept as given, in characters: what a page's row and a message show whole.
+inline constexpr size_t kMostGivenNameCharacters = 60;
+
 std::string GivenNamesFileName(const std::string& poolName);
 
-// The bytes of NAME.NAM. A text holding a double quote or a control character, or one that is
-// not UTF-8, is error 5: no file that would read back otherwise.
+// The bytes of NAME.NAM. A text holding a double quote or a control character, one that is not
+// UTF-8 or one longer than kMostGivenNameCharacters is error 5: no file that would read back
+// otherwise.
 std::string GivenNamesFileBytes(const GivenNames& names);
 
 // NAME.NAM read back, or nothing when the pool has none. A file that does not follow the layout,
-// whose counts differ from the pool's, or whose texts are not UTF-8, throws PoolFileError (error
-// 62 or 5).
+// whose counts differ from the pool's, or whose texts are not UTF-8 or too long, throws
+// PoolFileError (error 62 or 5).
 std::optional<GivenNames> LoadGivenNames(FileSystem& files, const std::string& poolName,
                                          int teamCount, int participantCount);
 

@@ -35,6 +35,8 @@ TEST(GivenNamesTest, RefusesFilesThatDoNotFitThePool) {
       {"more names than counted", "2,1\r\n" + teams + "\"Kim\"\r\n\"Ann\"\r\n",
        error::kValueOutOfRange},
       {"not UTF-8", "2,1\r\n" + teams + "\"S\xF8rensen\"\r\n", error::kValueOutOfRange},
+      {"a name too long", "2,1\r\n" + teams + "\"" + std::string(61, 'Z') + "\"\r\n",
+       error::kValueOutOfRange},
       {"cut short", "2,1\r\n" + teams, error::kPastEndOfFile},
       {"no counts", "\"A\",\"A\"\r\n", error::kPastEndOfFile},
   };
@@ -52,8 +54,9 @@ TEST(GivenNamesTest, RefusesFilesThatDoNotFitThePool) {
 }
 
 TEST(GivenNamesTest, WritesNoTextThatWouldReadBackOtherwise) {
-  for (const std::string& name : {std::string("The \"Gulls\""), std::string("tab\there"),
-                                  std::string("S\xF8rensen"), std::string("end\x1A")}) {
+  for (const std::string& name :
+       {std::string("The \"Gulls\""), std::string("tab\there"), std::string("S\xF8rensen"),
+        std::string("end\x1A"), std::string(kMostGivenNameCharacters + 1, 'Z')}) {
     GivenNames names{{}, {name}};
     EXPECT_THROW(GivenNamesFileBytes(names), NumberedError) << name;
   }

@@ -122,6 +122,14 @@ std::string Planner::CellText(const std::string& file, int row, int column,
 std::string Planner::NameText(const std::string& file, int row, int column, const std::string& utf8,
                               size_t width) {
   common::PoolText text = common::ToModuleName(utf8, width);
+  if (const size_t length = common::CharacterCount(utf8); length > kMostGivenNameCharacters) {
+    Problem(file, row, column,
+            "the name has " + std::to_string(length) + " characters; at most " +
+                std::to_string(kMostGivenNameCharacters) + " are kept" +
+                (width > 0 ? " (the module's screens show the first " + std::to_string(width) + ")"
+                           : ""));
+    return text.bytes;
+  }
   if (!text.ok()) {
     Problem(file, row, column, "the text " + text.problem);
     return text.bytes;

@@ -203,6 +203,10 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
        },
        "teams.csv, row 5, column A: the team name \"Jacksonville Jays\" (\"Jacksonville Ja\" "
        "in the module) is also the name of the team in row 2; each team needs a name of its own"},
+      {"a name too long to keep",
+       [&](SetupInput& in) { in.picksCsv = header + std::string(61, 'Z') + ",1,2,4,1\n"; },
+       "picks.csv, row 2, column A: the name has 61 characters; at most 60 are kept (the "
+       "module's screens show the first 21)"},
       {"two participants one in the module's spelling",
        [&](SetupInput& in) {
          in.picksCsv = header + "Kim S\xC3\xB8rensen,1,2,4,1\nKim Sorensen,1,2,4,1\n";

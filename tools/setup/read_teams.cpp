@@ -1,5 +1,7 @@
 // The teams file: a header row, then per team its name and short name; two consecutive teams
 // make one game.
+#include <optional>
+
 #include "base/cp437.h"
 #include "common/csv_reader.h"
 #include "common/pool_text.h"
@@ -69,28 +71,27 @@ bool Planner::ReadTeams() {
 // Names that would tell two teams apart only by their row: the same as given, or the same in the
 // module's spelling.
 void Planner::CheckTeamNames(const std::string& file, const Team& team) {
-  auto same = [](const std::string& given, const std::string& earlierGiven,
-                 const std::string& stored, const std::string& earlierStored) {
-    return !given.empty() && (SameIgnoringCase(given, earlierGiven) ||
-                              (!stored.empty() && SameIgnoringCase(stored, earlierStored)));
-  };
-  auto told = [](const std::string& given, const std::string& stored) {
-    const std::string spelt = Cp437TextToUtf8(stored);
-    return common::QuotedInput(given) +
-           (spelt == given ? "" : " (" + common::QuotedInput(spelt) + " in the module)");
+  // Told with the module's spelling when it is that which makes them one.
+  auto sameAs = [](const std::string& given, const std::string& earlierGiven,
+                   const std::string& stored,
+                   const std::string& earlierStored) -> std::optional<std::string> {
+    if (given.empty()) return std::nullopt;
+    if (SameIgnoringCase(given, earlierGiven)) return common::QuotedInput(given);
+    if (stored.empty() || !SameIgnoringCase(stored, earlierStored)) return std::nullopt;
+    return common::QuotedInput(given) + " (" + common::QuotedInput(Cp437TextToUtf8(stored)) +
+           " in the module)";
   };
   for (const Team& earlier : teams_) {
-    if (same(team.name, earlier.name, team.nameBytes, earlier.nameBytes)) {
+    if (auto name = sameAs(team.name, earlier.name, team.nameBytes, earlier.nameBytes)) {
       Problem(file, team.row, 1,
-              "the team name " + told(team.name, team.nameBytes) +
-                  " is also the name of the team in row " + std::to_string(earlier.row) +
-                  "; each team needs a name of its own");
+              "the team name " + *name + " is also the name of the team in row " +
+                  std::to_string(earlier.row) + "; each team needs a name of its own");
     }
-    if (same(team.shortName, earlier.shortName, team.shortNameBytes, earlier.shortNameBytes)) {
+    if (auto name = sameAs(team.shortName, earlier.shortName, team.shortNameBytes,
+                           earlier.shortNameBytes)) {
       Problem(file, team.row, 2,
-              "the short name " + told(team.shortName, team.shortNameBytes) +
-                  " is also the short name of the team in row " + std::to_string(earlier.row) +
-                  "; each team needs a short name of its own");
+              "the short name " + *name + " is also the short name of the team in row " +
+                  std::to_string(earlier.row) + "; each team needs a short name of its own");
     }
   }
   if (CharacterCount(team.shortName) > common::kModuleShortNameWidth) {
