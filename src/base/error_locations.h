@@ -61,6 +61,9 @@ namespace scorvane::location {
   X(kGivenNamesRead, 1110)                                     \
   X(kGivenNamesCheck, 1111)                                    \
   X(kGivenNamesWrite, 1112)                                    \
+  /* src/pool: the front end's NAME.TIM */                     \
+  X(kKickoffRead, 1100)                                        \
+  X(kKickoffCheck, 1101)                                       \
   /* src/app: start-up */                                      \
   X(kStartUpDeleteTransfer, 1201)                              \
   X(kStartUpLock, 1202)                                        \

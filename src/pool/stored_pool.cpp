@@ -18,6 +18,7 @@ namespace {
 std::vector<std::string> SnapshotFileNames(const std::string& poolName) {
   return {poolName + ".CUR",        poolName + ".DAT",          poolName + ".RES",
           poolName + ".STA",        TiebreakFileName(poolName), GivenNamesFileName(poolName),
+          KickoffFileName(poolName),
           JournalFileName(poolName)};
 }
 
@@ -36,6 +37,7 @@ std::vector<std::string> PoolFileNames(const std::string& poolName) {
           kTransferFile,
           TiebreakFileName(poolName),
           GivenNamesFileName(poolName),
+          KickoffFileName(poolName),
           JournalFileName(poolName)};
 }
 
@@ -178,6 +180,9 @@ StoredPool LoadPool(std::unique_ptr<PoolSnapshot> files, const PoolReading& read
   }
   if (reading.givenNames) {
     stored.givenNames = LoadGivenNames(*files, name, pool.teamCount, pool.participantCount);
+  }
+  if (reading.kickoffs) {
+    stored.kickoffs = LoadKickoffs(*files, name, GameCount(pool.teamCount));
   }
   stored.files = std::move(files);
   return stored;

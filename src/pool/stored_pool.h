@@ -8,6 +8,7 @@
 
 #include "pool/file_system.h"
 #include "pool/given_names.h"
+#include "pool/kickoff_file.h"
 #include "pool/pool_data.h"
 #include "pool/pool_files.h"
 #include "pool/pool_journal.h"
@@ -22,16 +23,16 @@ namespace scorvane {
 // that its results are games of the pool, and the one step that changes them.
 
 // The files of the pool named poolName, the one list of them: .DAT, .CUR, .RES, .STA, the hand-over
-// file TRANSFER, the front end's NAME.TIE and NAME.NAM and the journal NAME.LOG (which the module
-// never reads).
-// A store cut short may have left a copy of any of them; FinishCutStore finishes or undoes it.
+// file TRANSFER, the front end's NAME.TIE, NAME.NAM and NAME.TIM and the journal NAME.LOG (which
+// the module never reads). A store cut short may have left a copy of any of them; FinishCutStore
+// finishes or undoes it.
 std::vector<std::string> PoolFileNames(const std::string& poolName);
 
 // For a program that holds the pool's lock: completes a replacement of the pool's files that a
 // crash cut short, or removes the copies it left (store_transaction.h).
 void FinishCutStore(FileSystem& folder, const std::string& poolName);
 
-// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE, .NAM) as one program read them, as a file
+// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE, .NAM, .TIM) as one program read them, as a file
 // system that only reads: the loaders read from it as from the folder. The files are wholly as
 // before or wholly as after any store another program makes meanwhile, never some of each: they are
 // read until two readings in a row find them the same, and where a whole marker shows a store
@@ -91,6 +92,7 @@ struct PoolReading {
   StandingsOrder order = StandingsOrder::kKeep;  // with totals: whether .STA's order is taken
   bool tiebreaker = false;                       // NAME.TIE, when the pool has one
   bool givenNames = false;                       // NAME.NAM, when the pool has one
+  bool kickoffs = false;                         // NAME.TIM, when the pool has one
 };
 
 // A stored pool as one program opened it.
@@ -100,6 +102,7 @@ struct StoredPool {
   std::unique_ptr<StandingsTable> totals;
   std::optional<Tiebreaker> tiebreaker;
   std::optional<GivenNames> givenNames;  // the names as given, for the pages and messages
+  std::optional<Kickoffs> kickoffs;
   std::string recordedName;              // the pool name the .CUR record holds
 };
 

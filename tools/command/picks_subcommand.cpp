@@ -25,6 +25,7 @@ struct PicksRequest {
   WeekRequest week;
   std::string formsFolder;
   std::string output;
+  std::string baseUrl;
   std::string sheetOutput = "pick-sheet.pdf";
   std::string picksOutput = "picks.csv";
   std::vector<std::string> files;
@@ -55,7 +56,7 @@ picks::Week WeekOf(const WeekRequest& request, CommandEnvironment& environment) 
 int Form(const PicksRequest& request, CommandEnvironment& environment) {
   picks::Week week = WeekOf(request.week, environment);
   std::vector<std::string> written =
-      picks::MakeForms(request.output, ReadNamed(request.week.teamsPath), week);
+      picks::MakeForms(request.output, ReadNamed(request.week.teamsPath), week, request.baseUrl);
   environment.out << "Made the forms of " << week.participants.size() << " participants in "
                   << request.output << " (week " << week.id << "):\n";
   for (const picks::WeekParticipant& participant : week.participants) {
@@ -63,7 +64,8 @@ int Form(const PicksRequest& request, CommandEnvironment& environment) {
   }
   environment.out << "The tokens are in " << request.output << "/" << picks::kTokensFile
                   << " (only you may read it); " << picks::kSendFile
-                  << " lists each participant's address and form for a mail merge.\n";
+                  << " lists each participant's address and form"
+                  << (request.baseUrl.empty() ? "" : " and link") << " for a mail merge.\n";
   return 0;
 }
 
@@ -128,7 +130,9 @@ void AddWeekOptions(CLI::App& command, WeekRequest& week, bool participantsRequi
   participants->type_name("PEOPLE.csv");
   if (participantsRequired) participants->required();
   command.add_option("--title", week.title, "the title at the top (as OFFICE POOL, WEEK 3)");
-  command.add_option("--deadline", week.deadline, "when the picks are due (as Sunday 1 pm)");
+  command.add_option("--deadline", week.deadline,
+                     "when the picks are due (as Sunday 1 pm); a time with its offset, as "
+                     "2027-01-10T13:00-05:00, locks the served forms then");
   command.add_flag("--tiebreaker", week.tiebreaker,
                    "ask for a guess of the total points of the week's last game");
 }
@@ -159,6 +163,10 @@ void AddPicksSubcommand(Subcommands& subcommands) {
   form->add_option("--out", request->output, "the folder of the week's forms (made when missing)")
       ->type_name("FOLDER")
       ->required();
+  form->add_option("--base-url", request->baseUrl,
+                   "the address at which serve is reached; send.csv then holds each "
+                   "participant's own link")
+      ->type_name("URL");
 
   CLI::App* gather =
       picks.add_subcommand("gather", "Reads the picks sent back into a picks file for create");

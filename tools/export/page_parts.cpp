@@ -56,6 +56,7 @@ td.name { font-weight: 600; }
 .lost { background: var(--lost); color: var(--lost-ink); }
 .tie { background: var(--tie); color: var(--tie-ink); }
 .open { background: var(--open); color: var(--open-ink); }
+.unseen { color: var(--muted); }
 .legend span { display: inline-block; margin: .2rem .6rem .2rem 0; padding: .05rem .4rem; }
 .dropped { text-decoration: line-through; color: var(--muted); }
 .results li { margin: .2rem 0; }

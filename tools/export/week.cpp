@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 
 #include "base/refusal.h"
@@ -111,11 +112,32 @@ const Place& Week::PlaceOf(int participant) const {
   throw std::out_of_range("no participant " + std::to_string(participant));
 }
 
+// Hides the picks of the games without a result whose kickoff is after `now`, once everything
+// the page and the files show has been worked out from them.
+void HideUnstartedPicks(Week& week, std::int64_t now) {
+  week.hidden.assign(Index(week.gameCount), false);
+  if (!week.kickoffs) return;
+  for (int game = 1; game <= week.gameCount; ++game) {
+    if (week.ResultOfGame(game) != nullptr) continue;
+    if ((*week.kickoffs)[Index(game - 1)].utcSeconds <= now) continue;
+    week.hidden[Index(game - 1)] = true;
+    for (std::vector<Pick>& picks : week.picks)
+      picks[Index(game - 1)] = {0, 0, PickOutcome::kHidden};
+  }
+  for (Place& place : week.places) {
+    for (size_t g = 0; g < place.needs.size(); ++g) {
+      if (week.hidden[Index(week.openGames[g] - 1)]) place.needs[g] = 0;
+    }
+  }
+}
+
 std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, TiebreakRule rule,
-                               const std::string& shownAs) {
+                               const std::string& shownAs, std::optional<std::int64_t> now) {
   auto week = std::make_unique<Week>();
   StoredPool stored = OpenPoolToRead(
-      files, poolName, {.totals = true, .order = StandingsOrder::kFromFile, .tiebreaker = true});
+      files, poolName,
+      {.totals = true, .order = StandingsOrder::kFromFile, .tiebreaker = true, .kickoffs = true});
+  week->kickoffs = std::move(stored.kickoffs);
   week->pool = *stored.pool;
   week->standings = *stored.totals;
   week->tiebreaker = std::move(stored.tiebreaker);
@@ -185,6 +207,7 @@ std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, T
     week->places.push_back(row);
   }
   RankForThePage(*week);
+  HideUnstartedPicks(*week, now.value_or(static_cast<std::int64_t>(std::time(nullptr))));
   return week;
 }
 

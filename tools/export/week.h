@@ -10,13 +10,15 @@
 #include "export/prizes.h"
 #include "export/winners.h"
 #include "pool/file_system.h"
+#include "pool/kickoff_file.h"
 #include "pool/pool_data.h"
 #include "pool/tiebreak_file.h"
 
 namespace scorvane::exporting {
 
 // What became of one pick once its game has a result.
-enum class PickOutcome { kWon, kLost, kLostInTie, kOpen, kNoPick };
+// A pick of a game not started, in a pool with kickoffs, is hidden: shown to no one before then.
+enum class PickOutcome { kWon, kLost, kLostInTie, kOpen, kNoPick, kHidden };
 
 struct Pick {
   int team = 0;  // 0 when the participant picked neither team of the game
@@ -70,7 +72,11 @@ struct Week {
   std::optional<Tiebreaker> tiebreaker;
   TiebreakRule tiebreakRule = TiebreakRule::kClosest;
   Winners winners;
-  std::optional<Prizes> prizes;  // when the place texts read as amounts
+  std::optional<Prizes> prizes;      // when the place texts read as amounts
+  std::optional<Kickoffs> kickoffs;  // NAME.TIM, when the pool has one
+  // hidden[g - 1]: game g has not started, and its picks (and what would tell them: the results a
+  // contender needs in it) are hidden.
+  std::vector<bool> hidden;
 
   bool finished() const { return pool.gamesPlayed >= gameCount; }
   // Whether the places of the week are final: every game played and the winner decided (or
@@ -85,8 +91,11 @@ struct Week {
 // PoolFileError (a NumberedError); results that are not games of the pool throw Refusal naming the
 // record, and a pool the chances engine cannot take throws Refusal naming what is wrong, with
 // shownAs as its subject ("OFFICE in weeks/1").
+// In a pool with kickoffs, the picks of the games not started at `now` (seconds since 1970 UTC,
+// the time of the reading when not given) are hidden.
 std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
                                TiebreakRule rule = TiebreakRule::kClosest,
-                               const std::string& shownAs = {});
+                               const std::string& shownAs = {},
+                               std::optional<std::int64_t> now = std::nullopt);
 
 }  // namespace scorvane::exporting

@@ -60,7 +60,7 @@ const OutcomeLook& LookOf(PickOutcome outcome) {
       {"lost", "lost", "\u2717"},     // ballot x
       {"lost in a tie", "tie", "="},  // equals sign
       {"open", "open", "\u2026"},     // ellipsis: still to be played
-      {"no pick", "nopick", ""},
+      {"no pick", "nopick", ""},     {"hidden until its kickoff", "unseen", "\u2022"},  // bullet
   };
   return kLooks[static_cast<size_t>(outcome)];
 }
@@ -140,6 +140,7 @@ std::string PicksCsv(const Week& week, const common::CsvStyle& style) {
   for (int p = 1; p <= week.pool.participantCount; ++p) {
     for (int game = 1; game <= week.gameCount; ++game) {
       const Pick& pick = week.picks[static_cast<size_t>(p - 1)][static_cast<size_t>(game - 1)];
+      if (pick.outcome == PickOutcome::kHidden) continue;
       csv.Text(ParticipantText(week, p)).Number(game);
       if (pick.team != 0) {
         csv.Text(TeamText(week, pick.team)).Number(pick.confidence);

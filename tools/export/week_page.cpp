@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/kickoff_text.h"
 #include "common/utf8.h"
 #include "export/page_parts.h"
 #include "export/web_text.h"
@@ -330,6 +331,11 @@ std::string LastGame(const Week& week) {
                 ? " It totalled " + Points(*week.tiebreaker->actualTotal) + "."
                 : " Its total points, the tiebreaker, are not recorded yet.";
   }
+  if (week.hidden[Index(game - 1)]) {
+    return html + " Who took which side is shown from its kickoff, " +
+           HtmlEscaped(common::KickoffShown((*week.kickoffs)[Index(game - 1)])) +
+           ".</p>\n</section>\n";
+  }
   html +=
       " Who took which side, for how much (open a side for the names):</p>\n<div "
       "class=\"sides\">\n";
@@ -398,6 +404,11 @@ std::string PickGrid(const Week& week) {
       "<span class=\"lost\"><span class=\"sign\">\u2717</span> lost</span>"
       "<span class=\"tie\"><span class=\"sign\">=</span> lost in a tie</span>"
       "<span class=\"open\"><span class=\"sign\">\u2026</span> open</span>"
+      "" +
+      std::string(std::find(week.hidden.begin(), week.hidden.end(), true) != week.hidden.end()
+                      ? "<span class=\"unseen\"><span class=\"sign\">\u2022</span> shown from "
+                        "the game's kickoff</span>"
+                      : "") +
       " Each cell: the team picked and its confidence. Columns: the games, the last one "
       "framed.</p>\n";
   std::string table = "<table class=\"grid\">\n<thead><tr><th class=\"name\">Name</th>";
@@ -422,6 +433,8 @@ std::string PickGrid(const Week& week) {
       if (pick.team != 0) {
         table += HtmlEscaped(TeamShortText(week, pick.team)) + "<br><span class=\"sign\">" +
                  LookOf(pick.outcome).sign + "</span>" + std::to_string(pick.confidence);
+      } else if (pick.outcome == PickOutcome::kHidden) {
+        table += std::string("<span class=\"sign\">") + LookOf(pick.outcome).sign + "</span>";
       }
       table += "</td>";
     }

@@ -372,3 +372,67 @@ TEST(WinnersTest, MostPointsThenTheGuessThenCorrectPicksThenShared) {
 
 }  // namespace
 }  // namespace scorvane::exporting
+
+namespace scorvane::exporting {
+namespace {
+
+// Game 3 kicks off at 1,800,000,000 (2027-01-15T08:00Z), game 2 at 1,799,999,000; game 1 is played.
+struct KickoffsAhead : ::testing::Test {
+  void SetUp() override {
+    ThreeGames().WriteTo(files);
+    StoreGames(files, "WEEK", {{1}});
+    files.Put(KickoffFileName("WEEK"),
+              KickoffFileBytes({{1799990000, 0}, {1799999000, 0}, {1800000000, -300}}));
+  }
+  MemoryFileSystem files;
+};
+
+TEST_F(KickoffsAhead, PicksOfGamesNotStartedAreShownToNoOne) {
+  struct Case {
+    const char* name;
+    std::int64_t now;
+    std::vector<bool> hidden;
+  } cases[] = {
+      {"before both kickoffs", 1799998999, {false, true, true}},
+      {"at game 2's kickoff", 1799999000, {false, false, true}},
+      {"after every kickoff", 1800000000, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Week> week = LoadWeek(files, "WEEK", TiebreakRule::kClosest, "", c.now);
+    EXPECT_EQ(week->hidden, c.hidden) << c.name;
+    // The games of the CSV's rows: each row's second field.
+    std::vector<int> rowsOfGame(4, 0);
+    const std::string csv = PicksCsv(*week);
+    for (size_t at = csv.find("\r\n"); at != std::string::npos && at + 2 < csv.size();
+         at = csv.find("\r\n", at + 2)) {
+      size_t comma = csv.find(',', at);
+      ++rowsOfGame[static_cast<size_t>(std::stoi(csv.substr(comma + 1)))];
+    }
+    const std::string page = WeekPage(*week);
+    for (int game = 1; game <= 3; ++game) {
+      bool hidden = c.hidden[static_cast<size_t>(game - 1)];
+      EXPECT_EQ(rowsOfGame[static_cast<size_t>(game)], hidden ? 0 : 4)
+          << c.name << ", game " << game;
+      for (const auto& picks : week->picks) {
+        EXPECT_EQ(picks[static_cast<size_t>(game - 1)].team == 0, hidden) << c.name;
+      }
+    }
+    // The needs of a contender in a hidden game would tell the picks.
+    for (const Place& place : week->places) {
+      for (size_t g = 0; g < place.needs.size(); ++g) {
+        if (c.hidden[static_cast<size_t>(week->openGames[g] - 1)]) {
+          EXPECT_EQ(place.needs[g], 0) << c.name;
+        }
+      }
+    }
+    // Who took which side of the last game comes with its kickoff.
+    EXPECT_EQ(page.find("data-team=\"5\"") == std::string::npos, c.hidden[2]) << c.name;
+  }
+  // Without kickoffs nothing is hidden.
+  files.Remove("WEEK.TIM", 0);
+  EXPECT_EQ(LoadWeek(files, "WEEK", TiebreakRule::kClosest, "", 0)->hidden,
+            (std::vector<bool>{false, false, false}));
+}
+
+}  // namespace
+}  // namespace scorvane::exporting

@@ -12,6 +12,7 @@
 #include "common/csv_reader.h"
 #include "common/csv_writer.h"
 #include "common/input_file.h"
+#include "common/utf8.h"
 #include "picks/pick_form.h"
 #include "picks/secrets.h"
 #include "picks/submission.h"
@@ -43,12 +44,28 @@ std::string FormFileName(const std::string& name, size_t number, std::set<std::s
   return file;
 }
 
-std::string SendFileBytes(const Week& week) {
+std::string SendFileBytes(const Week& week, const std::string& baseUrl) {
   common::CsvWriter csv;
-  csv.TextRow({"Participant", "Address", "Form"});
-  for (const WeekParticipant& participant : week.participants) {
-    csv.TextRow({participant.name, participant.address, participant.form});
+  if (baseUrl.empty()) {
+    csv.TextRow({"Participant", "Address", "Form"});
+  } else {
+    csv.TextRow({"Participant", "Address", "Form", "Link"});
   }
+  for (const WeekParticipant& participant : week.participants) {
+    if (baseUrl.empty()) {
+      csv.TextRow({participant.name, participant.address, participant.form});
+    } else {
+      csv.TextRow({participant.name, participant.address, participant.form,
+                   *ParticipantLink(baseUrl, participant.token)});
+    }
+  }
+  return csv.bytes();
+}
+
+std::string WeekFileBytes(const Week& week) {
+  common::CsvWriter csv;
+  csv.TextRow({"Title", "Deadline"});
+  csv.TextRow({week.title, week.deadline});
   return csv.bytes();
 }
 
@@ -81,9 +98,31 @@ std::string TokensFileBytes(const Week& week) {
   return csv.bytes();
 }
 
-std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week) {
+std::optional<std::string> ParticipantLink(std::string_view baseUrl, std::string_view token) {
+  std::string_view rest = baseUrl;
+  if (rest.starts_with("https://")) {
+    rest.remove_prefix(8);
+  } else if (rest.starts_with("http://")) {
+    rest.remove_prefix(7);
+  } else {
+    return std::nullopt;
+  }
+  if (rest.empty() || rest.front() == '/' ||
+      rest.find_first_of("?#\\ \t\r\n<>\"'") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  while (baseUrl.ends_with('/')) baseUrl.remove_suffix(1);
+  return std::string(baseUrl) + kFormPath + std::string(token);
+}
+
+std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week,
+                                   const std::string& baseUrl) {
+  if (!baseUrl.empty() && !ParticipantLink(baseUrl, "")) {
+    throw Refusal("the base URL " + common::QuotedInput(baseUrl) +
+                  " is no address for the participants' links (as https://pool.example.org)");
+  }
   week.id = RandomHex(kWeekIdDigits / 2);
-  std::set<std::string> taken = {kTokensFile, kTeamsFile, kSendFile};
+  std::set<std::string> taken = {kTokensFile, kTeamsFile, kSendFile, kWeekFile};
   for (size_t p = 0; p < week.participants.size(); ++p) {
     WeekParticipant& participant = week.participants[p];
     participant.token = RandomHex(kTokenDigits / 2);
@@ -91,11 +130,12 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
   }
   // The tokens first: the file that claims the folder for this week.
   std::vector<std::pair<std::string, std::string>> files = {{kTokensFile, TokensFileBytes(week)},
-                                                            {kTeamsFile, teams.bytes}};
+                                                            {kTeamsFile, teams.bytes},
+                                                            {kWeekFile, WeekFileBytes(week)}};
   for (const WeekParticipant& participant : week.participants) {
     files.emplace_back(participant.form, PickFormPage(week, participant));
   }
-  files.emplace_back(kSendFile, SendFileBytes(week));
+  files.emplace_back(kSendFile, SendFileBytes(week, baseUrl));
 
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
@@ -120,7 +160,7 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
   std::vector<std::string> written;
   try {
     for (const auto& [name, bytes] : files) {
-      bool secret = name != kTeamsFile && name != kSendFile;
+      bool secret = name != kTeamsFile && name != kSendFile && name != kWeekFile;
       CreateNewFile(handle.fd, name, bytes, secret ? kOwnerOnly : kReadable);
       written.push_back(name);
     }
@@ -174,6 +214,21 @@ Week LoadFormsFolder(const std::string& folder) {
   Week checked = CheckedWeek(teams, tokens.label, participants, warnings);
   checked.id = week.id;
   checked.tiebreaker = week.tiebreaker;
+  struct stat status {};
+  if (stat((folder + "/" + kWeekFile).c_str(), &status) == 0) {
+    NamedText given{folder + "/" + kWeekFile, ReadFolderFile(folder, kWeekFile)};
+    std::vector<common::CsvRow> weekRows;
+    try {
+      weekRows = common::ReadCsv(given.bytes);
+    } catch (const common::CsvSyntaxError& error) {
+      throw Refusal(given.label + ", row " + std::to_string(error.row()) + ": " + error.what());
+    }
+    if (weekRows.size() != 2 || weekRows[1].cells.size() != 2) {
+      throw Refusal(given.label + " is not the title and deadline of a week's forms");
+    }
+    checked.title = weekRows[1].cells[0];
+    checked.deadline = weekRows[1].cells[1];
+  }
   return checked;
 }
 

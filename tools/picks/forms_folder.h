@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picks/week.h"
@@ -15,21 +17,38 @@ namespace scorvane::picks {
 //               Ann
 //               Tremaine,5f0c2b9d8e7a6c5b4a3928171605f4e3,9a3e1c2e7b6d4a10,yes,picks-ann-tremaine.html
 //   teams.csv   the teams file the forms were made from, byte for byte, read as create reads it
-//   send.csv    for a mail merge: Participant,Address,Form
+//   week.csv    the week's title and deadline as given: a header row and one row
+//               Title,Deadline
+//               "OFFICE POOL, WEEK 3",2027-01-10T13:00-05:00
+//   send.csv    for a mail merge: Participant,Address,Form, and with a base URL each
+//               participant's own Link (the service's address of the form: the token, nothing
+//               else of the participant)
 //   *.html      the forms, one per participant (each holds its token, so only its owner reads it)
 // Every file is created new: a folder that holds any of them already is refused, so that a week's
 // tokens are never replaced while its forms are out.
 inline constexpr char kTokensFile[] = "tokens.csv";
 inline constexpr char kTeamsFile[] = "teams.csv";
 inline constexpr char kSendFile[] = "send.csv";
+inline constexpr char kWeekFile[] = "week.csv";
+
+// Where the service answers a participant's form: kFormPath followed by the form's token.
+inline constexpr char kFormPath[] = "/p/";
+
+// The participant's link under the service's base URL ("https://pool.example.org" or with a
+// folder, "https://example.org/pool/"), which must be an http or https address without a query or
+// fragment; nothing for any other text.
+std::optional<std::string> ParticipantLink(std::string_view baseUrl, std::string_view token);
 
 // Gives the week its id and each participant a token and a form, and writes the folder (made
-// when missing, only its owner may enter it). Returns the names of the files written, in order.
-// Refuses (Refusal, nothing written) when the folder already holds one of them, or when the disk
-// fails (after removing what it wrote).
-std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week);
+// when missing, only its owner may enter it); with a base URL, send.csv holds each participant's
+// link. Returns the names of the files written, in order. Refuses (Refusal, nothing written) when
+// the base URL is no address for links, the folder already holds one of the files, or when the
+// disk fails (after removing what it wrote).
+std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week,
+                                   const std::string& baseUrl = "");
 
-// The week of a forms folder: its teams, participants, tokens, id and tiebreaker. Refuses
+// The week of a forms folder: its teams (with their kickoffs), participants, tokens, id,
+// tiebreaker, title and deadline (none from a folder made before week.csv was written). Refuses
 // (Refusal) a folder whose files are missing or not as MakeForms writes them.
 Week LoadFormsFolder(const std::string& folder);
 

@@ -1,5 +1,6 @@
 #include "picks/pick_form.h"
 
+#include "common/kickoff_text.h"
 #include "common/text.h"
 #include "picks/pick_form_assets.inc"
 #include "picks/secrets.h"
@@ -15,7 +16,7 @@ std::string Quoted(std::string_view utf8) { return ScriptString(utf8); }
 
 // The data the script reads: the week, the participant's token, the games and the format's
 // markers and keys.
-std::string WeekData(const Week& week, const WeekParticipant& participant) {
+std::string WeekData(const Week& week, const WeekParticipant& participant, bool served) {
   std::string games;
   for (int game = 1; game <= week.games(); ++game) {
     const WeekTeam& first = week.teams[static_cast<size_t>(2 * game - 2)];
@@ -27,30 +28,60 @@ std::string WeekData(const Week& week, const WeekParticipant& participant) {
   return std::string("{") + "\"week\":" + Quoted(week.id) +
          ",\"participant\":" + Quoted(participant.name) +
          ",\"token\":" + Quoted(participant.token) + ",\"games\":[" + games + "]" +
+         ",\"served\":" + (served ? "true" : "false") +
          ",\"format\":{\"begin\":" + Quoted(kBeginMarker) + ",\"end\":" + Quoted(kEndMarker) +
          ",\"week\":" + Quoted(kWeekKey) + ",\"participant\":" + Quoted(kParticipantKey) +
          ",\"token\":" + Quoted(kTokenKey) + ",\"saved\":" + Quoted(kSavedKey) +
          ",\"game\":" + Quoted(kGameKey) + ",\"tiebreaker\":" + Quoted(kTiebreakerKey) + "}}";
 }
 
-std::string GameItem(const Week& week, int game) {
+// The pick the service holds for the game, when it holds one.
+const SubmittedPick* StoredPick(const ServedForm* served, int game) {
+  if (served == nullptr || !served->stored) return nullptr;
+  for (const SubmittedPick& pick : served->stored->picks) {
+    if (pick.game == game) return &pick;
+  }
+  return nullptr;
+}
+
+bool Started(const ServedForm* served, int game) {
+  return served != nullptr && game >= 1 && game <= static_cast<int>(served->started.size()) &&
+         served->started[static_cast<size_t>(game - 1)];
+}
+
+std::string GameItem(const Week& week, int game, const ServedForm* served) {
   std::string number = std::to_string(game);
-  std::string item = "<li class=\"game\" id=\"game-" + number + "\"><fieldset><legend>Game " +
-                     number + "</legend><div class=\"sides\">";
+  const SubmittedPick* stored = StoredPick(served, game);
+  const bool locked = Started(served, game);
+  std::string item = "<li class=\"game" + std::string(locked ? " locked" : "") + "\" id=\"game-" +
+                     number + "\"><fieldset><legend>Game " + number + "</legend>";
+  if (!week.kickoffs.empty()) {
+    item += "<p class=\"kickoff\">" + std::string(locked ? "Locked: started " : "Kickoff ") +
+            HtmlEscaped(common::KickoffShown(week.kickoffs[static_cast<size_t>(game - 1)])) +
+            "</p>";
+  } else if (locked) {
+    item += "<p class=\"kickoff\">Locked: the deadline has passed</p>";
+  }
+  item += "<div class=\"sides\">";
   for (int team : {2 * game - 1, 2 * game}) {
+    bool checked = stored != nullptr && stored->team == team;
     item += "<label class=\"side\"><input type=\"radio\" name=\"winner-" + number + "\" value=\"" +
-            std::to_string(team) + "\"><span>" +
+            std::to_string(team) + "\"" + (checked ? " checked" : "") +
+            (locked ? " disabled" : "") + "><span>" +
             HtmlEscaped(week.teams[static_cast<size_t>(team - 1)].name) + "</span></label>";
   }
   // The points start at the most for game 1 down to 1 for the last game: a valid order to change.
-  std::string initial = std::to_string(week.games() + 1 - game);
+  std::string initial =
+      std::to_string(stored != nullptr ? stored->points : week.games() + 1 - game);
+  std::string fixed = locked ? " disabled" : "";
   item += "</div><div class=\"points\"><label for=\"points-" + number + "\">Points</label>" +
-          "<input id=\"points-" + number +
+          "<input id=\"points-" + number + "\" name=\"points-" + number +
           "\" type=\"text\" inputmode=\"numeric\" autocomplete=\"off\" maxlength=\"2\" value=\"" +
-          initial + "\">" + "<button type=\"button\" class=\"up\" aria-label=\"Game " + number +
-          ": one point more\">&#9650;</button>" +
+          initial + "\"" + (locked ? " readonly" : "") + ">" +
+          "<button type=\"button\" class=\"up\" aria-label=\"Game " + number +
+          ": one point more\"" + fixed + ">&#9650;</button>" +
           "<button type=\"button\" class=\"down\" aria-label=\"Game " + number +
-          ": one point less\">&#9660;</button></div>" +
+          ": one point less\"" + fixed + ">&#9660;</button></div>" +
           "<p class=\"note\" aria-live=\"polite\"></p></fieldset></li>\n";
   return item;
 }
@@ -61,10 +92,10 @@ std::string StyleSheet() { return std::string(kPickFormStyle); }
 
 std::string_view PickFormScript() { return kPickFormScript; }
 
-std::string PickFormPolicy() {
+std::string PickFormPolicy(bool served) {
   return "default-src 'none'; script-src 'sha256-" + Sha256Base64(kPickFormScript) +
-         "'; style-src 'sha256-" + Sha256Base64(StyleSheet()) +
-         "'; base-uri 'none'; form-action 'none'";
+         "'; style-src 'sha256-" + Sha256Base64(StyleSheet()) + "'; base-uri 'none'; form-action " +
+         (served ? "'self'" : "'none'");
 }
 
 std::string ScriptString(std::string_view utf8) {
@@ -92,14 +123,15 @@ std::string ScriptString(std::string_view utf8) {
   return text + "\"";
 }
 
-std::string PickFormPage(const Week& week, const WeekParticipant& participant) {
+std::string PickFormPage(const Week& week, const WeekParticipant& participant,
+                         const ServedForm* served) {
   std::string title = HtmlEscaped(week.title);
   std::string name = HtmlEscaped(participant.name);
   std::string games = std::to_string(week.games());
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-      PickFormPolicy() +
+      PickFormPolicy(served != nullptr) +
       "\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"referrer\" content=\"no-referrer\">\n"
@@ -108,23 +140,49 @@ std::string PickFormPage(const Week& week, const WeekParticipant& participant) {
       "</style>\n</head>\n<body>\n<header>\n";
   if (!title.empty()) page += "<h1>" + title + "</h1>\n";
   page += "<p class=\"who\">Picks of <strong>" + name + "</strong></p>\n";
-  if (!week.deadline.empty()) {
+  if (!week.kickoffs.empty()) {
+    page += "<p class=\"deadline\">Each game's pick locks at its kickoff</p>\n";
+  } else if (std::optional<Kickoff> deadline = week.LockOf(1)) {
+    page += "<p class=\"deadline\">" + std::string(served ? "Picks lock at " : "Send them by ") +
+            HtmlEscaped(common::KickoffShown(*deadline)) + "</p>\n";
+  } else if (!week.deadline.empty()) {
     page += "<p class=\"deadline\">Send them by " + HtmlEscaped(week.deadline) + "</p>\n";
   }
+  if (served != nullptr) {
+    if (!served->answer.empty()) {
+      page += "<p id=\"answer\" class=\"" + std::string(served->answerGood ? "good" : "bad") +
+              "\" role=\"status\">" + HtmlEscaped(served->answer) + "</p>\n";
+    }
+    page +=
+        "<p class=\"stored\" id=\"stored\">" +
+        (served->stored ? "Stored: your picks as saved at " + HtmlEscaped(served->storedAt) + "."
+                        : std::string("Nothing stored yet: your picks count once saved.")) +
+        "</p>\n";
+  }
   page +=
-      "</header>\n<main>\n"
-      "<noscript><p class=\"warning\">This form needs its script to save your picks. Open the "
-      "file in a web browser (saved from the mail first, if the mail program shows it).</p>"
-      "</noscript>\n"
+      std::string("</header>\n") +
+      (served != nullptr
+           ? "<form id=\"picks\" method=\"post\" action=\"" + HtmlEscaped(served->action) + "\">"
+           : std::string()) +
+      "<main>\n" +
+      (served != nullptr
+           ? std::string()
+           : "<noscript><p class=\"warning\">This form needs its script to save your picks. "
+             "Open the file in a web browser (saved from the mail first, if the mail program "
+             "shows it).</p></noscript>\n") +
       "<section class=\"help\">\n<p>For each game, choose the team you pick to win.</p>\n"
       "<p>Give each game its points, 1 to " +
       games +
       ", each number once: the most to the pick you are surest of. Type them, or move a game "
       "up or down with &#9650; and &#9660; (or the arrow keys in its points), which swaps its "
-      "points with the game that has them.</p>\n"
-      "<p>Then <strong>Save my picks</strong> and send the file, or <strong>Copy</strong> and "
-      "paste the text into a mail.</p>\n</section>\n<ol class=\"games\" id=\"games\">\n";
-  for (int game = 1; game <= week.games(); ++game) page += GameItem(week, game);
+      "points with the game that has them.</p>\n" +
+      (served != nullptr
+           ? "<p>Then <strong>Save my picks</strong>: they are stored at once, and you may come "
+             "back to this page and change the games that have not started.</p>\n"
+           : "<p>Then <strong>Save my picks</strong> and send the file, or <strong>Copy</strong> "
+             "and paste the text into a mail.</p>\n") +
+      "</section>\n<ol class=\"games\" id=\"games\">\n";
+  for (int game = 1; game <= week.games(); ++game) page += GameItem(week, game, served);
   page += "</ol>\n";
   if (week.tiebreaker) {
     const WeekTeam& first = week.teams[week.teams.size() - 2];
@@ -133,21 +191,35 @@ std::string PickFormPage(const Week& week, const WeekParticipant& participant) {
         "<section class=\"tiebreaker\"><label for=\"tiebreaker\">Tiebreaker: the total points "
         "of the last game, " +
         HtmlEscaped(first.name) + " v " + HtmlEscaped(second.name) +
-        "</label><input id=\"tiebreaker\" type=\"text\" inputmode=\"numeric\" "
-        "autocomplete=\"off\" maxlength=\"3\"></section>\n";
+        "</label><input id=\"tiebreaker\" name=\"tiebreaker\" type=\"text\" "
+        "inputmode=\"numeric\" autocomplete=\"off\" maxlength=\"3\"";
+    // The tiebreaker is the last game's: fixed with it.
+    if (served != nullptr && served->stored && served->stored->tiebreaker) {
+      page += " value=\"" + std::to_string(*served->stored->tiebreaker) + "\"";
+    }
+    if (Started(served, week.games())) page += " readonly";
+    page += "></section>\n";
   }
   page +=
       "</main>\n<footer class=\"actions\"><div class=\"actions-inner\">"
-      "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>"
-      "<button type=\"button\" class=\"primary\" id=\"save\">Save my picks</button>"
-      "<button type=\"button\" id=\"copy\">Copy</button></div></footer>\n"
+      "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>";
+  if (served != nullptr) {
+    page +=
+        "<button type=\"submit\" class=\"primary\" id=\"save\">Save my picks</button>"
+        "</div></footer>\n</form>\n";
+  } else {
+    page +=
+        "<button type=\"button\" class=\"primary\" id=\"save\">Save my picks</button>"
+        "<button type=\"button\" id=\"copy\">Copy</button></div></footer>\n";
+  }
+  page +=
       "<section id=\"saved\" hidden><h2>Your picks as sent</h2><p>The file saved holds this "
       "text; it can also be pasted into a mail as it is.</p>"
       "<textarea id=\"saved-text\" readonly aria-label=\"Your picks as text\"></textarea>"
       "</section>\n"
       "<script type=\"application/json\" id=\"week-data\">" +
-      WeekData(week, participant) + "</script>\n<script>" + std::string(kPickFormScript) +
-      "</script>\n</body>\n</html>\n";
+      WeekData(week, participant, served != nullptr) + "</script>\n<script>" +
+      std::string(kPickFormScript) + "</script>\n</body>\n</html>\n";
   return page;
 }
 

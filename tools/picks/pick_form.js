@@ -9,6 +9,7 @@
   const status = document.getElementById("status");
   const saveButton = document.getElementById("save");
   const copyButton = document.getElementById("copy");
+  const postedForm = document.getElementById("picks");
   const savedSection = document.getElementById("saved");
   const savedText = document.getElementById("saved-text");
   const tiebreakerInput = document.getElementById("tiebreaker");
@@ -23,6 +24,8 @@
       input: document.getElementById("points-" + number),
       note: item.querySelector(".note"),
       radios: Array.prototype.slice.call(item.querySelectorAll("input[type=radio]")),
+      // Started: served forms show a game locked from its kickoff, its pick and points fixed.
+      locked: item.classList.contains("locked"),
     };
   });
 
@@ -118,6 +121,10 @@
   // Moves a game one place up (delta 1: one point more) or down in the order of points: it
   // takes the points of the game that holds them, which takes its points in turn.
   function step(game, delta) {
+    if (game.locked) {
+      show("Game " + game.number + " has started; its pick and points stay as they are.", "");
+      return;
+    }
     const value = points(game);
     const target = value === null ? (delta > 0 ? 1 : gameCount) : value + delta;
     if (target < 1 || target > gameCount) {
@@ -126,6 +133,11 @@
       return;
     }
     const holder = games.find(function (other) { return other !== game && points(other) === target; });
+    if (holder && holder.locked) {
+      show("Game " + holder.number + " has started and keeps its " + pointsText(target) +
+        "; values move only among the games not started.", "");
+      return;
+    }
     if (holder) holder.input.value = value === null ? "" : String(value);
     game.input.value = String(target);
     const result = refresh();
@@ -178,7 +190,19 @@
     return text;
   }
 
-  saveButton.addEventListener("click", function () {
+  // Served, the picks are posted to the form's own address; the page that comes back shows what
+  // was stored.
+  if (postedForm) {
+    postedForm.addEventListener("submit", function (event) {
+      const result = check();
+      if (result.sentences.length > 0) {
+        event.preventDefault();
+        readyText("saved");
+        return;
+      }
+      show("Saving\u2026", "");
+    });
+  } else saveButton.addEventListener("click", function () {
     const text = readyText("saved");
     if (text === null) return;
     const url = URL.createObjectURL(new Blob([text], { type: "text/plain;charset=utf-8" }));
@@ -192,7 +216,7 @@
     show("Saved as " + link.download + ". Attach it to a mail, or press Copy and paste the text.", "good");
   });
 
-  copyButton.addEventListener("click", function () {
+  if (copyButton) copyButton.addEventListener("click", function () {
     const text = readyText("copied");
     if (text === null) return;
     function fallback() {

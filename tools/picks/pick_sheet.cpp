@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/kickoff_text.h"
 #include "pdf/pdf_renderer.h"
 
 namespace scorvane::picks {
@@ -44,9 +45,13 @@ class SheetDrawer {
     } else {
       Text(name, kMargin + 48, y, 14, false, kWidth - 2 * kMargin - 48);
     }
-    if (!week_.deadline.empty()) {
+    std::optional<Kickoff> deadline = week_.LockOf(1);
+    if (!week_.kickoffs.empty() || !week_.deadline.empty()) {
       y += 22;
-      Text("Hand in by " + week_.deadline, kMargin, y, 12, true, kWidth - 2 * kMargin);
+      Text(!week_.kickoffs.empty() ? std::string("Each game's pick is due by its kickoff")
+           : deadline              ? "Hand in by " + common::KickoffShown(*deadline)
+                                   : "Hand in by " + week_.deadline,
+           kMargin, y, 12, true, kWidth - 2 * kMargin);
     }
     int games = week_.games();
     y += 24;
@@ -59,12 +64,17 @@ class SheetDrawer {
     // The table: the game, a box and the name of each team, a box for the points.
     const double gameColumn = kMargin;
     const double firstTeam = kMargin + 52;
-    const double secondTeam = firstTeam + 190;
+    const bool kickoffs = !week_.kickoffs.empty();
+    // With kickoffs, the teams make room for a column of them.
+    const double teamWidth = kickoffs ? 140 : 190;
+    const double secondTeam = firstTeam + teamWidth;
+    const double kickoffColumn = secondTeam + teamWidth;
     const double pointsColumn = kWidth - kMargin - 56;
     const double rowHeight = std::min(30.0, 430.0 / std::max(games, 1));
     y += 22;
     Text("GAME", gameColumn, y, 9, true);
     Text("WINNER", firstTeam, y, 9, true);
+    if (kickoffs) Text("KICKOFF", kickoffColumn, y, 9, true);
     Text("POINTS", pointsColumn, y, 9, true);
     y += 6;
     Line(kMargin, y, kWidth - kMargin, y, 1.2);
@@ -76,7 +86,11 @@ class SheetDrawer {
         double x = side == 0 ? firstTeam : secondTeam;
         Box(x, middle - box / 2, box, box);
         Text(week_.teams[static_cast<size_t>(2 * game - 2 + side)].name, x + box + 7, middle + 4,
-             11, false, 160);
+             11, false, teamWidth - 30);
+      }
+      if (kickoffs) {
+        Text(common::KickoffShown(week_.kickoffs[static_cast<size_t>(game - 1)]), kickoffColumn,
+             middle + 3, 8, false, pointsColumn - kickoffColumn - 8);
       }
       Box(pointsColumn, middle - (rowHeight - 8) / 2, 44, rowHeight - 8);
       y += rowHeight;

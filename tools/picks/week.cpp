@@ -73,6 +73,14 @@ std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, i
 
 }  // namespace
 
+std::optional<Kickoff> Week::LockOf(int game) const {
+  if (!kickoffs.empty()) {
+    if (game < 1 || game > games()) return std::nullopt;
+    return kickoffs[static_cast<size_t>(game - 1)];
+  }
+  return ParseKickoff(common::Trimmed(deadline));
+}
+
 std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
   std::vector<common::CsvRow> rows = Rows(file);
   if (!rows.empty() && common::TrimmedCell(rows[0], 2).find('@') != std::string::npos) {
@@ -169,6 +177,7 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
   Week week;
   for (int t = 1; t <= pool->teamCount; ++t)
     week.teams.push_back({shown.Team(t), shown.ShortName(t)});
+  week.kickoffs = plan.kickoffs;
   week.participants = participants;
   for (size_t p = 0; p < week.participants.size(); ++p) {
     week.participants[p].name = shown.Participant(static_cast<int>(p + 1));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/refusal.h"
+#include "pool/kickoff_file.h"
 
 namespace scorvane::picks {
 
@@ -29,8 +31,12 @@ struct Week {
   std::string deadline;
   bool tiebreaker = false;
   std::vector<WeekTeam> teams;  // team t at index t - 1; teams 2k - 1 and 2k play game k
+  Kickoffs kickoffs;            // game g at index g - 1; empty without a Kickoff column
   std::vector<WeekParticipant> participants;
   int games() const { return static_cast<int>(teams.size() / 2); }
+  // When game `game` locks: its kickoff, else the deadline when it is a time (as a kickoff is
+  // written), else never.
+  std::optional<Kickoff> LockOf(int game) const;
 };
 
 // A file to read: how messages name it, and its bytes.

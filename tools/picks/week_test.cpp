@@ -135,9 +135,11 @@ class FormsFolderTest : public testing::TemporaryFolderTest {
 
 TEST_F(FormsFolderTest, WritesTheWeekWithSecretsForItsOwnerAndReadsItBack) {
   Week week = TwoParticipants();
+  week.title = "OFFICE POOL, WEEK 3";
+  week.deadline = "Sunday 1 pm";
   std::vector<std::string> written = MakeForms(Path("week"), {"teams.csv", kTeamsCsv}, week);
-  EXPECT_EQ(written, (std::vector<std::string>{"tokens.csv", "teams.csv", "picks-ann.html",
-                                               "picks-bea.html", "send.csv"}));
+  EXPECT_EQ(written, (std::vector<std::string>{"tokens.csv", "teams.csv", "week.csv",
+                                               "picks-ann.html", "picks-bea.html", "send.csv"}));
   EXPECT_EQ(Mode(Path("week")), 0700u);
   EXPECT_EQ(Mode(Path("week/tokens.csv")), 0600u);
   EXPECT_EQ(Mode(Path("week/picks-ann.html")), 0600u);
@@ -159,6 +161,35 @@ TEST_F(FormsFolderTest, WritesTheWeekWithSecretsForItsOwnerAndReadsItBack) {
   ASSERT_EQ(loaded.participants.size(), 2u);
   EXPECT_EQ(loaded.participants[1].name, "Bea");
   EXPECT_EQ(loaded.participants[1].token, week.participants[1].token);
+  EXPECT_EQ(loaded.title, "OFFICE POOL, WEEK 3");
+  EXPECT_EQ(loaded.deadline, "Sunday 1 pm");
+  EXPECT_TRUE(loaded.kickoffs.empty());
+  EXPECT_FALSE(loaded.LockOf(1));
+}
+
+TEST_F(FormsFolderTest, KickoffsAndLinksGoWithTheWeek) {
+  const std::string teams =
+      "Team,Short,Kickoff\r\nHarbor Gulls,HARB,2027-01-10T13:00-05:00\r\nLakeside Otters,LAKE,\r\n"
+      "Redrock Miners,REDR,2027-01-10T16:25-05:00\r\nPinecrest Elks,PINE,\r\n";
+  std::vector<std::string> warnings;
+  Week week = CheckedWeek({"teams.csv", teams}, "people.csv",
+                          ReadParticipants({"people.csv", "Participant\r\nAnn\r\n"}), warnings);
+  ASSERT_EQ(week.kickoffs.size(), 2u);
+  for (const char* refused : {"ftp://pool.example.org", "https://", "https://x.org/?a=1",
+                              "https://x.org/#top", "pool.example.org"}) {
+    Week again = week;
+    EXPECT_THROW(MakeForms(Path("refused"), {"teams.csv", teams}, again, refused), Refusal) << refused;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("refused")));
+  MakeForms(Path("week"), {"teams.csv", teams}, week, "https://pool.example.org/office/");
+  const std::string link = "https://pool.example.org/office/p/" + week.participants[0].token;
+  EXPECT_EQ(Contents(Path("week/send.csv")),
+            "Participant,Address,Form,Link\r\nAnn,,picks-ann.html," + link + "\r\n");
+  std::string form = Contents(Path("week/picks-ann.html"));
+  EXPECT_NE(form.find("Kickoff Sun 10 Jan 2027, 16:25 (UTC-05:00)"), std::string::npos);
+  Week loaded = LoadFormsFolder(Path("week"));
+  EXPECT_EQ(loaded.kickoffs, week.kickoffs);
+  EXPECT_EQ(loaded.LockOf(2)->IsoText(), "2027-01-10T16:25-05:00");
 }
 
 TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {

@@ -30,6 +30,7 @@ class Planner {
     std::string shortName;
     std::string nameBytes;  // the module's spelling in code page 437 (ToModuleName)
     std::string shortNameBytes;
+    std::string kickoffText;  // as typed; empty without a Kickoff column
   };
 
   struct Participant {
@@ -69,6 +70,7 @@ class Planner {
   // Whether the teams make a pool whose picks can be checked; then their names are in pool_.
   bool ReadTeams();
   void CheckTeamNames(const std::string& file, const Team& team);
+  void ReadKickoffs(const std::string& file, int column);
 
   void ReadPicks();
   Participant ReadParticipant(const PicksRow& at, std::map<std::string, int>& rowOfParticipant);

@@ -61,6 +61,7 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
   // the pool as it is and the replacement starts from a folder without a marker.
   FinishCutStore(files, name);
   const std::string tiebreakFile = TiebreakFileName(name);
+  const std::string kickoffFile = KickoffFileName(name);
   if (!overwrite) {
     std::vector<SetupProblem> problems;
     for (const std::string& file : PoolFileNames(name)) {
@@ -85,7 +86,8 @@ std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, b
         {GivenNamesFileName(name), set.givenNames},
         FileRemoval(name + ".RES"),
         FileRemoval(name + ".STA"),
-        set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile)},
+        set.tiebreak ? FileReplacement{tiebreakFile, *set.tiebreak} : FileRemoval(tiebreakFile),
+        set.kickoffs ? FileReplacement{kickoffFile, *set.kickoffs} : FileRemoval(kickoffFile)},
        std::move(note)},
       location::kSetupWritePool);
   return {};

@@ -6,6 +6,7 @@
 
 #include "base/colours.h"
 #include "pool/file_system.h"
+#include "pool/kickoff_file.h"
 #include "pool/pool_journal.h"
 
 namespace scorvane::setup {
@@ -14,9 +15,10 @@ namespace scorvane::setup {
 // pool's .DAT and its first .CUR record (no game played), and beside them the names as given.
 //
 // Teams file: a header row, then one row per team: name, short name. Two consecutive teams make
-// one game, in the file's order.
-//   Team,Short
-//   Harbor Gulls,GULL
+// one game, in the file's order. A column headed "Kickoff" gives each game its start (ISO 8601
+// with its offset from UTC, pool/kickoff_file.h), in the row of either team or both.
+//   Team,Short,Kickoff
+//   Harbor Gulls,GULL,2027-01-10T13:00-05:00
 //   Lakeside Otters,OTTR
 // Picks file: a header row, then one row per participant: the name, then for each game the team
 // picked (its number in the teams file, its name or its short name) and the confidence value.
@@ -77,6 +79,9 @@ struct PoolFileSet {
   std::optional<std::string> tiebreak;
   // The front end's NAME.NAM (pool/given_names.h): the names as the spreadsheets gave them.
   std::string givenNames;
+  // NAME.TIM (pool/kickoff_file.h) when the teams file gives kickoffs; without them one left from
+  // a replaced pool goes.
+  std::optional<std::string> kickoffs;
   // The line of the pool's journal that tells the set-up.
   JournalNote journal;
 };
@@ -92,6 +97,8 @@ struct SetupPlan {
   // when the file has no such column. The front end keeps them beside the pool
   // (pool/tiebreak_file.h), not in the module's files.
   std::vector<std::optional<int>> tiebreakers;
+  // The teams file's kickoffs, game by game; empty when it has no Kickoff column.
+  Kickoffs kickoffs;
 };
 
 // Validates everything and, when nothing is wrong, builds the files' bytes. Writes nothing.

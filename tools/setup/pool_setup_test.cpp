@@ -129,6 +129,34 @@ TEST(PoolSetupTest, RefusesBadInputNamingWhereAndWhat) {
        [](SetupInput& in) { in.teamsCsv.replace(in.teamsCsv.find("MINE"), 4, "MINE,note"); },
        "teams.csv, row 5, column C: a team row holds only the name and the short name; this "
        "column is not empty"},
+      {"kickoff missing for a game",
+       [](SetupInput& in) {
+         in.teamsCsv = "Team,Short,Kickoff\nA,A,2027-01-10T13:00-05:00\nB,B\nC,C\nD,D\n";
+       },
+       "teams.csv, row 4, column C: game 2 has no kickoff; with a Kickoff column every game "
+       "needs one, or it would never lock"},
+      {"kickoff without its offset",
+       [](SetupInput& in) {
+         in.teamsCsv =
+             "Team,Short,Kickoff\nA,A,2027-01-10 13:00\nB,B\nC,C,2027-01-10T13:00Z\nD,D\n";
+       },
+       "teams.csv, row 2, column C: the kickoff \"2027-01-10 13:00\" is not a date and time with "
+       "its offset from UTC, as 2027-01-10T13:00-05:00"},
+      {"two kickoffs of one game",
+       [](SetupInput& in) {
+         in.teamsCsv =
+             "Team,Short,Kickoff\nA,A,2027-01-10T13:00Z\nB,B,2027-01-10T14:00Z\n"
+             "C,C,2027-01-10T13:00Z\nD,D\n";
+       },
+       "teams.csv, row 3, column C: the kickoff \"2027-01-10T14:00Z\" differs from the one of its "
+       "game in row 2 (one game, one kickoff)"},
+      {"a column after the kickoff",
+       [](SetupInput& in) {
+         in.teamsCsv =
+             "Team,Short,Kickoff\nA,A,2027-01-10T13:00Z,x\nB,B\nC,C,2027-01-10T13:00Z\nD,D\n";
+       },
+       "teams.csv, row 2, column D: a team row holds only the name and the short name and the "
+       "kickoff; this column is not empty"},
       {"quote in team name",
        [](SetupInput& in) {
          in.teamsCsv.replace(in.teamsCsv.find("Harbor Gulls"), 12, "\"The \"\"Gulls\"\"\"");
@@ -299,6 +327,25 @@ TEST(PoolSetupTest, TakesTheTiebreakerColumnApartFromThePoolFiles) {
   SetupPlan blank = PlanPool(input);
   ASSERT_TRUE(blank.problems.empty()) << blank.problems[0].Text();
   EXPECT_EQ(blank.tiebreakers, (std::vector<std::optional<int>>{std::nullopt, 0}));
+  EXPECT_EQ(with.files.dat, without.files.dat);
+  EXPECT_EQ(with.files.current, without.files.current);
+}
+
+TEST(PoolSetupTest, TakesTheKickoffsApartFromThePoolFiles) {
+  SetupInput input = TinyPool();
+  SetupPlan without = PlanPool(input);
+  EXPECT_TRUE(without.kickoffs.empty());
+  // The kickoff in the first team's row, or the second's, or both alike.
+  input.teamsCsv =
+      "Team,Short,Kickoff\r\n"
+      "Harbor Gulls,GULL,2027-01-10T13:00-05:00\r\n"
+      "Lakeside Otters,OTTR,2027-01-10T18:00Z\r\n"
+      "Caf\xC3\xA9 Comets,COM,\r\n"
+      "Redrock Miners,MINE,2027-01-10 16:25:00-05:00\r\n";
+  SetupPlan with = PlanPool(input);
+  ASSERT_TRUE(with.problems.empty()) << with.problems[0].Text();
+  EXPECT_EQ(with.kickoffs, (Kickoffs{*ParseKickoff("2027-01-10T13:00-05:00"),
+                                     *ParseKickoff("2027-01-10T16:25-05:00")}));
   EXPECT_EQ(with.files.dat, without.files.dat);
   EXPECT_EQ(with.files.current, without.files.current);
 }
@@ -542,6 +589,19 @@ TEST_F(WritePoolTest, TheTiebreakerIsWrittenOrRemovedInTheSameStep) {
     FinishCutStore(disk, "TINY");
     EXPECT_TRUE(disk.files() == old || disk.files() == replaced) << "operation " << failing;
   }
+}
+
+TEST_F(WritePoolTest, TheKickoffsAreWrittenOrRemovedWithThePool) {
+  PoolFileSet withKickoffs = Tiny();
+  withKickoffs.kickoffs = KickoffFileBytes(
+      {*ParseKickoff("2027-01-10T13:00-05:00"), *ParseKickoff("2027-01-10T16:25-05:00")});
+  ASSERT_TRUE(WritePool(files, withKickoffs, false).empty());
+  EXPECT_EQ(files.Get("TINY.TIM"), *withKickoffs.kickoffs);
+  StoredPool stored = OpenPoolToRead(files, "TINY", {.kickoffs = true});
+  ASSERT_TRUE(stored.kickoffs);
+  EXPECT_EQ(stored.kickoffs->at(1).IsoText(), "2027-01-10T16:25-05:00");
+  ASSERT_TRUE(WritePool(files, Tiny(), true).empty());
+  EXPECT_FALSE(files.Exists("TINY.TIM"));
 }
 
 // From the spreadsheet files to the module: the pool loads and its spreadsheet print shows every

@@ -1,5 +1,5 @@
-// The teams file: a header row, then per team its name and short name; two consecutive teams
-// make one game.
+// The teams file: a header row, then per team its name and short name, and optionally its game's
+// kickoff in a column headed "Kickoff"; two consecutive teams make one game.
 #include <optional>
 
 #include "base/cp437.h"
@@ -22,6 +22,12 @@ bool Planner::ReadTeams() {
   if (!parsed) return false;
   const std::vector<CsvRow>& rows = *parsed;
   size_t problemsBefore = plan_.problems.size();
+  // The kickoff is a column of its own after the names, found by its heading.
+  int kickoffColumn = 0;
+  for (int column = 3; !rows.empty() && column <= static_cast<int>(rows[0].cells.size());
+       ++column) {
+    if (SameIgnoringCase(TrimmedCell(rows[0], column), "Kickoff")) kickoffColumn = column;
+  }
   for (size_t i = 1; i < rows.size(); ++i) {
     const CsvRow& row = rows[i];
     if (common::IsBlankRow(row)) continue;
@@ -40,9 +46,13 @@ bool Planner::ReadTeams() {
     team.nameBytes = NameText(file, row.number, 1, team.name, common::kModuleTeamNameWidth);
     team.shortNameBytes = NameText(file, row.number, 2, team.shortName, 0);
     for (int column = 3; column <= static_cast<int>(row.cells.size()); ++column) {
-      if (!TrimmedCell(row, column).empty()) {
+      if (column == kickoffColumn) {
+        team.kickoffText = TrimmedCell(row, column);
+      } else if (!TrimmedCell(row, column).empty()) {
         Problem(file, row.number, column,
-                "a team row holds only the name and the short name; this column is not empty");
+                "a team row holds only the name and the short name" +
+                    std::string(kickoffColumn > 0 ? " and the kickoff" : "") +
+                    "; this column is not empty");
       }
     }
     CheckTeamNames(file, team);
@@ -59,6 +69,7 @@ bool Planner::ReadTeams() {
                 " teams: the last one has no opponent (two consecutive rows make one game)");
     return false;
   }
+  if (kickoffColumn > 0) ReadKickoffs(file, kickoffColumn);
   if (plan_.problems.size() != problemsBefore) return false;
   pool_->teamCount = static_cast<std::int16_t>(teams_.size());
   for (size_t t = 1; t <= teams_.size(); ++t) {
@@ -66,6 +77,42 @@ bool Planner::ReadTeams() {
     pool_->teamShortName[t] = teams_[t - 1].shortNameBytes;
   }
   return true;
+}
+
+// A game's kickoff stands in the row of either of its teams, or in both alike.
+void Planner::ReadKickoffs(const std::string& file, int column) {
+  for (size_t first = 0; first + 1 < teams_.size(); first += 2) {
+    const Team& home = teams_[first];
+    const Team& away = teams_[first + 1];
+    const int game = static_cast<int>(first / 2 + 1);
+    const Team& given = home.kickoffText.empty() ? away : home;
+    if (given.kickoffText.empty()) {
+      Problem(file, home.row, column,
+              "game " + std::to_string(game) +
+                  " has no kickoff; with a Kickoff column every game needs one, or it would "
+                  "never lock");
+      continue;
+    }
+    std::optional<Kickoff> kickoff = ParseKickoff(given.kickoffText);
+    if (!kickoff) {
+      Problem(file, given.row, column,
+              "the kickoff " + common::QuotedInput(given.kickoffText) +
+                  " is not a date and time with its offset from UTC, as 2027-01-10T13:00-05:00");
+      continue;
+    }
+    if (!away.kickoffText.empty() && &given != &away) {
+      std::optional<Kickoff> other = ParseKickoff(away.kickoffText);
+      if (!other || other->utcSeconds != kickoff->utcSeconds) {
+        Problem(file, away.row, column,
+                "the kickoff " + common::QuotedInput(away.kickoffText) +
+                    " differs from the one of its game in row " + std::to_string(home.row) +
+                    " (one game, one kickoff)");
+        continue;
+      }
+    }
+    plan_.kickoffs.push_back(*kickoff);
+  }
+  if (plan_.kickoffs.size() != teams_.size() / 2) plan_.kickoffs.clear();
 }
 
 // Names that would tell two teams apart only by their row: the same as given, or the same in the

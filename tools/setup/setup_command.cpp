@@ -54,6 +54,7 @@ std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
   if (!plan.tiebreakers.empty()) {
     plan.files.tiebreak = TiebreakFileBytes({plan.tiebreakers, std::nullopt});
   }
+  if (!plan.kickoffs.empty()) plan.files.kickoffs = KickoffFileBytes(plan.kickoffs);
   plan.files.journal.reason = line.reason;
   std::vector<SetupProblem> refused;
   try {
@@ -67,8 +68,9 @@ std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
   return "Pool " + name + ": " + Counted(plan.teamCount, "team") + " (" +
          Counted(GameCount(plan.teamCount), "game") + "), " +
          Counted(plan.participantCount, "participant") + "; wrote " + name + ".DAT, " + name +
-         ".CUR" + (plan.tiebreakers.empty() ? "" : ", " + name + ".TIE") + " and TRANSFER in " +
-         line.folder + ".";
+         ".CUR" + (plan.tiebreakers.empty() ? "" : ", " + name + ".TIE") +
+         (plan.kickoffs.empty() ? "" : ", " + name + ".TIM") + " and TRANSFER in " + line.folder +
+         ".";
 }
 
 }  // namespace scorvane::setup
