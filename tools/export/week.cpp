@@ -118,7 +118,7 @@ void HideUnstartedPicks(Week& week, std::int64_t now) {
   week.hidden.assign(Index(week.gameCount), false);
   if (!week.kickoffs) return;
   for (int game = 1; game <= week.gameCount; ++game) {
-    if (week.ResultOfGame(game) != nullptr) continue;
+    if (StoredResultOfGame(week.pool, game) != nullptr) continue;
     if ((*week.kickoffs)[Index(game - 1)].utcSeconds <= now) continue;
     week.hidden[Index(game - 1)] = true;
     for (std::vector<Pick>& picks : week.picks)
