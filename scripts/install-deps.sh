@@ -13,6 +13,7 @@ packages=(
   nodejs
   python3
   dpkg-dev file lintian man-db bash-completion hyperfine
+  libreoffice-calc-nogui # saves the scores sheets of tests/sheets as a spreadsheet program does
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -259,11 +259,16 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
     const int game = lookup.game;
     std::variant<OddsValue, std::string> odds =
         cells.size() < 2 ? std::string() : ParseOdds(cells[1], style);
-    const bool header = first && game == 0 && !std::holds_alternative<OddsValue>(odds);
+    // A heading may well be part of a team's name.
+    const bool header =
+        first && (game == 0 || lookup.byPart) && !std::holds_alternative<OddsValue>(odds);
     first = false;
     if (header) continue;
     if (lookup.ambiguous) throw problem(common::AmbiguityText(pool.pool, named, lookup));
-    if (game == 0) throw problem(common::QuotedInput(named) + " is no game of the pool");
+    if (game == 0) {
+      throw problem(common::QuotedInput(named) + " is no game of the pool" +
+                    common::SuggestionText(pool.pool, common::NearestTeams(pool.pool, named)));
+    }
     if (!lookup.number && lookup.named.size() > 1) {
       throw problem(common::QuotedInput(named) + " names both teams of game " +
                     std::to_string(game) +

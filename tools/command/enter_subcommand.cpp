@@ -53,7 +53,7 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
     given = [&](const PoolData& pool) {
       const int game = GameNumber(request.game);
       return std::vector<weekops::GivenResult>{
-          {game, weekops::ResultForGame(pool, game, request.result), 0, {}, std::nullopt}};
+          {game, weekops::ResultForGame(pool, game, request.result), 0, {}, std::nullopt, {}}};
     };
   }
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
@@ -90,14 +90,23 @@ void AddEnterSubcommand(Subcommands& subcommands) {
       "winner (the team's number, name or short name) or tie; '#3', quoted for the shell, is\n"
       "always team 3.\n"
       "\n"
-      "A scores file is a spreadsheet saved as CSV (commas, semicolons or tabs), a row a game:\n"
+      "A team may also be named by a word or the start of its name (nashville, Kansas C) when\n"
+      "that names one team; a name of none gets the nearest names suggested.\n"
+      "\n"
+      "A scores file is a spreadsheet saved as CSV (commas, semicolons or tabs). A sheet from a\n"
+      "sports site is read by its headings: the teams (Home and Away, or Team and Opponent,\n"
+      "Visitor, Winner and Loser) with their points (Home Score and Away Score, Opp Pts, or\n"
+      "Points after each team, or one Score of both as 21-17), or the Winner; other columns\n"
+      "(Date, Time, Venue) are passed over, and a row without scores, or whose Status is not\n"
+      "final (Scheduled, Postponed), is skipped and said. Without headings, a row a game:\n"
       "  GAME,RESULT               3,ELKS   or  ELKS,tie\n"
       "  TEAM,TEAM,RESULT          ELKS,GULLS,ELKS\n"
       "  TEAM,POINTS,TEAM,POINTS   ELKS,21,GULLS,17\n"
       "  TEAM,TEAM,POINTS,POINTS   ELKS,GULLS,21,17\n"
       "The higher points win, equal points are a tie; a first row naming no team is a header.\n"
-      "A game stored already with the same result is skipped; with another, nothing is stored\n"
-      "(change it with correct). --tiebreak records the total points of the week's last game,\n"
+      "A game stored already with the same result is skipped, and so is a game given again\n"
+      "with the same result; with another, nothing is stored (change it with correct). --tiebreak "
+      "records the total points of the week's last game,\n"
       "given in the file, for the tiebreaker, in the same step (as tiebreak does). The pool's\n"
       "journal keeps what was stored, with the reason given (see history).");
   AddPoolLocation(enter, request->location);

@@ -173,7 +173,7 @@ TEST_F(WeekSubcommandsTest, RefusalsAndUsageErrors) {
       {"a team of another game",
        {"correct", "--dir", "run", "1", "T3"},
        1,
-       "scorvane-pool: OFFICE: \"T3\" is neither team of game 1"},
+       "scorvane-pool: OFFICE: \"T3\" is team 3 (TEAM 3) of game 2, not a team of game 1"},
       {"no result given", {"correct", "--dir", "run", "1"}, 2, "give GAME and RESULT"},
       {"a game that is no number",
        {"correct", "--dir", "run", "one", "tie"},

@@ -1,6 +1,7 @@
 #include "common/team_named.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/cp437.h"
 #include "base/number_forms.h"
@@ -31,6 +32,70 @@ std::vector<int> TeamsCalled(const PoolData& pool, std::string_view text) {
     }
   }
   return teams;
+}
+
+// The shortest start of a name that names its team.
+constexpr size_t kShortestStart = 3;
+// The most teams a refusal suggests.
+constexpr size_t kMostSuggested = 3;
+
+// The text as names are compared in part: A to Z in lower case, each run of blanks one blank, none
+// around it.
+std::string Folded(std::string_view text) {
+  std::string folded;
+  for (char c : LowerCase(Trimmed(text))) {
+    const bool blank = c == ' ' || c == '\t';
+    if (!blank) {
+      folded += c;
+    } else if (!folded.empty() && folded.back() != ' ') {
+      folded += ' ';
+    }
+  }
+  return folded;
+}
+
+std::vector<std::string> Words(const std::string& folded) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < folded.size()) {
+    size_t end = folded.find(' ', start);
+    if (end == std::string::npos) end = folded.size();
+    words.push_back(folded.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// Whether the folded text is one or more whole words of the folded name, or its start.
+bool IsPartOf(const std::string& part, const std::string& name) {
+  if (part.empty() || part.size() >= name.size()) return false;
+  if (part.size() >= kShortestStart && name.compare(0, part.size(), part) == 0) return true;
+  return (" " + name + " ").find(" " + part + " ") != std::string::npos;
+}
+
+// Every team of the pool of whose name the text is part.
+std::vector<int> TeamsPartlyCalled(const PoolData& pool, std::string_view text) {
+  const std::string part = Folded(text);
+  std::vector<int> teams;
+  for (int team = 1; team <= LastTeam(pool); ++team) {
+    if (IsPartOf(part, Folded(TeamText(pool, team)))) teams.push_back(team);
+  }
+  return teams;
+}
+
+// How far the text is from naming the team: the fewest characters to change to make it the
+// team's name or short name, or one of its words or its start (a part misspelt).
+size_t DistanceToTeam(const PoolData& pool, const std::string& typed, int team) {
+  const std::string name = Folded(TeamText(pool, team));
+  size_t distance =
+      std::min({EditDistanceIgnoringCase(typed, name),
+                EditDistanceIgnoringCase(
+                    typed, Folded(Cp437TextToUtf8(pool.teamShortName[static_cast<size_t>(team)]))),
+                EditDistanceIgnoringCase(typed, name.substr(0, typed.size()))});
+  for (const std::string& word : Words(name)) {
+    distance = std::min(distance, EditDistanceIgnoringCase(typed, word));
+  }
+  return distance;
 }
 
 // The number a text writes: "#4", or plain digits. `marked` tells the first.
@@ -95,8 +160,20 @@ TeamLookup TeamNamed(const PoolData& pool, std::string_view text, int game) {
     if (inScope(*lookup.number)) lookup.team = *lookup.number;
     return lookup;
   }
-  for (int team : TeamsCalled(pool, text)) {
-    (inScope(team) ? lookup.named : lookup.elsewhere).push_back(team);
+  const std::vector<int> called = TeamsCalled(pool, text);
+  for (int team : called) (inScope(team) ? lookup.named : lookup.elsewhere).push_back(team);
+  if (!lookup.number && lookup.named.empty()) {
+    // No team looked among has the text as its name: part of one may.
+    std::vector<int> inPart = TeamsPartlyCalled(pool, text);
+    std::vector<int> inScopeInPart;
+    std::copy_if(inPart.begin(), inPart.end(), std::back_inserter(inScopeInPart), inScope);
+    if (!inScopeInPart.empty()) {
+      lookup.named = std::move(inScopeInPart);
+      lookup.byPart = true;
+    } else if (called.empty() && !inPart.empty()) {
+      lookup.elsewhere = std::move(inPart);
+      lookup.byPart = true;
+    }
   }
   if (lookup.number) {
     // Digits that one team has as its number and another as its name could be either.
@@ -122,6 +199,10 @@ GameLookup GameNamed(const PoolData& pool, std::string_view text) {
     return lookup;
   }
   lookup.named = TeamsCalled(pool, text);
+  if (!lookup.number && lookup.named.empty()) {
+    lookup.named = TeamsPartlyCalled(pool, text);
+    lookup.byPart = !lookup.named.empty();
+  }
   std::vector<int> games;
   if (lookup.number && isGame(*lookup.number)) games.push_back(*lookup.number);
   if (!lookup.number || !games.empty()) {
@@ -134,6 +215,44 @@ GameLookup GameNamed(const PoolData& pool, std::string_view text) {
   lookup.ambiguous = games.size() > 1;
   if (games.size() == 1) lookup.game = games.front();
   return lookup;
+}
+
+std::vector<int> NearestTeams(const PoolData& pool, std::string_view text, int game) {
+  const std::string typed = Folded(text);
+  bool marked = false;
+  // Digits name a number; their nearness to a name means nothing.
+  if (typed.empty() || NumberWritten(typed, marked)) return {};
+  std::vector<std::pair<size_t, int>> distances;
+  for (int team = 1; team <= LastTeam(pool); ++team) {
+    if (game == 0 || GameOfTeam(team) == game) {
+      distances.emplace_back(DistanceToTeam(pool, typed, team), team);
+    }
+  }
+  if (distances.empty()) return {};
+  std::stable_sort(distances.begin(), distances.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const size_t nearest = distances.front().first;
+  std::vector<int> teams;
+  for (const auto& [distance, team] : distances) {
+    if (distance == nearest && teams.size() < kMostSuggested) teams.push_back(team);
+  }
+  if (game != 0) {
+    // One of the game's two teams is meant: the closer, when one is closer.
+    if (teams.size() > 1) teams.clear();
+    return teams;
+  }
+  // Among the pool's teams, only a misspelling: two characters wrong, or one in five.
+  if (nearest > std::max<size_t>(2, typed.size() / 5)) teams.clear();
+  return teams;
+}
+
+std::string SuggestionText(const PoolData& pool, const std::vector<int>& teams) {
+  if (teams.empty()) return {};
+  std::string names;
+  for (size_t i = 0; i < teams.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == teams.size() ? " or " : ", ") + TeamText(pool, teams[i]);
+  }
+  return "; did you mean " + names + "?";
 }
 
 std::string AmbiguityText(const PoolData& pool, std::string_view text, const TeamLookup& lookup) {

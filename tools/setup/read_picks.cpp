@@ -231,12 +231,11 @@ int Planner::PickedTeam(const std::string& file, int row, int column, int game,
     return 0;
   }
   // A misspelt team: the closer of the two, when one is closer.
-  size_t toA =
-      std::min(EditDistanceIgnoringCase(cell, a.name), EditDistanceIgnoringCase(cell, a.shortName));
-  size_t toB =
-      std::min(EditDistanceIgnoringCase(cell, b.name), EditDistanceIgnoringCase(cell, b.shortName));
+  const std::vector<int> nearest = common::NearestTeams(*pool_, cell, game);
   std::string suggestion;
-  if (toA != toB) suggestion = "; did you mean " + ShownInput(toA < toB ? a.name : b.name) + "?";
+  if (!nearest.empty()) {
+    suggestion = "; did you mean " + ShownInput(nearest.front() == first ? a.name : b.name) + "?";
+  }
   Problem(file, row, column, QuotedInput(cell) + " is not a team of " + gameText + suggestion);
   return 0;
 }

@@ -25,7 +25,8 @@ ResultsGiven FromScores(const std::string& csv) {
 
 ResultsGiven OneGame(int game, const std::string& result) {
   return [game, result](const PoolData& pool) {
-    return std::vector<GivenResult>{{game, ResultForGame(pool, game, result), 0, {}, std::nullopt}};
+    return std::vector<GivenResult>{
+        {game, ResultForGame(pool, game, result), 0, {}, std::nullopt, {}}};
   };
 }
 
@@ -72,6 +73,31 @@ TEST(EnterResultsTest, TellsWhatWasStoredAndSkippedAndThePlacesThatMoved) {
                                       "  PLAYER 4: 4 -> 3", "  PLAYER 3: 2 -> 4"}));
 }
 
+// A sheet from a results site: games not played yet, rows between the games, and each game once
+// for each of its teams.
+TEST(EnterResultsTest, RowsWithoutAResultAndGamesGivenAgainAreSkippedAndSaid) {
+  MemoryFileSystem files;
+  testing::PutFiles(files, StoredByModule(SmallPool(), {}));
+  ResultsEntered entered = EnterResults(files, "OFFICE",
+                                        FromScores("Team,Opponent,Pts,Opp Pts,Status\n"
+                                                   "T1,T2,21,17,Final\n"
+                                                   "T2,T1,17,21,Final\n"
+                                                   "Sunday,,,,\n"
+                                                   "T3,T4,,,\n"
+                                                   "T5,T6,7,0,Halftime\n"),
+                                        false);
+  const std::vector<std::string> lines = EntryLines(entered, "OFFICE");
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            (std::vector<std::string>{"row 2, game 1: stored TEAM 1 defeated TEAM 2",
+                                      "row 3, game 1: the same result as row 2; skipped",
+                                      "row 4: names no game; skipped",
+                                      "row 5, game 2: no score yet; skipped",
+                                      "row 6, game 3: its status is \"Halftime\"; skipped",
+                                      "places changed:"}));
+  EXPECT_EQ(WithoutJournal(files.files(), "OFFICE"), StoredByModule(SmallPool(), {{1}}));
+}
+
 TEST(EnterResultsTest, ResultsStoredAlreadyChangeNothing) {
   MemoryFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
@@ -99,9 +125,12 @@ TEST(EnterResultsTest, RefusesWhatCannotBeEnteredWritingNothing) {
        "game 1 (1 TEAM 1, 2 TEAM 2) has TEAM 1 defeated TEAM 2 stored, not TEAM 1 tied with "
        "TEAM 2; nothing was stored (a stored result is changed with scorvane-pool correct 1 "
        "tie)"},
-      {"a game given twice", FromScores("2,T3\nT5,T6,T5\nT3,10,T4,7\n"), false,
-       "scores.csv, row 3: game 2 (3 TEAM 3, 4 TEAM 4) is given twice (also in row 1); nothing "
-       "was stored"},
+      {"a game given twice with another result", FromScores("2,T3\nT5,T6,T5\nT3,7,T4,10\n"), false,
+       "scores.csv, row 3: game 2 (3 TEAM 3, 4 TEAM 4) is given twice (also in row 1, with "
+       "another result); nothing was stored"},
+      {"a game given twice with other points", FromScores("T3,10,T4,7\nT4,6,T3,10\n"), false,
+       "scores.csv, row 2: game 2 (3 TEAM 3, 4 TEAM 4) is given twice (also in row 1, with "
+       "another result); nothing was stored"},
       {"the tiebreak without the last game's points", FromScores("3,T5\n"), true,
        "no points are given for the week's last game, game 3 (5 TEAM 5, 6 TEAM 6), so its total "
        "cannot be recorded; nothing was stored"},

@@ -132,8 +132,17 @@ ResultEntry ResultForGame(const PoolData& pool, int game, const std::string& giv
             kResultWon};
   }
   if (found.ambiguous) throw Refusal(pool.poolName, common::AmbiguityText(pool, given, found));
-  throw Refusal(pool.poolName, common::QuotedInput(given) + " is neither team of " +
-                                   GameText(pool, game) + " nor \"tie\"");
+  if (found.elsewhere.size() == 1) {
+    const int team = found.elsewhere.front();
+    throw Refusal(pool.poolName, common::QuotedInput(given) + " is team " + std::to_string(team) +
+                                     " (" + TeamLabel(pool, team) + ") of game " +
+                                     std::to_string(GameOfTeam(team)) + ", not a team of " +
+                                     GameText(pool, game));
+  }
+  throw Refusal(pool.poolName,
+                common::QuotedInput(given) + " is neither team of " + GameText(pool, game) +
+                    " nor \"tie\"" +
+                    common::SuggestionText(pool, common::NearestTeams(pool, given, game)));
 }
 
 ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int game,
@@ -271,13 +280,30 @@ std::optional<int> AddGivenResults(const PoolData& before, const std::vector<Giv
                                    PoolData& after, ResultsEntered& entered) {
   const int lastGame = GameCount(before.teamCount);
   std::optional<int> lastGamePoints;
-  std::map<int, int> givenAt;  // game -> the row that gave it
+  std::map<int, const GivenResult*> givenAt;  // game -> the row that gave it
   for (const GivenResult& result : given) {
-    auto [at, first] = givenAt.emplace(result.game, result.row);
+    if (!result.notPlayed.empty()) {
+      entered.games.push_back({result.game, result.row, {}, false, result.notPlayed});
+      continue;
+    }
+    auto [at, first] = givenAt.emplace(result.game, &result);
     if (!first) {
+      // A sheet of each team's games lists a game once for each of its teams.
+      const GivenResult& earlier = *at->second;
+      if (SameOutcome(earlier.result, result.result) &&
+          (!earlier.points || !result.points || earlier.points == result.points)) {
+        if (result.game == lastGame && result.points) lastGamePoints = result.points;
+        entered.games.push_back({result.game,
+                                 result.row,
+                                 {},
+                                 false,
+                                 "the same result as row " + std::to_string(earlier.row)});
+        continue;
+      }
       throw Refusal(before.poolName, Where(result) + GameText(before, result.game) +
                                          " is given twice (also in row " +
-                                         std::to_string(at->second) + "); nothing was stored");
+                                         std::to_string(earlier.row) +
+                                         ", with another result); nothing was stored");
     }
     if (result.game == lastGame) lastGamePoints = result.points;
     const std::string words = DescribeResult(before, result.result);
@@ -292,12 +318,12 @@ std::optional<int> AddGivenResults(const PoolData& before, const std::vector<Giv
                           "scorvane-pool correct " +
                           std::to_string(result.game) + " " + CorrectWord(result.result) + ")");
       }
-      entered.games.push_back({result.game, result.row, words, false});
+      entered.games.push_back({result.game, result.row, words, false, {}});
       continue;
     }
     ++after.gamesPlayed;
     after.results[static_cast<size_t>(after.gamesPlayed)] = result.result;
-    entered.games.push_back({result.game, result.row, words, true});
+    entered.games.push_back({result.game, result.row, words, true, {}});
   }
   return lastGamePoints;
 }
@@ -355,10 +381,12 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
 std::vector<std::string> EntryLines(const ResultsEntered& entered, const std::string& poolName) {
   std::vector<std::string> lines;
   for (const EnteredResult& game : entered.games) {
-    const std::string row = game.row == 0 ? "" : "row " + std::to_string(game.row) + ", ";
-    lines.push_back(
-        row + "game " + std::to_string(game.game) + ": " +
-        (game.stored ? "stored " + game.result : "already " + game.result + "; skipped"));
+    std::string where = game.row == 0 ? "" : "row " + std::to_string(game.row);
+    if (game.game != 0) where += (where.empty() ? "game " : ", game ") + std::to_string(game.game);
+    const std::string what = game.stored            ? "stored " + game.result
+                             : game.skipped.empty() ? "already " + game.result + "; skipped"
+                                                    : game.skipped + "; skipped";
+    lines.push_back(where + ": " + what);
   }
   if (std::any_of(entered.games.begin(), entered.games.end(),
                   [](const EnteredResult& game) { return game.stored; })) {

@@ -68,21 +68,23 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
 
 // A result to enter: its game, the result as the module stores it, the scores file's row that
 // gave it (0 when given on the command line) with the file's name, and, when its points were
-// given, their total.
+// given, their total. A row of a game not played yet gives no result, and says why.
 struct GivenResult {
-  int game = 0;
+  int game = 0;  // 0 for a row that names no game
   ResultEntry result;
   int row = 0;
   std::string fileName;
   std::optional<int> points;
+  std::string notPlayed;  // why the row gives no result ("no score yet"); empty when it gives one
 };
 
-// What an entry did with one given result: stored it, or found it stored already.
+// What an entry did with one given result: stored it, found it stored already, or skipped it.
 struct EnteredResult {
-  int game = 0;
+  int game = 0;  // 0 for a row that names no game
   int row = 0;
-  std::string result;  // in words
-  bool stored = true;  // false: the game already had this result and it was skipped
+  std::string result;   // in words
+  bool stored = true;   // false: the game already had this result, or `skipped` says why not
+  std::string skipped;  // "no score yet", "the same result as row 4"
 };
 
 // What an entry of results did, for the operator.
@@ -101,11 +103,12 @@ using ResultsGiven = std::function<std::vector<GivenResult>(const PoolData& pool
 
 // Stores the given results after those stored, in their order, as the module stores them when
 // they are entered one after another in its results update: .RES, .STA and .CUR, in one step.
-// A game already stored with the same result is skipped; with another, or given twice, Refusal
-// (nothing is written; a stored result is changed by CorrectResult). With recordTiebreak, the
-// total points of the week's last game, which the results must give, are recorded in NAME.TIE
-// in the same step (as RecordTiebreakTotal records them; its refusals). The pool's journal tells
-// the games stored and the total, with the reason.
+// A game already stored with the same result is skipped, and so are a row without a result and
+// a game given again with the same result and points; stored with another result, or given again
+// with another, Refusal (nothing is written; a stored result is changed by CorrectResult). With
+// recordTiebreak, the total points of the week's last game, which the results must give, are
+// recorded in NAME.TIE in the same step (as RecordTiebreakTotal records them; its refusals). The
+// pool's journal tells the games stored and the total, with the reason.
 ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
                             const ResultsGiven& given, bool recordTiebreak,
                             const std::string& reason = {});
@@ -113,6 +116,7 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
 // The entry in lines for the operator:
 //   row 2, game 3: stored TEAM 5 defeated TEAM 6
 //   row 3, game 1: already TEAM 1 defeated TEAM 2; skipped
+//   row 4, game 2: no score yet; skipped
 //   places changed:
 //     PLAYER 4: 4 -> 1
 //   the total points of the week's last game: 41 (in OFFICE.TIE)

@@ -117,8 +117,11 @@ TEST(CorrectResultTest, RefusesWhatCannotBeCorrected) {
        "game 3 (5 TEAM 5, 6 TEAM 6) has no stored result; results are entered in the module"},
       {"a team of another game", 1, "3",
        "\"3\" is neither team of game 1 (1 TEAM 1, 2 TEAM 2) nor \"tie\""},
-      {"a name of no team", 2, "TEAM 33",
-       "\"TEAM 33\" is neither team of game 2 (3 TEAM 3, 4 TEAM 4) nor \"tie\""},
+      {"a name of no team, the closer of the game's suggested", 2, "TEAM 33",
+       "\"TEAM 33\" is neither team of game 2 (3 TEAM 3, 4 TEAM 4) nor \"tie\"; did you mean "
+       "TEAM 3?"},
+      {"a team of another game by its name", 2, "team 6",
+       "\"team 6\" is team 6 (TEAM 6) of game 3, not a team of game 2 (3 TEAM 3, 4 TEAM 4)"},
       {"an empty result", 2, "", "\"\" is neither team of game 2 (3 TEAM 3, 4 TEAM 4) nor \"tie\""},
   };
   const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
