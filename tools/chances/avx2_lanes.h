@@ -22,11 +22,12 @@ struct Avx2Lanes {
   }
   static std::uint8_t HighestOf(__m256i x) {
     __m128i y = _mm_max_epu8(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
-    y = _mm_max_epu8(y, _mm_srli_si128(y, 8));
-    y = _mm_max_epu8(y, _mm_srli_si128(y, 4));
-    y = _mm_max_epu8(y, _mm_srli_si128(y, 2));
-    y = _mm_max_epu8(y, _mm_srli_si128(y, 1));
-    return static_cast<std::uint8_t>(_mm_cvtsi128_si32(y));
+    // The highest of each pair of bytes in the low byte of its 16 bits, taken from 255 (the high
+    // byte left 0), so that the one instruction that finds the least of eight 16-bit values
+    // finds 255 less the highest.
+    y = _mm_max_epu8(y, _mm_srli_epi16(y, 8));
+    y = _mm_andnot_si128(y, _mm_set1_epi16(0x00FF));
+    return static_cast<std::uint8_t>(255 - (_mm_cvtsi128_si32(_mm_minpos_epu16(y)) & 0xFFFF));
   }
 
   static void Add(Values& totals, const Values& change) {
@@ -71,6 +72,55 @@ struct Avx2Lanes {
       placed += top.count[r];
     }
     return top;
+  }
+
+  // Walks count outcomes from `start`, outcome s > 0 adding changes[steps[s].change] to the
+  // totals of the one before, and calls visit(steps[s], mask, lanes, placed) for each of the
+  // levels of TopThree of each outcome in turn, as ForTopThree does; the totals stay in
+  // registers.
+  template <typename Step, typename Changes, typename Visit>
+  static void WalkTopThree(const Values& start, const Changes& changes, const Step* steps,
+                           size_t count, Visit visit) {
+    __m256i totals[kVectors] = {Load(start, 0), Load(start, 1), Load(start, 2)};
+    for (size_t s = 0; s < count; ++s) {
+      if (s > 0) {
+        const Values& change = changes[steps[s].change];
+        for (int v = 0; v < kVectors; ++v) totals[v] = _mm256_add_epi8(totals[v], Load(change, v));
+      }
+      const Step& step = steps[s];
+      TopThreeOf(totals, [&](const LaneMask& mask, int lanes, int placed) {
+        visit(step, mask, lanes, placed);
+      });
+    }
+  }
+
+  // Calls visit(mask, count, placed) for each of the levels of TopThree in turn, highest first,
+  // `placed` the number of lanes on the levels before; the levels stay in registers.
+  template <typename Visit>
+  static void ForTopThree(const Values& totals, Visit visit) {
+    const __m256i loaded[kVectors] = {Load(totals, 0), Load(totals, 1), Load(totals, 2)};
+    TopThreeOf(loaded, visit);
+  }
+
+  template <typename Visit>
+  static void TopThreeOf(const __m256i (&totals)[kVectors], Visit visit) {
+    __m256i rest[kVectors] = {totals[0], totals[1], totals[2]};
+    int placed = 0;
+    for (int level = 0; level < 3 && placed < 3; ++level) {
+      const Lane value = HighestOf(_mm256_max_epu8(_mm256_max_epu8(rest[0], rest[1]), rest[2]));
+      if (value == 0) return;
+      const __m256i pattern = _mm256_set1_epi8(static_cast<char>(value));
+      LaneMask mask;
+      int count = 0;
+      for (int v = 0; v < kVectors; ++v) {
+        __m256i equal = _mm256_cmpeq_epi8(rest[v], pattern);
+        mask[static_cast<size_t>(v)] = static_cast<std::uint32_t>(_mm256_movemask_epi8(equal));
+        count += std::popcount(mask[static_cast<size_t>(v)]);
+        rest[v] = _mm256_andnot_si256(equal, rest[v]);
+      }
+      visit(mask, count, placed);
+      placed += count;
+    }
   }
 
   static int CountAbove(const Values& totals, Lane value) {

@@ -18,10 +18,15 @@
 
 namespace scorvane::chances {
 
+using detail::DigitStep;
 using detail::FirstBits;
+using detail::GrayWalk;
+using detail::InnerGames;
+using detail::InnerOutcome;
 using detail::KernelLoops;
 using detail::kLanes;
 using detail::Prepared;
+using detail::ResultOfDigit;
 using detail::Tally;
 
 namespace detail {
@@ -37,8 +42,29 @@ std::uint64_t MultiplyModPrime(std::uint64_t a, std::uint64_t b) {
 
 int Prepared::tiesChunks() const {
   int chunks = 1;
-  for (int level = 0; level < tiesTopGames; ++level) chunks *= 3;
+  for (int game = 0; game < tiesChunkGames; ++game) chunks *= 3;
   return chunks;
+}
+
+std::vector<DigitStep> GrayWalk(int digits) {
+  std::vector<DigitStep> steps;
+  std::array<int, kMaxGames> digit{}, direction{};
+  direction.fill(1);
+  std::uint64_t values = 1;
+  for (int d = 0; d < digits; ++d) values *= 3;
+  for (std::uint64_t s = 1; s < values; ++s) {
+    // The lowest digit that can move on in its direction moves; those below it turn round.
+    int d = 0;
+    while (digit[d] + direction[d] < 0 || digit[d] + direction[d] > 2) {
+      direction[d] = -direction[d];
+      ++d;
+    }
+    const int from = digit[d];
+    digit[d] += direction[d];
+    steps.push_back({static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(from),
+                     static_cast<std::uint8_t>(digit[d])});
+  }
+  return steps;
 }
 
 void Tally::Reset(const Prepared& prepared, const std::array<int, kLanes>& fewest,
@@ -49,6 +75,7 @@ void Tally::Reset(const Prepared& prepared, const std::array<int, kLanes>& fewes
   if (prepared.withTies) {
     fingerprint.assign(static_cast<size_t>(prepared.n) * static_cast<size_t>(prepared.k) * 3, 0);
     firstCount.assign(fingerprint.size(), 0);
+    block.firstBits.assign(static_cast<size_t>(kLanes) * prepared.tiesInner.words(), 0);
   }
 }
 
@@ -65,6 +92,7 @@ void Tally::Add(const Tally& other) {
     seenFirstWins[i] |= other.seenFirstWins[i];
     seenSecondWins[i] |= other.seenSecondWins[i];
     seenTies[i] |= other.seenTies[i];
+    innerMatters[i] |= other.innerMatters[i];
   }
   for (size_t slot = 0; slot < fingerprint.size(); ++slot) {
     fingerprint[slot] = AddModPrime(fingerprint[slot], other.fingerprint[slot]);
@@ -161,8 +189,9 @@ void PrepareTwoWayChunks(Prepared& p) {
   p.twoWayHighWeight = table(p.twoWayLowGames, p.twoWayInnerGames - p.twoWayLowGames);
 }
 
-// With ties: the games with the most at stake first, so that what is still to gain shrinks
-// fastest; up to 243 chunks.
+// With ties: the games with the most at stake first, the order of the search for the best
+// places; the blocks' inner games are the last six of them, and of the outer games the first few
+// make up to 243 chunks.
 void PrepareTiesOrder(Prepared& p) {
   std::iota(p.order.begin(), p.order.begin() + p.k, 0);
   auto stake = [&](int g) {
@@ -172,14 +201,45 @@ void PrepareTiesOrder(Prepared& p) {
   };
   std::stable_sort(p.order.begin(), p.order.begin() + p.k,
                    [&](int a, int b) { return stake(a) > stake(b); });
-  for (int depth = p.k - 1; depth >= 0; --depth) {
-    int g = p.order[static_cast<size_t>(depth)];
-    for (int i = 0; i < kLanes; ++i) {
-      p.stillToGain[depth][i] =
-          p.stillToGain[depth + 1][i] + std::max(p.firstGain[g][i], p.secondGain[g][i]);
+  const int inner = std::min(p.k, 6);
+  p.tiesOuter.assign(p.order.begin(), p.order.begin() + (p.k - inner));
+  p.tiesChunkGames = std::clamp(static_cast<int>(p.tiesOuter.size()) - 2, 0, 5);
+  p.tiesOuterSteps = GrayWalk(static_cast<int>(p.tiesOuter.size()) - p.tiesChunkGames);
+  p.tiesInner.count = inner;
+  std::copy(p.order.begin() + (p.k - inner), p.order.begin() + p.k, p.tiesInner.game.begin());
+}
+
+// The outcomes of the blocks' inner games, in the order of their walk.
+void PrepareInnerOutcomes(Prepared& p) {
+  InnerGames& inner = p.tiesInner;
+  inner.steps.clear();
+  if (!p.withTies) return;
+  std::array<int, 6> digit{};
+  auto outcome = [&](std::uint8_t change) {
+    InnerOutcome o;
+    o.change = change;
+    o.fingerprint = 1;
+    double weight = 1;
+    for (int h = 0; h < inner.count; ++h) {
+      const int g = inner.game[static_cast<size_t>(h)];
+      const int result = ResultOfDigit(digit[static_cast<size_t>(h)]);
+      o.place = static_cast<std::uint16_t>(o.place + (digit[static_cast<size_t>(h)] << (2 * h)));
+      o.fingerprint = detail::MultiplyModPrime(o.fingerprint, p.factor[g][result]);
+      weight *= p.odds[g][result];
+      const std::uint32_t bit = std::uint32_t{1} << g;
+      (result == 0 ? o.firstWins : result == 1 ? o.secondWins : o.ties) |= bit;
     }
+    o.weight = p.weighted ? detail::WeightUnits(weight) : 0;
+    return o;
+  };
+  inner.steps.push_back(outcome(0));
+  for (const DigitStep& step : GrayWalk(inner.count)) {
+    digit[step.digit] = step.to;
+    // 0 <-> 1: the first team's win becomes a tie and back; 1 <-> 2: a tie becomes the second
+    // team's win and back.
+    const int kind = step.from + step.to == 1 ? (step.to == 0 ? 1 : 0) : (step.to == 2 ? 3 : 2);
+    inner.steps.push_back(outcome(static_cast<std::uint8_t>(4 * step.digit + kind)));
   }
-  p.tiesTopGames = std::clamp(p.k - 7, 0, 5);
 }
 
 // A factor of each result of each game, and its inverse, for the fingerprints that tell with
@@ -213,6 +273,7 @@ Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
   PrepareTwoWayChunks(p);
   PrepareTiesOrder(p);
   PrepareFingerprints(p);
+  PrepareInnerOutcomes(p);
   return p;
 }
 
@@ -313,6 +374,37 @@ Tally RunChunks(int chunks, int jobs, const Tally& seed, RunChunk run, ProgressR
   return std::move(*tallies[0]);
 }
 
+// The walk with ties tells the best places among the first three exactly; a participant it never
+// placed there has at least three ahead in every outcome, and their best place comes from a
+// search of its own.
+void SearchBestPlacesBelowThird(const Prepared& p, int jobs, Tally& withTies,
+                                ProgressReport& progress) {
+  for (int i = 0; i < p.n; ++i) {
+    const auto row = static_cast<size_t>(i);
+    for (int place = 2; place >= 0; --place) {
+      const auto at = static_cast<size_t>(place);
+      if (withTies.alone[row][at] + withTies.shared[row][at] > 0) {
+        withTies.fewestAhead[row] = std::min(withTies.fewestAhead[row], place);
+      }
+    }
+  }
+  std::vector<int> searched;
+  for (int i = 0; i < p.n; ++i) {
+    if (withTies.fewestAhead[i] > 3) searched.push_back(i);
+  }
+  if (searched.empty()) return;
+  Tally seed;
+  seed.fewestAhead = withTies.fewestAhead;
+  Tally found = RunChunks(
+      static_cast<int>(searched.size()), jobs, seed,
+      [&](int chunk, Tally& tally) {
+        const int i = searched[static_cast<size_t>(chunk)];
+        tally.fewestAhead[i] = detail::FewestAheadWithTies(p, i, tally.fewestAhead[i], 3);
+      },
+      progress, 0);
+  withTies.fewestAhead = found.fewestAhead;
+}
+
 KernelLoops LoopsFor(ChancesKernel kernel) {
 #if defined(__x86_64__)
   if (kernel != ChancesKernel::kPortable && KernelAvailable(ChancesKernel::kAvx2)) {
@@ -341,6 +433,12 @@ bool MattersTwoWay(FirstBits& bits, int i, int g) {
     if ((w & stride) == 0 && words[w] != words[w | stride]) return true;
   }
   return false;
+}
+
+bool InnerGame(const Prepared& p, int g) {
+  const auto& games = p.tiesInner.game;
+  return std::find(games.begin(), games.begin() + p.tiesInner.count, g) !=
+         games.begin() + p.tiesInner.count;
 }
 
 bool MattersWithTies(const Prepared& p, const Tally& tally, int i, int g) {
@@ -404,8 +502,10 @@ ChancesResult ResultOf(const Prepared& p, const Tally& twoWay, const Tally& coun
                                                 : second ? Needed::kSecondTeamWins
                                                          : Needed::kTie;
       }
-      chances.matters[static_cast<size_t>(g)] =
-          p.withTies ? MattersWithTies(p, counted, i, g) : MattersTwoWay(firstBits, i, g);
+      chances.matters[static_cast<size_t>(g)] = !p.withTies ? MattersTwoWay(firstBits, i, g)
+                                                : InnerGame(p, g)
+                                                    ? (counted.innerMatters[i] & bit) != 0
+                                                    : MattersWithTies(p, counted, i, g);
     }
   }
   return result;
@@ -504,7 +604,8 @@ ChancesResult ChancesEngine::ComputeWithin(const ChancesInput& input,
     withTies = RunChunks(
         p.tiesChunks(), jobs, seed,
         [&](int chunk, Tally& tally) { loops.tiesChunk(p, chunk, tally); }, progress,
-        static_cast<double>(Power(3, p.k - p.tiesTopGames)));
+        static_cast<double>(Power(3, p.k - p.tiesChunkGames)));
+    SearchBestPlacesBelowThird(p, jobs, withTies, progress);
   }
   return ResultOf(p, twoWay, p.withTies ? withTies : twoWay, firstBits, outcomes);
 }

@@ -54,7 +54,8 @@ bool KernelAvailable(ChancesKernel kernel);
 struct ChancesOptions {
   bool withTies = false;
   ChancesKernel kernel = ChancesKernel::kBest;
-  // Threads to run on; 0 or less: as many as the cores this process may use (DefaultJobs).
+  // Threads to run on; 0 or less: as many as the cores this process may use (DefaultJobs). Fewer
+  // run where no more can be started or the memory for their counts is not there.
   int jobs = 0;
   // Per game without a result (in the order of ChancesInput), the odds of its results; without
   // them every outcome is equally likely. With ties, a game's tie odds count; without, the first
@@ -105,12 +106,15 @@ struct ChancesResult {
 // also tied. The input must pass CheckChancesInput, and odds, when given, must name every game
 // with results from 0 to 1. The results are the same whatever the kernel and the thread count.
 //
-// Without ties the outcomes are visited in Gray-code order, so each step flips one game and
-// changes every total by one addition; each outcome's first three places come from the highest
-// totals alone. With ties the outcomes are a tree, cut for a participant where enough others are
-// sure to stay ahead that the branch can neither place them in the first three nor better their
-// best place. Ties never make anyone's worst place worse than losses do, so the worst places come
-// from the outcomes without ties.
+// The outcomes are visited in Gray-code order, so each step changes one game and every total by
+// one addition; each outcome's first three places come from the highest totals alone. With ties
+// the walk goes in blocks of up to 729 outcomes that share the results of all but six games, and
+// what the first places tell (the results needed, the games that matter) is gathered per block.
+// Ties never make anyone's worst place worse than losses do, so the worst places come from the
+// outcomes without ties; a best place below the first three comes from a search of its own.
+//
+// An engine serves one Compute at a time; ComputeChances makes one per call, so that several
+// calls may run at once (from the threads of a server, say), each on its own `jobs` threads.
 class ChancesEngine {
  public:
   ChancesEngine();
@@ -128,6 +132,7 @@ class ChancesEngine {
   std::unique_ptr<State> state_;
 };
 
+// Throws Refusal when there is not memory enough even for one thread's counts.
 ChancesResult ComputeChances(const ChancesInput& input, const ChancesOptions& options);
 ChancesResult ComputeChances(const ChancesInput& input, bool withTies);
 

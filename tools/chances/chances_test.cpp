@@ -289,9 +289,10 @@ TEST(ChancesTest, AgreesWithCountingEveryOutcomeDirectly) {
     bool withTies = round % 2 == 1;
     int n = round % 10 == 0 ? uniform(60, 90) : uniform(1, 12);
     // Now and then enough games that the work is split into chunks (more than 10 games without
-    // ties, 8 with).
+    // ties; with ties, more than 6 give blocks that fix games of their own, and more than 8
+    // chunks).
     bool many = round % 10 == 3 || round % 10 == 4;
-    int k = many ? uniform(withTies ? 8 : 11, withTies ? 9 : 13) : uniform(0, withTies ? 6 : 9);
+    int k = many ? uniform(withTies ? 8 : 11, withTies ? 10 : 13) : uniform(0, withTies ? 7 : 9);
     // Small confidence values and close points make level totals (shared places) common; a wide
     // spread of points leaves participants that the tree cuts early, and the widest one totals
     // too far apart for bytes.

@@ -16,6 +16,39 @@ namespace scorvane::chances::detail {
 // never change.
 inline constexpr int kLanes = 96;
 
+// A game's results: 0 its first team wins, 1 its second, 2 a tie (the index of Prepared::odds
+// and ::factor).
+inline constexpr int kTieResult = 2;
+// The result of a digit of the walk with ties (0 first team wins, 1 tie, 2 second team wins).
+inline constexpr int ResultOfDigit(int digit) { return digit == 0 ? 0 : digit == 1 ? 2 : 1; }
+
+// One step of a walk over base-3 digits in which every step moves one digit up or down by one
+// (a reflected Gray code): digit `digit` goes from `from` to `to`.
+struct DigitStep {
+  std::uint8_t digit = 0, from = 0, to = 0;
+};
+// The steps that take `digits` digits from all 0 through every one of their 3^digits values.
+std::vector<DigitStep> GrayWalk(int digits);
+
+// The outcome of the inner games after step s of their walk (s = 0: before any step, every inner
+// game won by its first team).
+struct InnerOutcome {
+  // The change to the totals that the step makes (unused at s = 0): the gain of game `change / 4`
+  // of the inner games, its first team's (change % 4 < 2) or its second's, taken away (change % 4
+  // even) or added.
+  std::uint8_t change = 0;
+  std::uint16_t place = 0;        // the sum of digit h times 4^h: the outcome's bit in a block
+  std::uint64_t fingerprint = 0;  // the product of the inner games' factors, modulo the prime
+  std::uint64_t weight = 0;       // the probability of the inner games' results, in WeightUnits
+  std::uint32_t firstWins = 0, secondWins = 0, ties = 0;  // the inner games (bits by game) so
+};
+struct InnerGames {
+  int count = 0;
+  std::array<int, 6> game{};        // digit h of the walk is game game[h]
+  std::vector<InnerOutcome> steps;  // 3^count of them
+  size_t words() const { return count <= 3 ? 1 : size_t{1} << (2 * count - 6); }
+};
+
 // A total in a lane is total - lowest + 1, so that every participant's is at least 1 and the
 // padding's 0 stays below them all.
 struct Prepared {
@@ -43,13 +76,20 @@ struct Prepared {
   std::uint32_t twoWayLowMask = 0;
   std::vector<double> twoWayLowWeight, twoWayHighWeight;
 
-  // With ties, the games in the order the tree takes them (most at stake first), and per depth
-  // the most each participant can still gain.
+  // With ties, the games in order of what is at stake in them, the most first: the order in which
+  // the search for the best places takes them.
   std::array<int, kMaxGames> order{};
-  std::array<std::array<int, kLanes>, kMaxGames + 1> stillToGain{};
-  // Chunk c of the tree fixes the results of its first tiesTopGames levels: the digits of c in
-  // base 3, the first level's lowest (0 first team wins, 1 second, 2 tie).
-  int tiesTopGames = 0;
+
+  // With ties the outcomes are visited in blocks: the inner games (tiesInner.game, up to six)
+  // run inside every block in the order of tiesInner.steps, and each block fixes the others.
+  // Chunk c fixes the outer games tiesOuter[0] to tiesOuter[tiesChunkGames - 1] (the digits of c
+  // in base 3, the first game's lowest); a chunk's blocks walk the rest in the order of
+  // tiesOuterSteps. A game's digit counts 0 first team wins, 1 tie, 2 second team wins, so that
+  // every step moves one digit by one.
+  InnerGames tiesInner;
+  std::vector<int> tiesOuter;
+  int tiesChunkGames = 0;
+  std::vector<DigitStep> tiesOuterSteps;
   int tiesChunks() const;
   // Per game and result: a random factor of the fingerprint of an outcome (below), and its
   // inverse.
@@ -60,9 +100,12 @@ struct Prepared {
 // Probabilities are summed as whole multiples of 2^-63, so that sums are exact and do not depend
 // on the order in which threads add them.
 inline constexpr double kWeightUnit = 9223372036854775808.0;  // 2^63
+inline constexpr int kWeightBits = 63;
 inline std::uint64_t WeightUnits(double probability) {
   return static_cast<std::uint64_t>(probability * kWeightUnit);
 }
+// The product of two weights in WeightUnits is (a * b) >> kWeightBits, in 128 bits.
+__extension__ typedef unsigned __int128 WideUnits;
 
 // Fingerprints of sets of outcomes, for telling whether a game matters: an outcome's fingerprint
 // is the product of its games' factors modulo the prime 2^61 - 1, and a set's the sum of its
@@ -86,12 +129,26 @@ struct Tally {
   // Per participant and game, over the outcomes in which they finish first: which results were
   // seen.
   std::array<std::uint32_t, kLanes> seenFirstWins{}, seenSecondWins{}, seenTies{};
-  // With ties, per participant, game and result (index (i * k + g) * 3 + result): the number and
-  // the summed fingerprints of the outcomes with that result in which they finish first. Divided
-  // by the game's factor for the result, equal sums for the three results mean the game does not
-  // matter to them.
+  // With ties, per participant, outer game and result (index (i * k + g) * 3 + result): the
+  // number and the summed fingerprints of the outcomes with that result in which they finish
+  // first. Divided by the game's factor for the result, equal sums for the three results mean the
+  // game does not matter to them.
   std::vector<std::uint64_t> fingerprint;
   std::vector<std::uint64_t> firstCount;
+  // With ties, per participant, the inner games found to matter to them: those told within one
+  // block, where every other game is fixed.
+  std::array<std::uint32_t, kLanes> innerMatters{};
+
+  // Room for one block of the walk with ties, not part of what is added up: per participant, the
+  // bits of the block's outcomes in which they finish first (InnerGames::words() words each),
+  // the summed fingerprints and the number of those outcomes, and the participants first in it.
+  struct Block {
+    std::vector<std::uint64_t> firstBits;
+    std::array<std::uint64_t, kLanes> fingerprint{};
+    std::array<std::uint32_t, kLanes> firsts{};
+    std::array<std::uint8_t, kLanes> firstLanes{};
+    int firstLaneCount = 0;
+  } block;
 
   void Reset(const Prepared& prepared, const std::array<int, kLanes>& fewest,
              const std::array<int, kLanes>& most);
@@ -108,6 +165,10 @@ struct FirstBits {
     return words.data() + static_cast<size_t>(participant) * wordsPerParticipant;
   }
 };
+
+// The fewest participants ahead of `participant` in any outcome with ties, when fewer than
+// `bound`; else `bound`. The search stops once it finds `floor`, known to be the least possible.
+int FewestAheadWithTies(const Prepared& prepared, int participant, int bound, int floor);
 
 // The loops of one kernel.
 struct KernelLoops {

@@ -89,6 +89,35 @@ struct PortableLanes {
     return top;
   }
 
+  // Walks count outcomes from `start`, outcome s > 0 adding changes[steps[s].change] to the
+  // totals of the one before, and calls visit(steps[s], mask, lanes, placed) for each of the
+  // levels of TopThree of each outcome in turn, as ForTopThree does.
+  template <typename Step, typename Changes, typename Visit>
+  static void WalkTopThree(const Values& start, const Changes& changes, const Step* steps,
+                           size_t count, Visit visit) {
+    Values totals = start;
+    for (size_t s = 0; s < count; ++s) {
+      if (s > 0) Add(totals, changes[steps[s].change]);
+      const Step& step = steps[s];
+      ForTopThree(totals, [&](const LaneMask& mask, int lanes, int placed) {
+        visit(step, mask, lanes, placed);
+      });
+    }
+  }
+
+  // Calls visit(mask, count, placed) for each of the levels of TopThree in turn, highest first,
+  // `placed` the number of lanes on the levels before.
+  template <typename Visit>
+  static void ForTopThree(const Values& totals, Visit visit) {
+    const TopLevels top = TopThree(totals);
+    int placed = 0;
+    for (int level = 0; level < top.levels; ++level) {
+      const auto r = static_cast<size_t>(level);
+      visit(top.mask[r], top.count[r], placed);
+      placed += top.count[r];
+    }
+  }
+
   // The lanes holding more than `value`.
   static int CountAbove(const Values& totals, Lane value) {
     int count = 0;

@@ -38,9 +38,25 @@ class TwoWayChunk {
     blockGames_ = std::min(inner, 6);
     allGames_ = p_.k == 0 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << p_.k) - 1);
     const std::uint32_t chunkBits = static_cast<std::uint32_t>(chunk) << inner;
+    StartTotals(chunkBits);
+    for (int g = 0; g < inner; ++g) {
+      for (int i = 0; i < kLanes; ++i) {
+        flip_[g][i] = static_cast<Lane>(p_.secondGain[g][i] - p_.firstGain[g][i]);
+      }
+    }
+    if (p_.weighted) {
+      chunkWeight_ = 1;
+      for (int g = inner; g < p_.k; ++g) {
+        chunkWeight_ *= p_.odds[g][((chunkBits >> g) & 1u) != 0 ? 1 : 0];
+      }
+    }
+    Walk(chunkBits);
+  }
 
-    // Totals with every inner game won by its first team and the chunk's results for the rest;
-    // `outer` leaves out the block's games.
+ private:
+  // The totals with every inner game won by its first team and the chunk's results for the rest;
+  // `outer` leaves out the block's games, whose least and most the block bounds hold.
+  void StartTotals(std::uint32_t chunkBits) {
     std::array<int, kLanes> total = p_.start;
     std::array<int, kLanes> outer = p_.start;
     std::array<int, kLanes> blockLow{}, blockHigh{};
@@ -63,20 +79,12 @@ class TwoWayChunk {
       blockLow_[i] = static_cast<Lane>(blockLow[i]);
       blockHigh_[i] = static_cast<Lane>(blockHigh[i]);
     }
-    for (int g = 0; g < inner; ++g) {
-      for (int i = 0; i < kLanes; ++i) {
-        flip_[g][i] = static_cast<Lane>(p_.secondGain[g][i] - p_.firstGain[g][i]);
-      }
-    }
-    if (p_.weighted) {
-      chunkWeight_ = 1;
-      for (int g = inner; g < p_.k; ++g) {
-        chunkWeight_ *= p_.odds[g][((chunkBits >> g) & 1u) != 0 ? 1 : 0];
-      }
-    }
+  }
 
+  // Every outcome of the chunk's inner games, each one game's flip from the one before.
+  void Walk(std::uint32_t chunkBits) {
     std::uint32_t gray = 0;
-    const std::uint32_t steps = std::uint32_t{1} << inner;
+    const std::uint32_t steps = std::uint32_t{1} << p_.twoWayInnerGames;
     const std::uint32_t blockMask = (std::uint32_t{1} << blockGames_) - 1;
     for (std::uint32_t step = 0; step < steps; ++step) {
       if (step > 0) {
@@ -96,7 +104,6 @@ class TwoWayChunk {
     }
   }
 
- private:
   void StartBlock() {
     const int n = p_.n;
     rankedCount_ = 0;

@@ -1,9 +1,10 @@
 #pragma once
 
-// The outcomes with ties, one chunk of the tree at a time, over a lane kernel.
+// The outcomes with ties, one chunk at a time, over a lane kernel.
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "chances/outcome_space.h"
@@ -11,169 +12,223 @@
 
 namespace scorvane::chances::detail {
 
-// Walks the tree of results, the games in Prepared::order, each node's totals one addition from
-// its parent's. At each node a participant stays in question while fewer of the others are sure
-// to stay ahead (their totals so far already beat all the participant can still reach) than the
-// places that matter to them: the first three, and anything better than their best place so far.
-// At a leaf the first three places come from the highest totals, and only the participants still
-// in question whose best place could get better are ranked.
+// Visits the outcomes of one chunk in blocks. The outer games walk from block to block one digit
+// at a time, and inside each block the inner games do, so that every outcome's totals are one
+// addition from the last one's; the first three places of an outcome come from its highest
+// totals alone.
+//
+// What a participant's first places tell is gathered per block and added up at its end: whether
+// an inner game matters to them (told exactly, since in a block every other game is fixed) and,
+// for the outer games, the block's fingerprint. The best places found here are those among the
+// first three; better places further down come from a search of their own.
 template <typename Kernel>
 class TiesChunk {
  public:
   using Lane = typename Kernel::Lane;
   using Values = typename Kernel::Values;
 
-  TiesChunk(const Prepared& prepared, Tally& tally) : p_(prepared), tally_(tally) {
-    for (int g = 0; g < p_.k; ++g) {
+  TiesChunk(const Prepared& prepared, Tally& tally)
+      : p_(prepared), tally_(tally), inner_(prepared.tiesInner) {
+    // change 4h + 0: less the first team's gain, 1: plus it, 2: less the second team's, 3: plus.
+    for (int h = 0; h < inner_.count; ++h) {
+      const int g = inner_.game[static_cast<size_t>(h)];
       for (int i = 0; i < kLanes; ++i) {
-        gain_[g][0][i] = static_cast<Lane>(p_.firstGain[g][i]);
-        gain_[g][1][i] = static_cast<Lane>(p_.secondGain[g][i]);
-      }
-    }
-    for (int depth = 0; depth <= p_.k; ++depth) {
-      for (int i = 0; i < kLanes; ++i) {
-        stillToGain_[depth][i] = static_cast<Lane>(p_.stillToGain[depth][i]);
+        const auto first = static_cast<Lane>(p_.firstGain[g][i]);
+        const auto second = static_cast<Lane>(p_.secondGain[g][i]);
+        change_[4 * h + 0][i] = static_cast<Lane>(-first);
+        change_[4 * h + 1][i] = first;
+        change_[4 * h + 2][i] = static_cast<Lane>(-second);
+        change_[4 * h + 3][i] = second;
+        innerStart_[i] = static_cast<Lane>(innerStart_[i] + first);
       }
     }
   }
 
   void Run(int chunk) {
-    const int k = p_.k;
-    for (int i = 0; i < kLanes; ++i) totals_[0][i] = static_cast<Lane>(p_.start[i]);
-    relevantCount_[0] = p_.n;
-    for (int i = 0; i < p_.n; ++i)
-      relevant_[0][static_cast<size_t>(i)] = static_cast<std::uint8_t>(i);
-    fingerprint_[0] = 1;
-    weight_[0] = 1;
-    firstWon_[0] = secondWon_[0] = 0;
-    int depth = 0;
-    for (; depth < p_.tiesTopGames; ++depth) {
-      if (!Prune(depth)) return;
-      Descend(depth, chunk % 3);
-      chunk /= 3;
-    }
-    if (depth == k) {
-      Leaf();
-    } else {
-      Tree(depth);
+    StartChunk(chunk);
+    const size_t blocks = p_.tiesOuterSteps.size() + 1;
+    for (size_t b = 0; b < blocks; ++b) {
+      if (b > 0) StepOuter(p_.tiesOuterSteps[b - 1]);
+      RunBlock();
     }
   }
 
  private:
-  void Tree(int depth) {
-    if (!Prune(depth)) return;
-    const int next = depth + 1;
-    for (int result = 0; result < 3; ++result) {
-      Descend(depth, result);
-      if (next == p_.k) {
-        Leaf();
-      } else {
-        Tree(next);
+  // The outer games' digits and what follows from them: the chunk's games as its number says,
+  // the walked ones all 0.
+  void StartChunk(int chunk) {
+    std::array<int, kLanes> outer = p_.start;
+    for (size_t o = 0; o < p_.tiesOuter.size(); ++o) {
+      int digit = 0;
+      if (static_cast<int>(o) < p_.tiesChunkGames) {
+        digit = chunk % 3;
+        chunk /= 3;
+      }
+      outerDigit_[o] = digit;
+      const int g = p_.tiesOuter[o];
+      const int result = ResultOfDigit(digit);
+      if (result == 0 || result == 1) {
+        const auto& gain = result == 0 ? p_.firstGain[g] : p_.secondGain[g];
+        for (int i = 0; i < kLanes; ++i) outer[static_cast<size_t>(i)] += gain[i];
       }
     }
+    for (int i = 0; i < kLanes; ++i) outer_[i] = static_cast<Lane>(outer[static_cast<size_t>(i)]);
+    OuterChanged();
   }
 
-  // The totals, fingerprint, odds and results of the child of the node at `depth` in which its
-  // game ends with `result` (0 first team wins, 1 second, 2 tie).
-  void Descend(int depth, int result) {
-    const int g = p_.order[static_cast<size_t>(depth)];
-    const int next = depth + 1;
-    totals_[next] = totals_[depth];
-    if (result < 2) Kernel::Add(totals_[next], gain_[g][result]);
-    result_[depth] = static_cast<std::uint8_t>(result);
-    fingerprint_[next] = MultiplyModPrime(fingerprint_[depth], p_.factor[g][result]);
-    if (p_.weighted) weight_[next] = weight_[depth] * p_.odds[g][result];
-    std::uint32_t bit = std::uint32_t{1} << g;
-    firstWon_[next] = firstWon_[depth] | (result == 0 ? bit : 0u);
-    secondWon_[next] = secondWon_[depth] | (result == 1 ? bit : 0u);
-  }
-
-  // Keeps for the next depth the participants still in question; false when none is.
-  bool Prune(int depth) {
-    const Values& totals = totals_[depth];
-    const Values& still = stillToGain_[depth];
-    // Whoever can reach the third highest total so far has fewer than three sure to stay ahead;
-    // the others are counted only where their best place is worse than third.
-    const int third = Kernel::TopThree(totals).Third();
-    const auto& from = relevant_[depth];
-    auto& to = relevant_[depth + 1];
-    int kept = 0;
-    for (int r = 0; r < relevantCount_[depth]; ++r) {
-      int i = from[static_cast<size_t>(r)];
-      auto reach = static_cast<Lane>(totals[i] + still[i]);
-      bool inQuestion =
-          reach >= third ||
-          (tally_.fewestAhead[i] > 3 && Kernel::CountAbove(totals, reach) < tally_.fewestAhead[i]);
-      if (inQuestion) to[static_cast<size_t>(kept++)] = from[static_cast<size_t>(r)];
+  // Moves one walked outer game one digit on.
+  void StepOuter(const DigitStep& step) {
+    const size_t o = static_cast<size_t>(p_.tiesChunkGames) + step.digit;
+    const int g = p_.tiesOuter[o];
+    for (int digit : {int{step.from}, int{step.to}}) {
+      const int result = ResultOfDigit(digit);
+      if (result == kTieResult) continue;
+      const auto& gain = result == 0 ? p_.firstGain[g] : p_.secondGain[g];
+      const bool taken = digit == step.from;
+      for (int i = 0; i < kLanes; ++i) {
+        const auto lane = static_cast<Lane>(gain[i]);
+        outer_[i] = static_cast<Lane>(taken ? outer_[i] - lane : outer_[i] + lane);
+      }
     }
-    relevantCount_[depth + 1] = kept;
-    return kept > 0;
+    outerDigit_[o] = step.to;
+    OuterChanged();
   }
 
-  void Leaf() {
-    const int k = p_.k;
-    const Values& totals = totals_[k];
-    // The first three places from the highest totals; nobody cut from the tree is among them.
-    const TopLevels top = Kernel::TopThree(totals);
-    int placed = 0;
-    for (int level = 0; level < top.levels; ++level) {
-      auto r = static_cast<size_t>(level);
-      const bool alone = top.count[r] == 1;
-      ForEachLane(top.mask[r], [&](int i) {
-        CountPlace(i, placed, alone);
-        tally_.fewestAhead[i] = std::min(tally_.fewestAhead[i], placed);
-      });
-      placed += top.count[r];
+  // The fingerprint, probability and results of the outer games as their digits stand.
+  void OuterChanged() {
+    outerFingerprint_ = 1;
+    double weight = 1;
+    outerFirstWins_ = outerSecondWins_ = outerTies_ = 0;
+    for (size_t o = 0; o < p_.tiesOuter.size(); ++o) {
+      const int g = p_.tiesOuter[o];
+      const int result = ResultOfDigit(outerDigit_[o]);
+      outerFingerprint_ = MultiplyModPrime(outerFingerprint_, p_.factor[g][result]);
+      if (p_.weighted) weight *= p_.odds[g][result];
+      const std::uint32_t bit = std::uint32_t{1} << g;
+      (result == 0 ? outerFirstWins_ : result == 1 ? outerSecondWins_ : outerTies_) |= bit;
     }
-    // Everyone else has at least `placed` ahead; only those whose best place that would better
-    // are ranked.
-    const auto& inQuestion = relevant_[k];
-    for (int r = 0; r < relevantCount_[k]; ++r) {
-      int i = inQuestion[static_cast<size_t>(r)];
-      if (tally_.fewestAhead[i] <= placed) continue;
-      tally_.fewestAhead[i] =
-          std::min(tally_.fewestAhead[i], Kernel::CountAbove(totals, totals[i]));
-    }
+    outerWeight_ = p_.weighted ? WeightUnits(weight) : 0;
   }
 
-  void CountPlace(int i, int ahead, bool alone) {
-    const int k = p_.k;
-    auto row = static_cast<size_t>(i);
-    auto place = static_cast<size_t>(ahead);
-    ++(alone ? tally_.alone : tally_.shared)[row][place];
+  void RunBlock() {
+    const Values start = Kernel::Sum(outer_, innerStart_);
+    Kernel::WalkTopThree(start, change_, inner_.steps.data(), inner_.steps.size(),
+                         [&](const InnerOutcome& outcome, const LaneMask& mask, int lanes,
+                             int placed) { CountLevel(outcome, mask, lanes, placed); });
+    EndBlock();
+  }
+
+  // Counts the places of one level of the highest totals of an outcome.
+  void CountLevel(const InnerOutcome& outcome, const LaneMask& mask, int lanes, int placed) {
+    std::uint64_t weight = 0;
     if (p_.weighted) {
-      (alone ? tally_.aloneWeight : tally_.sharedWeight)[row][place] += WeightUnits(weight_[k]);
+      weight = static_cast<std::uint64_t>((static_cast<WideUnits>(outerWeight_) * outcome.weight) >>
+                                          kWeightBits);
     }
-    if (ahead != 0) return;
-    tally_.seenFirstWins[i] |= firstWon_[k];
-    tally_.seenSecondWins[i] |= secondWon_[k];
-    tally_.seenTies[i] |= ~(firstWon_[k] | secondWon_[k]) & AllGames();
-    const size_t base = row * static_cast<size_t>(k) * 3;
-    for (int depth = 0; depth < k; ++depth) {
-      size_t slot =
-          base + static_cast<size_t>(p_.order[static_cast<size_t>(depth)]) * 3 + result_[depth];
-      tally_.fingerprint[slot] = AddModPrime(tally_.fingerprint[slot], fingerprint_[k]);
-      ++tally_.firstCount[slot];
+    if (lanes == 1) {
+      CountPlace(OnlyLane(mask), placed, true, weight, outcome);
+    } else {
+      ForEachLane(mask, [&](int i) { CountPlace(i, placed, false, weight, outcome); });
     }
   }
 
-  std::uint32_t AllGames() const {
-    return p_.k == 0 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << p_.k) - 1);
+  // The lane of a mask with one bit set.
+  static int OnlyLane(const LaneMask& mask) {
+    // Both counted, one chosen: the lane's word is as good as random, so a branch on it would be
+    // mispredicted a third of the time.
+    const std::uint64_t low = mask[0] | (std::uint64_t{mask[1]} << 32);
+    const int inLow = std::countr_zero(low);
+    const int inHigh = 64 + std::countr_zero(mask[2]);
+    return low != 0 ? inLow : inHigh;
+  }
+
+  void CountPlace(int i, int ahead, bool alone, std::uint64_t weight, const InnerOutcome& outcome) {
+    const auto row = static_cast<size_t>(i);
+    const auto place = static_cast<size_t>(ahead);
+    ++(alone ? tally_.alone : tally_.shared)[row][place];
+    if (p_.weighted) (alone ? tally_.aloneWeight : tally_.sharedWeight)[row][place] += weight;
+    // The best places among the first three follow from these counts.
+    if (ahead != 0) return;
+    tally_.seenFirstWins[row] |= outcome.firstWins;
+    tally_.seenSecondWins[row] |= outcome.secondWins;
+    tally_.seenTies[row] |= outcome.ties;
+    Tally::Block& block = tally_.block;
+    if (block.firsts[row]++ == 0) {
+      block.firstLanes[static_cast<size_t>(block.firstLaneCount++)] = static_cast<std::uint8_t>(i);
+    }
+    block.fingerprint[row] = AddModPrime(block.fingerprint[row], outcome.fingerprint);
+    block.firstBits[row * inner_.words() + (outcome.place >> 6u)] |= std::uint64_t{1}
+                                                                     << (outcome.place & 63u);
+  }
+
+  // Adds what the block's first places tell to the tally, and clears the block's room.
+  void EndBlock() {
+    Tally::Block& block = tally_.block;
+    const size_t words = inner_.words();
+    for (int f = 0; f < block.firstLaneCount; ++f) {
+      const size_t row = block.firstLanes[static_cast<size_t>(f)];
+      std::uint64_t* bits = block.firstBits.data() + row * words;
+      tally_.innerMatters[row] |= InnerGamesThatMatter(bits, ~tally_.innerMatters[row]);
+      std::fill(bits, bits + words, 0);
+      tally_.seenFirstWins[row] |= outerFirstWins_;
+      tally_.seenSecondWins[row] |= outerSecondWins_;
+      tally_.seenTies[row] |= outerTies_;
+      const std::uint64_t fingerprint = MultiplyModPrime(outerFingerprint_, block.fingerprint[row]);
+      const size_t base = row * static_cast<size_t>(p_.k) * 3;
+      for (size_t o = 0; o < p_.tiesOuter.size(); ++o) {
+        const size_t slot = base + static_cast<size_t>(p_.tiesOuter[o]) * 3 +
+                            static_cast<size_t>(ResultOfDigit(outerDigit_[o]));
+        tally_.fingerprint[slot] = AddModPrime(tally_.fingerprint[slot], fingerprint);
+        tally_.firstCount[slot] += block.firsts[row];
+      }
+      block.fingerprint[row] = 0;
+      block.firsts[row] = 0;
+    }
+    block.firstLaneCount = 0;
+  }
+
+  // Of the inner games in `unknown` (bits by game), those whose result changes whether the
+  // participant finishes first somewhere in the block: where two outcomes differing in that game
+  // alone differ in their bits.
+  std::uint32_t InnerGamesThatMatter(const std::uint64_t* bits, std::uint32_t unknown) const {
+    // Per digit h < 3, the bits of a word whose digit h is 0.
+    constexpr std::uint64_t kDigitZero[3] = {0x1111111111111111ull, 0x000F000F000F000Full,
+                                             0x000000000000FFFFull};
+    std::uint32_t matter = 0;
+    const size_t words = inner_.words();
+    for (int h = 0; h < inner_.count; ++h) {
+      const std::uint32_t bit = std::uint32_t{1} << inner_.game[static_cast<size_t>(h)];
+      if ((unknown & bit) == 0) continue;
+      std::uint64_t differ = 0;
+      if (h < 3) {
+        const unsigned shift = 1u << (2 * h);
+        for (size_t w = 0; w < words; ++w) {
+          const std::uint64_t zero = bits[w] & kDigitZero[h];
+          differ |= (zero ^ ((bits[w] >> shift) & kDigitZero[h])) |
+                    (zero ^ ((bits[w] >> (2 * shift)) & kDigitZero[h]));
+        }
+      } else {
+        const size_t stride = size_t{1} << (2 * (h - 3));
+        for (size_t w = 0; w < words; ++w) {
+          if ((w / stride) % 4 != 0) continue;
+          differ |= (bits[w] ^ bits[w + stride]) | (bits[w] ^ bits[w + 2 * stride]);
+        }
+      }
+      if (differ != 0) matter |= bit;
+    }
+    return matter;
   }
 
   const Prepared& p_;
   Tally& tally_;
-  std::array<std::array<Values, 2>, kMaxGames> gain_;
-  std::array<Values, kMaxGames + 1> stillToGain_;
-  // Per depth: the node's totals, the participants still in question, the outcome's fingerprint
-  // and probability so far, and the games decided each way.
-  std::array<Values, kMaxGames + 1> totals_;
-  std::array<std::array<std::uint8_t, kLanes>, kMaxGames + 1> relevant_{};
-  std::array<int, kMaxGames + 1> relevantCount_{};
-  std::array<std::uint64_t, kMaxGames + 1> fingerprint_{};
-  std::array<double, kMaxGames + 1> weight_{};
-  std::array<std::uint32_t, kMaxGames + 1> firstWon_{}, secondWon_{};
-  std::array<std::uint8_t, kMaxGames> result_{};  // per depth, the result taken
+  const InnerGames& inner_;
+  std::array<Values, 24> change_{};          // by InnerOutcome::change
+  Values innerStart_{};                      // every inner game won by its first team
+  Values outer_{};                           // the start and the outer games' gains
+  std::array<int, kMaxGames> outerDigit_{};  // by position in Prepared::tiesOuter
+  std::uint64_t outerFingerprint_ = 1;
+  std::uint64_t outerWeight_ = 0;  // in WeightUnits
+  std::uint32_t outerFirstWins_ = 0, outerSecondWins_ = 0, outerTies_ = 0;
 };
 
 }  // namespace scorvane::chances::detail
