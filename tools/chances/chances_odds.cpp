@@ -103,9 +103,7 @@ std::variant<OddsValue, std::string> ParseOdds(const std::string& cell, const Nu
                    sign * value};
 }
 
-std::string TeamName(const ChancesPool& pool, int team) {
-  return Cp437TextToUtf8(pool.pool.teamName[static_cast<size_t>(team)]);
-}
+std::string TeamName(const ChancesPool& pool, int team) { return pool.names.Team(team); }
 
 std::string Percent(double chance) {
   char text[16];

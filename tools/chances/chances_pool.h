@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chances/chances.h"
+#include "common/shown_names.h"
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
 
@@ -25,15 +26,17 @@ OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings);
 // A pool as the module has it between two stored results, and the games left to analyse.
 struct ChancesPool {
   PoolData pool;
+  common::ShownNames names;    // the names to show: as given, where the pool keeps them
   StandingsTable standings;    // pointsScored of every participant; all 0 before the first game
   std::vector<int> openGames;  // numbers (from 1) of the games without a result
   ChancesInput input;
 };
 
-// Reads poolName.CUR and .DAT and, once a game has been played, .RES and .STA, through the one
-// path of a stored pool; writes nothing. Files that do not load throw PoolFileError (a
-// NumberedError) naming the file; stored results that are not games of the pool, and a pool that
-// the analysis cannot take (see CheckChancesInput), throw Refusal saying what is wrong.
+// Reads poolName.CUR and .DAT and, once a game has been played, .RES and .STA, and NAME.NAM when
+// there is one, through the one path of a stored pool; writes nothing. Files that do not load throw
+// PoolFileError (a NumberedError) naming the file; stored results that are not games of the pool,
+// and a pool that the analysis cannot take (see CheckChancesInput), throw Refusal saying what is
+// wrong.
 std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName);
 
 }  // namespace scorvane::chances

@@ -43,9 +43,8 @@ std::string Centred(const std::string& text, size_t width) {
 }
 
 std::string TeamName(const ChancesPool& pool, int team) {
-  return team >= 1 && team <= pool.pool.teamCount
-             ? Cp437TextToUtf8(pool.pool.teamName[static_cast<size_t>(team)])
-             : "team " + std::to_string(team);
+  return team >= 1 && team <= pool.pool.teamCount ? pool.names.Team(team)
+                                                  : "team " + std::to_string(team);
 }
 
 std::string GameText(const ChancesPool& pool, int game) {
@@ -86,7 +85,7 @@ std::string NotMatteringText(const ChancesPool& pool, const ParticipantChances& 
 }
 
 std::string Name(const ChancesPool& pool, size_t participant) {
-  return Cp437TextToUtf8(pool.pool.participantName[participant + 1]);
+  return pool.names.Participant(static_cast<int>(participant + 1));
 }
 
 // "1st", "2nd", "3rd", "4th", ..., "11th", "12th", "13th", ..., "21st".

@@ -100,6 +100,76 @@ class NamesAsGivenTest(unittest.TestCase):
         self.assertNotIn("Kim Sorensen", form)
 
 
+    def enter_first_game(self, folder="week"):
+        # Game 1 won by Jacksonville: by its short name, which the module's files hold whole.
+        self.run_command("enter", "--dir", folder, "1", "JAX")
+
+    def read_csv(self, *path):
+        return list(csv.reader(io.StringIO(self.read(*path).decode("utf-8-sig"))))
+
+    def test_export_shows_the_names_as_given_on_the_page_and_in_its_spreadsheets(self):
+        self.create()
+        self.enter_first_game()
+        self.run_command("export", "--dir", "week", "--out", "out")
+        page = self.read("out", "WEEK.html").decode("utf-8")
+        for name in ["Kim Sørensen", "Łucja Wiśniewska", "Jacksonville Jaguars"]:
+            self.assertIn(name, page)
+        for module_name in ["Kim Sorensen", "Lucja Wisniewska", "Jacksonville Ja<", "Jacksonville Ja "]:
+            self.assertNotIn(module_name, page)
+        standings = self.read_csv("out", "WEEK-standings.csv")
+        name = standings[0].index("Name")
+        self.assertEqual(sorted(row[name] for row in standings[1:]),
+                         ["Ann Tremaine", "Kim Sørensen", "Łucja Wiśniewska"])
+        picks = self.read_csv("out", "WEEK-picks.csv")
+        self.assertIn(["Kim Sørensen", "1", "Jacksonville Jaguars"], [row[:3] for row in picks])
+        results = self.read_csv("out", "WEEK-results.csv")
+        self.assertIn("Jacksonville Jaguars", results[1])
+        self.assertIn("Tennessee Titans", results[1])
+
+    def test_a_pool_made_before_the_names_file_shows_the_modules_names(self):
+        self.create()
+        self.enter_first_game()
+        os.remove(os.path.join(self.root, "week", "WEEK.NAM"))
+        self.run_command("export", "--dir", "week", "--out", "out")
+        page = self.read("out", "WEEK.html").decode("utf-8")
+        self.assertIn("Kim Sorensen", page)
+        self.assertIn("Jacksonville Ja", page)
+        self.assertNotIn("Kim Sørensen", page)
+        self.assertIn("game 1: Jacksonville Ja defeated Tennessee Titan\n",
+                      self.run_command("results", "--dir", "week").stdout)
+        self.assertIn("Kim Sorensen", self.run_command("chances", "--dir", "week").stdout)
+
+    def test_results_and_chances_tell_the_names_as_given(self):
+        self.create()
+        self.enter_first_game()
+        self.assertEqual(self.run_command("results", "--dir", "week").stdout,
+                         "game 1: Jacksonville Jaguars defeated Tennessee Titans\n")
+        table = self.run_command("chances", "--dir", "week").stdout
+        self.assertIn("Kim Sørensen", table)
+        self.assertIn("Łucja Wiśniewska", table)
+        self.assertNotIn("Kim Sorensen", table)
+        spreadsheet = list(csv.reader(io.StringIO(
+            self.run_command("chances", "--csv", "--dir", "week").stdout.lstrip("\ufeff"))))
+        self.assertIn("Kim Sørensen", [cell for row in spreadsheet for cell in row])
+
+    def test_season_matches_a_week_made_before_the_names_file_by_the_modules_spelling(self):
+        # Week 1 as it was set up before the names file: the names as the module spells them.
+        self.write("picks1.csv", spreadsheet_csv(
+            [PICKS[0]] + [["Kim Sorensen", "JAX", "2", "KC", "1"],
+                          ["Lucja Wisniewska", "TEN", "1", "GB", "2"]]))
+        self.run_command("create", "--dir", "week1", "--title", "WEEK 1", "teams.csv", "picks1.csv")
+        os.remove(os.path.join(self.root, "week1", "POOL.NAM"))
+        self.create(folder="week2")
+        self.run_command("season", "--out", "out", "week1", "week2")
+        rows = self.read_csv("out", "season.csv")
+        name = rows[0].index("Name")
+        self.assertEqual(sorted(row[name] for row in rows[1:]),
+                         ["Ann Tremaine", "Kim Sørensen", "Łucja Wiśniewska"])
+        page = self.read("out", "season.html").decode("utf-8")
+        self.assertIn("Kim Sørensen", page)
+        self.assertNotIn("Kim Sorensen", page)
+
+
 if __name__ == "__main__":
     POOL_COMMAND = os.path.abspath(sys.argv.pop(1))
     unittest.main()

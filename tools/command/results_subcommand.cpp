@@ -12,9 +12,10 @@ namespace {
 
 int Results(const PoolLocation& location, CommandEnvironment& environment) {
   ReadPool(location, [&](FileSystem& files, const std::string& name) {
-    StoredPool stored = OpenPoolToRead(files, name, {});
+    StoredPool stored = OpenPoolToRead(files, name, {.givenNames = true});
     if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
-    for (const std::string& line : weekops::StoredResultLines(*stored.pool)) {
+    const common::ShownNames names(*stored.pool, stored.givenNames);
+    for (const std::string& line : weekops::StoredResultLines(*stored.pool, names)) {
       environment.out << line << '\n';
     }
   });

@@ -10,6 +10,7 @@
 #include "common/pool_text.h"
 #include "common/text.h"
 #include "export/season_files.h"
+#include "export/web_text.h"
 #include "export/week_files.h"
 
 namespace scorvane::exporting {
@@ -107,7 +108,7 @@ std::map<std::string, std::string> JoinedKeys(const std::vector<const Week*>& we
     std::string keys[2];
     const std::string* names[2] = {&pair.as, &pair.also};
     for (int i = 0; i < 2; ++i) {
-      common::PoolText text = common::ToPoolText(*names[i]);
+      common::PoolText text = common::ToModuleName(*names[i], common::kModuleParticipantNameWidth);
       if (!text.ok()) throw Refusal(given + ": " + text.problem);
       keys[i] = SeasonNameKey(text.bytes);
     }
@@ -231,10 +232,12 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst,
   const std::map<std::string, std::string> joined = JoinedKeys(weeks, same);
   std::map<std::string, std::string> shownAs;  // the spelling of a joined name's key
   for (const SameParticipant& pair : same) {
-    shownAs[SeasonNameKey(common::ToPoolText(pair.as).bytes)] = pair.as;
+    shownAs[SeasonNameKey(
+        common::ToModuleName(pair.as, common::kModuleParticipantNameWidth).bytes)] = pair.as;
   }
   std::map<std::string, std::map<std::string, Spelling>> byAccentless;
   std::map<std::string, size_t> rowOfKey;
+  std::set<size_t> rowsNamedAsGiven;
   for (size_t w = 0; w < weeks.size(); ++w) {
     const Week& week = *weeks[w];
     std::map<std::string, int> seen;
@@ -261,6 +264,12 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst,
         season.rows.push_back(std::move(row));
       }
       SeasonRow& row = season.rows[found->second];
+      // Weeks are matched by the module's spelling of a name; the row shows it as given where a
+      // week keeps it so (weeks set up before the names file have the module's alone).
+      if (ParticipantText(week, p) != Utf8FromPoolText(cp437Name) && shownAs.count(base) == 0 &&
+          rowsNamedAsGiven.insert(found->second).second) {
+        row.name = ParticipantText(week, p);
+      }
       row.points[w] = week.standings.pointsScored[static_cast<size_t>(p)];
       ++row.weeksPlayed;
       if (week.decided() && week.winners.Has(p)) ++row.weeksWon;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/refusal.h"
+#include "common/pool_text.h"
 #include "export/season_files.h"
 #include "export/week_files.h"
 
@@ -23,8 +24,25 @@ std::unique_ptr<Week> MakeWeek(const std::vector<std::pair<std::string, int>>& s
     week->pool.participantName[i + 1] = scores[i].first;
     week->standings.pointsScored[i + 1] = static_cast<std::int16_t>(scores[i].second);
   }
+  week->names = common::ShownNames(week->pool, std::nullopt);
   week->winners.participants = std::move(winners);
   week->winners.rule = finished ? WinnerRule::kPoints : WinnerRule::kNotFinished;
+  return week;
+}
+
+// The week as set-up makes it from names as given: the module's files hold each name's closest
+// spelling, and the week shows it as given.
+std::unique_ptr<Week> MakeWeekAsGiven(const std::vector<std::pair<std::string, int>>& scores,
+                                      std::vector<int> winners, bool finished) {
+  std::vector<std::pair<std::string, int>> stored;
+  GivenNames given;
+  for (const auto& [name, points] : scores) {
+    stored.emplace_back(common::ToModuleName(name, common::kModuleParticipantNameWidth).bytes,
+                        points);
+    given.participants.push_back(name);
+  }
+  std::unique_ptr<Week> week = MakeWeek(stored, std::move(winners), finished);
+  week->names = common::ShownNames(week->pool, given);
   return week;
 }
 
@@ -177,6 +195,31 @@ TEST(SeasonTest, SpellingsThatDifferOnlyByAccentsAreToldAndJoinedOnRequest) {
       EXPECT_EQ(refusal.Reason(), c.refusal) << c.name;
     }
   }
+}
+
+// Weeks match by the module's spelling of a name, so that a week set up before the names file
+// (the module's names alone) and the weeks after it count one participant; the season shows the
+// name as given. --same takes the names as given too.
+TEST(SeasonTest, NamesAsGivenMatchTheModulesSpellingOfEarlierWeeks) {
+  auto before = MakeWeek({{"Kim Sorensen", 5}, {"Maximiliane Oberhause", 3}}, {1}, true);
+  auto after = MakeWeekAsGiven(
+      {{"Kim Sørensen", 7}, {"Maximiliane Oberhausen-Weiß", 4}, {"Łucja Wiśniewska", 2}}, {1},
+      true);
+  const std::vector<const Week*> weeks = {before.get(), after.get()};
+  std::vector<std::string> warnings;
+  Season season =
+      BuildSeason(weeks, 0, {}, [&](const std::string& warning) { warnings.push_back(warning); });
+  ExpectRows(season, {{"Kim Sørensen", 1, 12, 2, 2, {5, 7}, {false, false}},
+                      {"Maximiliane Oberhausen-Weiß", 2, 7, 2, 0, {3, 4}, {false, false}},
+                      {"Łucja Wiśniewska", 3, 2, 1, 0, {std::nullopt, 2}, {false, false}}});
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+
+  auto third = MakeWeek({{"Lucy Wisniewska", 6}}, {1}, true);
+  Season joined = BuildSeason({before.get(), after.get(), third.get()}, 0,
+                              {{"Łucja Wiśniewska", "Lucy Wisniewska"}});
+  ASSERT_EQ(joined.rows.size(), 3u);
+  EXPECT_EQ(joined.rows[1].name, "Łucja Wiśniewska");
+  EXPECT_EQ(joined.rows[1].points, (std::vector<std::optional<int>>{std::nullopt, 2, 6}));
 }
 
 TEST(SeasonTest, WeeksNumberedOutOfTheOrderGivenAreTold) {

@@ -134,11 +134,15 @@ void HideUnstartedPicks(Week& week, std::int64_t now) {
 std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, TiebreakRule rule,
                                const std::string& shownAs, std::optional<std::int64_t> now) {
   auto week = std::make_unique<Week>();
-  StoredPool stored = OpenPoolToRead(
-      files, poolName,
-      {.totals = true, .order = StandingsOrder::kFromFile, .tiebreaker = true, .kickoffs = true});
+  StoredPool stored = OpenPoolToRead(files, poolName,
+                                     {.totals = true,
+                                      .order = StandingsOrder::kFromFile,
+                                      .tiebreaker = true,
+                                      .givenNames = true,
+                                      .kickoffs = true});
   week->kickoffs = std::move(stored.kickoffs);
   week->pool = *stored.pool;
+  week->names = common::ShownNames(week->pool, stored.givenNames);
   week->standings = *stored.totals;
   week->tiebreaker = std::move(stored.tiebreaker);
   PoolData& pool = week->pool;

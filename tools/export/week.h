@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chances/chances.h"
+#include "common/shown_names.h"
 #include "export/prizes.h"
 #include "export/winners.h"
 #include "pool/file_system.h"
@@ -60,6 +61,7 @@ struct Place {
 // Participants, games and teams count from 1, as the operator counts.
 struct Week {
   PoolData pool;
+  common::ShownNames names;  // the names to show: as given, where the pool keeps them
   StandingsTable standings;  // totals by participant, as the standings file has them
   int gameCount = 0;
   std::vector<Place> places;  // the standings as the page ranks them, best placed first
@@ -86,7 +88,8 @@ struct Week {
   const Place& PlaceOf(int participant) const;
 };
 
-// Reads the pool's files through the one path of a stored pool (and NAME.TIE when there is one);
+// Reads the pool's files through the one path of a stored pool (and NAME.TIE and NAME.NAM when
+// there are);
 // writes nothing. The rule says how the tiebreaker's guesses count. Files that do not load throw
 // PoolFileError (a NumberedError); results that are not games of the pool throw Refusal naming the
 // record, and a pool the chances engine cannot take throws Refusal naming what is wrong, with

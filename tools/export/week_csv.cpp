@@ -66,17 +66,16 @@ const OutcomeLook& LookOf(PickOutcome outcome) {
 }
 
 std::string ParticipantText(const Week& week, int participant) {
-  return Utf8FromPoolText(week.pool.participantName[static_cast<size_t>(participant)]);
+  return week.names.Participant(participant);
 }
 
 std::string TeamText(const Week& week, int team) {
-  return Utf8FromPoolText(TeamName(week.pool, team));
+  return team >= 1 && team <= week.pool.teamCount ? week.names.Team(team)
+                                                  : Utf8FromPoolText(TeamName(week.pool, team));
 }
 
 std::string TeamShortText(const Week& week, int team) {
-  return team >= 1 && team <= week.pool.teamCount
-             ? Utf8FromPoolText(week.pool.teamShortName[static_cast<size_t>(team)])
-             : std::string();
+  return team >= 1 && team <= week.pool.teamCount ? week.names.ShortName(team) : std::string();
 }
 
 std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {

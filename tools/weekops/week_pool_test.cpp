@@ -67,10 +67,19 @@ TEST(StoredResultLinesTest, NamesEachGameWithItsWinnerAndLoserOrTheTie) {
   testing::PutFiles(files, testing::StoredByModule(builder, {{6}, {1, true}, {4}}));
 
   std::unique_ptr<PoolData> pool = OpenPoolToRead(files, builder.name, {}).pool;
-  EXPECT_EQ(StoredResultLines(*pool),
+  EXPECT_EQ(StoredResultLines(*pool, common::ShownNames(*pool, std::nullopt)),
             (std::vector<std::string>{"game 3: FOXTROT defeated \u00C4CHO",
                                       "game 1: ALPHA tied with BRAVO",
                                       "game 2: DELTA defeated CHARLIE"}));
+
+  // A team named as given where the pool keeps the name so (the module's files cut it).
+  pool->teamName[6] = "Foxtrot Squadro";
+  GivenNames given;
+  for (int t = 1; t <= 6; ++t) given.teams.push_back({"", ""});
+  given.teams[5].name = "Foxtrot Squadron";
+  given.participants.resize(4);
+  EXPECT_EQ(StoredResultLines(*pool, common::ShownNames(*pool, given)).front(),
+            "game 3: Foxtrot Squadron defeated \u00C4CHO");
 }
 
 }  // namespace
