@@ -50,7 +50,6 @@ namespace scorvane::location {
   X(kTiebreakRead, 1060)                                       \
   X(kTiebreakCheck, 1061)                                      \
   /* src/pool: a stored pool opened */                         \
-  X(kSnapshotChangeRefused, 1070)                              \
   X(kSnapshotRead, 1071)                                       \
   /* src/pool: the journal NAME.LOG */                         \
   X(kJournalRead, 1080)                                        \

@@ -19,13 +19,12 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
-// The files of one folder, as the pool needs them, named within it. Behind it is either a folder of
-// the real file system (POSIX) or an in-memory one whose operations can be made to fail, for tests.
-// Every failure throws NumberedError with the disk error number of what went wrong (53 file not
-// found, 61 disk full, 70 write-protected, 72 media failure, ...), and location as given.
-class FileSystem {
+// The reading half of a folder's files, named within it: what a program takes that only reads, and
+// so says by its type that it never writes. Every failure throws NumberedError with the disk error
+// number of what went wrong (53 file not found, 72 media failure, ...), and location as given.
+class FileReader {
  public:
-  virtual ~FileSystem() = default;
+  virtual ~FileReader() = default;
 
   // The whole file; error 53 when it does not exist.
   virtual std::string ReadFile(const std::string& name, int location) = 0;
@@ -38,6 +37,13 @@ class FileSystem {
   }
   // Whether anything stands at the name; a link counts, whatever it points to.
   virtual bool Exists(const std::string& name) = 0;
+};
+
+// The files of one folder, as the pool needs them: the reading half and the writing one. Behind
+// it is either a folder of the real file system (POSIX) or one in memory. Failures as for
+// FileReader (61 disk full, 70 write-protected, ...).
+class FileSystem : public FileReader {
+ public:
   // Removes what stands at the name (a link goes, never what it points to), creates the file new,
   // writes all the bytes and flushes them to the disk before it returns; the file is closed
   // afterwards. Nothing is ever written through a link.

@@ -83,7 +83,7 @@ PoolFileError::PoolFileError(std::string file, const NumberedError& failure)
 // Each loader below names the file it was reading in its failure (PoolFileError): the name is the
 // one it was given, since a loader of .CUR replaces poolName only once the record is whole.
 
-void LoadTransfer(FileSystem& files, PoolData& pool) try {
+void LoadTransfer(FileReader& files, PoolData& pool) try {
   std::string bytes = files.ReadFile(kTransferFile, location::kTransferOpen);
   FieldReader reader(bytes, location::kTransferFields);
   std::string poolName = reader.ReadText();
@@ -101,7 +101,7 @@ void LoadTransfer(FileSystem& files, PoolData& pool) try {
   throw PoolFileError(kTransferFile, failure);
 }
 
-void LoadCurrent(FileSystem& files, PoolData& pool) try {
+void LoadCurrent(FileReader& files, PoolData& pool) try {
   std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".CUR", location::kCurrentName),
                                      location::kCurrentOpen);
   FieldReader reader(bytes, location::kCurrentFields);
@@ -138,7 +138,7 @@ void LoadCurrent(FileSystem& files, PoolData& pool) try {
   throw PoolFileError(pool.poolName + ".CUR", failure);
 }
 
-void LoadDat(FileSystem& files, PoolData& pool) try {
+void LoadDat(FileReader& files, PoolData& pool) try {
   CheckCounts(pool, location::kDatCounts);
   std::string bytes =
       files.ReadFile(PoolFileName(pool.poolName, ".DAT", location::kDatName), location::kDatOpen);
@@ -180,7 +180,7 @@ void LoadDat(FileSystem& files, PoolData& pool) try {
   throw PoolFileError(pool.poolName + ".DAT", failure);
 }
 
-void LoadResults(FileSystem& files, PoolData& pool) try {
+void LoadResults(FileReader& files, PoolData& pool) try {
   CheckCount(pool.gamesPlayed, kMaxGames, location::kResultsCount, "games played");
   std::string bytes = files.ReadFile(PoolFileName(pool.poolName, ".RES", location::kResultsName),
                                      location::kResultsOpen);
@@ -203,7 +203,7 @@ void LoadResults(FileSystem& files, PoolData& pool) try {
   throw PoolFileError(pool.poolName + ".RES", failure);
 }
 
-void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
+void LoadStandingsFile(FileReader& files, const PoolData& pool, StandingsTable& totals,
                        StandingsOrder order) try {
   CheckCount(pool.participantCount, kMaxParticipants, location::kStandingsCount,
              "participant count");
@@ -243,7 +243,7 @@ void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& 
   throw PoolFileError(pool.poolName + ".STA", failure);
 }
 
-std::string LoadStoredPicks(FileSystem& files, const std::string& poolName, PoolNaming naming,
+std::string LoadStoredPicks(FileReader& files, const std::string& poolName, PoolNaming naming,
                             PoolData& pool) {
   pool.poolName = poolName;
   LoadCurrent(files, pool);
@@ -253,14 +253,14 @@ std::string LoadStoredPicks(FileSystem& files, const std::string& poolName, Pool
   return recordedName;
 }
 
-std::string LoadStoredPool(FileSystem& files, const std::string& poolName, PoolNaming naming,
+std::string LoadStoredPool(FileReader& files, const std::string& poolName, PoolNaming naming,
                            PoolData& pool) {
   std::string recordedName = LoadStoredPicks(files, poolName, naming, pool);
   if (pool.gamesPlayed > 0) LoadResults(files, pool);
   return recordedName;
 }
 
-void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings) {
+void LoadStoredTotals(FileReader& files, const PoolData& pool, StandingsTable& standings) {
   // Every row is set again, so nothing a what-if or a report left behind survives.
   std::fill(standings.pointsScored.begin(), standings.pointsScored.end(), 0);
   std::fill(standings.pointsLost.begin(), standings.pointsLost.end(), 0);

@@ -64,21 +64,21 @@ class PoolFileError : public NumberedError {
 };
 
 // Reads TRANSFER into poolName and the three screen colours.
-void LoadTransfer(FileSystem& files, PoolData& pool);
+void LoadTransfer(FileReader& files, PoolData& pool);
 // Reads poolName.CUR; poolName becomes the name in the record.
-void LoadCurrent(FileSystem& files, PoolData& pool);
+void LoadCurrent(FileReader& files, PoolData& pool);
 // Reads poolName.DAT: teams, participants with their picks, the six spreadsheet texts.
-void LoadDat(FileSystem& files, PoolData& pool);
+void LoadDat(FileReader& files, PoolData& pool);
 // Reads gamesPlayed records of poolName.RES into ResultLog entries 1 to gamesPlayed.
-void LoadResults(FileSystem& files, PoolData& pool);
+void LoadResults(FileReader& files, PoolData& pool);
 // Reads participantCount records of poolName.STA into the totals by participant number; with
 // StandingsOrder::kFromFile, the participant of record k also becomes standingsOrder(k).
 enum class StandingsOrder { kKeep, kFromFile };
-void LoadStandingsFile(FileSystem& files, const PoolData& pool, StandingsTable& totals,
+void LoadStandingsFile(FileReader& files, const PoolData& pool, StandingsTable& totals,
                        StandingsOrder order);
 // Fills every participant's totals from the standings file (.STA), or sets them to 0 when no game
 // is stored. The participant number of each record decides the row.
-void LoadStoredTotals(FileSystem& files, const PoolData& pool, StandingsTable& standings);
+void LoadStoredTotals(FileReader& files, const PoolData& pool, StandingsTable& standings);
 
 // Whose .DAT and .RES follow poolName.CUR: the module names them after the pool of the .CUR
 // record, as every reader of the record does; the front end keeps to the pool it was asked for.
@@ -87,10 +87,10 @@ enum class PoolNaming { kAsRecorded, kAsAsked };
 // when games are played, the gamesPlayed records of .RES; .STA is left to LoadStoredTotals.
 // Returns the pool name the .CUR record holds; pool.poolName is that name (kAsRecorded) or
 // poolName (kAsAsked) afterwards.
-std::string LoadStoredPool(FileSystem& files, const std::string& poolName, PoolNaming naming,
+std::string LoadStoredPool(FileReader& files, const std::string& poolName, PoolNaming naming,
                            PoolData& pool);
 // The same sequence without .RES, for a program that reads the results its own way.
-std::string LoadStoredPicks(FileSystem& files, const std::string& poolName, PoolNaming naming,
+std::string LoadStoredPicks(FileReader& files, const std::string& poolName, PoolNaming naming,
                             PoolData& pool);
 
 // TRANSFER for the pool's name and screen colours, the colours as whole numbers.

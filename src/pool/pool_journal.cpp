@@ -247,13 +247,13 @@ std::optional<size_t> LastEntryWithResults(const Journal& journal) {
   return std::nullopt;
 }
 
-std::string JournalBytes(FileSystem& files, const std::string& poolName) {
+std::string JournalBytes(FileReader& files, const std::string& poolName) {
   const std::string name = JournalFileName(poolName);
   if (!files.Exists(name)) return {};
   return files.ReadFileUpTo(name, kMaxJournalBytes, location::kJournalRead);
 }
 
-std::optional<Journal> LoadJournal(FileSystem& files, const std::string& poolName) {
+std::optional<Journal> LoadJournal(FileReader& files, const std::string& poolName) {
   const std::string name = JournalFileName(poolName);
   if (!files.Exists(name)) return std::nullopt;
   try {

@@ -71,11 +71,11 @@ std::optional<size_t> LastEntryWithResults(const Journal& journal);
 
 // NAME.LOG's bytes, empty when the pool has none; NumberedError when it cannot be read, or error 7
 // when it is larger than kMaxJournalBytes (told by its size, before it is read).
-std::string JournalBytes(FileSystem& files, const std::string& poolName);
+std::string JournalBytes(FileReader& files, const std::string& poolName);
 
 // NAME.LOG read, or nothing when the pool has none. Larger than kMaxJournalBytes, or unreadable:
 // PoolFileError.
-std::optional<Journal> LoadJournal(FileSystem& files, const std::string& poolName);
+std::optional<Journal> LoadJournal(FileReader& files, const std::string& poolName);
 
 // The entry of a change made now, by this process: the time and the user filled in.
 JournalEntry EntryMadeNow(const JournalNote& note, std::optional<std::vector<ResultEntry>> results);

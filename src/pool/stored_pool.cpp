@@ -45,7 +45,7 @@ void FinishCutStore(FileSystem& folder, const std::string& poolName) {
   RecoverInterruptedStore(folder, PoolFileNames(poolName));
 }
 
-PoolSnapshot::Reading PoolSnapshot::ReadOnce(FileSystem& folder, const std::string& poolName) {
+PoolSnapshot::Reading PoolSnapshot::ReadOnce(FileReader& folder, const std::string& poolName) {
   auto readOne = [&](const std::string& name, const std::string& from) {
     Read read;
     if (!folder.Exists(from)) {
@@ -86,7 +86,7 @@ PoolSnapshot::Reading PoolSnapshot::ReadOnce(FileSystem& folder, const std::stri
   return reading;
 }
 
-std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileSystem& folder,
+std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileReader& folder,
                                                      const std::string& poolName, bool locked) {
   auto snapshot = std::unique_ptr<PoolSnapshot>(new PoolSnapshot());
   snapshot->poolName_ = poolName;
@@ -117,27 +117,7 @@ bool PoolSnapshot::Exists(const std::string& name) {
   return it != read_.end() && it->second.error != error::kFileNotFound;
 }
 
-void PoolSnapshot::WriteFileDurably(const std::string& name, std::string_view, int) {
-  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, name);
-}
-
-void PoolSnapshot::Rename(const std::string& from, const std::string&, int) {
-  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, from);
-}
-
-void PoolSnapshot::Remove(const std::string& name, int) {
-  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, name);
-}
-
-void PoolSnapshot::SyncDirectory(int) {
-  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused);
-}
-
-std::unique_ptr<FileLock> PoolSnapshot::TryLock(const std::string& name, int) {
-  RaiseError(error::kWriteProtected, location::kSnapshotChangeRefused, name);
-}
-
-std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileSystem& folder, const std::string& poolName) {
+std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileReader& folder, const std::string& poolName) {
   return PoolSnapshot::ReadFrom(folder, poolName, false);
 }
 
@@ -188,7 +168,7 @@ StoredPool LoadPool(std::unique_ptr<PoolSnapshot> files, const PoolReading& read
   return stored;
 }
 
-StoredPool OpenPoolToRead(FileSystem& folder, const std::string& poolName,
+StoredPool OpenPoolToRead(FileReader& folder, const std::string& poolName,
                           const PoolReading& reading) {
   return LoadPool(ReadPoolFiles(folder, poolName), reading);
 }

@@ -32,31 +32,25 @@ std::vector<std::string> PoolFileNames(const std::string& poolName);
 // crash cut short, or removes the copies it left (store_transaction.h).
 void FinishCutStore(FileSystem& folder, const std::string& poolName);
 
-// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE, .NAM, .TIM) as one program read them, as a file
-// system that only reads: the loaders read from it as from the folder. The files are wholly as
-// before or wholly as after any store another program makes meanwhile, never some of each: they are
-// read until two readings in a row find them the same, and where a whole marker shows a store
-// counted as done but not yet wholly renamed, they are read as it leaves them (each copy in place
-// of its file, each file that goes missing), as the next writer will complete it. A file larger
-// than a pool's file can be is not read (error 7). A file that was missing or could not be read
-// fails here, when read, with what failed there. Opened to change, it also holds the pool's lock
-// for as long as it lives.
-class PoolSnapshot : public FileSystem {
+// A pool's own files (.CUR, .DAT, .RES, .STA, .TIE, .NAM, .TIM) as one program read them, as the
+// reading half of a file system: the loaders read from it as from the folder, and nothing writes
+// through it. The files are wholly as before or wholly as after any store another program makes
+// meanwhile, never some of each: they are read until two readings in a row find them the same, and
+// where a whole marker shows a store counted as done but not yet wholly renamed, they are read as
+// it leaves them (each copy in place of its file, each file that goes missing), as the next writer
+// will complete it. A file larger than a pool's file can be is not read (error 7). A file that was
+// missing or could not be read fails here, when read, with what failed there. Opened to change, it
+// also holds the pool's lock for as long as it lives.
+class PoolSnapshot : public FileReader {
  public:
   const std::string& poolName() const { return poolName_; }
   bool locked() const { return lock_.held(); }
 
   std::string ReadFile(const std::string& name, int location) override;
   bool Exists(const std::string& name) override;
-  // Nothing is changed through what was read: these fail with error 70.
-  void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override;
-  void Rename(const std::string& from, const std::string& to, int location) override;
-  void Remove(const std::string& name, int location) override;
-  void SyncDirectory(int location) override;
-  std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override;
 
  private:
-  friend std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileSystem&, const std::string&);
+  friend std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileReader&, const std::string&);
   friend std::unique_ptr<PoolSnapshot> LockPoolFiles(FileSystem&, const std::string&, int);
 
   // What reading one file gave: its bytes, or the error it failed with (53 when it was missing).
@@ -67,10 +61,10 @@ class PoolSnapshot : public FileSystem {
     bool operator==(const Read&) const = default;
   };
   using Reading = std::map<std::string, Read>;
-  static Reading ReadOnce(FileSystem& folder, const std::string& poolName);
+  static Reading ReadOnce(FileReader& folder, const std::string& poolName);
   // Without the lock, the files are read until two readings agree; under it nothing else changes
   // them, and one reading is the pool.
-  static std::unique_ptr<PoolSnapshot> ReadFrom(FileSystem& folder, const std::string& poolName,
+  static std::unique_ptr<PoolSnapshot> ReadFrom(FileReader& folder, const std::string& poolName,
                                                 bool locked);
 
   std::string poolName_;
@@ -79,7 +73,7 @@ class PoolSnapshot : public FileSystem {
 };
 
 // The pool's files read, for a program that only reads them; nothing is written.
-std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileSystem& folder, const std::string& poolName);
+std::unique_ptr<PoolSnapshot> ReadPoolFiles(FileReader& folder, const std::string& poolName);
 // The pool's files read for a program that changes them: the pool's lock taken (PoolInUse while
 // another program has it), then a store cut short finished or undone, then the files read.
 std::unique_ptr<PoolSnapshot> LockPoolFiles(FileSystem& folder, const std::string& poolName,
@@ -112,7 +106,7 @@ struct StoredPool {
 // ("OFFICE.RES record 2: game 1 already has its result in record 1").
 StoredPool LoadPool(std::unique_ptr<PoolSnapshot> files, const PoolReading& reading);
 // ReadPoolFiles, then LoadPool.
-StoredPool OpenPoolToRead(FileSystem& folder, const std::string& poolName,
+StoredPool OpenPoolToRead(FileReader& folder, const std::string& poolName,
                           const PoolReading& reading);
 // LockPoolFiles, then LoadPool.
 StoredPool OpenPoolToChange(FileSystem& folder, const std::string& poolName,

@@ -24,7 +24,7 @@ std::string TiebreakFileBytes(const Tiebreaker& tiebreaker) {
   return bytes;
 }
 
-std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& poolName,
+std::optional<Tiebreaker> LoadTiebreaker(FileReader& files, const std::string& poolName,
                                          int participantCount) {
   const std::string name = TiebreakFileName(poolName);
   if (!files.Exists(name)) return std::nullopt;

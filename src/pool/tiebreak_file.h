@@ -36,7 +36,7 @@ std::string TiebreakFileBytes(const Tiebreaker& tiebreaker);
 // NAME.TIE read back, or nothing when the pool has none. A file that does not follow the layout,
 // whose participant count differs from the pool's, or whose numbers lie outside their ranges,
 // throws PoolFileError (error 62 or 5).
-std::optional<Tiebreaker> LoadTiebreaker(FileSystem& files, const std::string& poolName,
+std::optional<Tiebreaker> LoadTiebreaker(FileReader& files, const std::string& poolName,
                                          int participantCount);
 
 }  // namespace scorvane

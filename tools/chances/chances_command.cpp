@@ -20,7 +20,7 @@ constexpr int kQuickGamesWithTies = 12;
 
 }  // namespace
 
-std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
+std::string RunChances(const ChancesCommandLine& line, FileReader& folder,
                        const ChancesProgress& report) {
   std::unique_ptr<ChancesPool> pool;
   try {

@@ -34,7 +34,7 @@ struct ChancesProgress {
 
 // Reads the pool through the folder's files and returns the table (or the CSV). Throws Refusal
 // when the pool or the odds cannot be read or the pool cannot be analysed.
-std::string RunChances(const ChancesCommandLine& line, FileSystem& folder,
+std::string RunChances(const ChancesCommandLine& line, FileReader& folder,
                        const ChancesProgress& report = {});
 
 }  // namespace scorvane::chances

@@ -49,7 +49,7 @@ OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings) {
   return open;
 }
 
-std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName) {
+std::unique_ptr<ChancesPool> LoadChancesPool(FileReader& files, const std::string& poolName) {
   auto loaded = std::make_unique<ChancesPool>();
   // The results are checked against the games before the totals are read.
   StoredPool stored = OpenPoolToRead(files, poolName, {.totals = true, .givenNames = true});

@@ -37,6 +37,6 @@ struct ChancesPool {
 // PoolFileError (a NumberedError) naming the file; stored results that are not games of the pool,
 // and a pool that the analysis cannot take (see CheckChancesInput), throw Refusal saying what is
 // wrong.
-std::unique_ptr<ChancesPool> LoadChancesPool(FileSystem& files, const std::string& poolName);
+std::unique_ptr<ChancesPool> LoadChancesPool(FileReader& files, const std::string& poolName);
 
 }  // namespace scorvane::chances

@@ -57,7 +57,7 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
     report.progress = [&bar](double done) { bar->Show(done); };
   }
   std::string output;
-  ReadPool(request.location, [&](FileSystem& files, const std::string& name) {
+  ReadPool(request.location, [&](FileReader& files, const std::string& name) {
     request.line.poolName = name;
     output = chances::RunChances(request.line, files, report);
   });

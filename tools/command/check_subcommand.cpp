@@ -39,7 +39,7 @@ std::string WhatToDo(const std::vector<weekops::Disagreement>& found, const std:
 int Check(const PoolLocation& location, CommandEnvironment& environment) {
   std::string name;
   std::vector<weekops::Disagreement> found;
-  ReadPool(location, [&](FileSystem& files, const std::string& poolName) {
+  ReadPool(location, [&](FileReader& files, const std::string& poolName) {
     name = poolName;
     // The journal is checked against the same reading of the files.
     std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(files, poolName);

@@ -9,8 +9,11 @@ namespace scorvane::command {
 
 namespace {
 
+// Finds the pool and opens its folder; a pool's file that does not load, as the work reads it, is
+// told naming the file in its folder.
+template <typename Files>
 void OnPool(const PoolLocation& location,
-            const std::function<void(FileSystem& files, const std::string& poolName)>& work) {
+            const std::function<void(Files& files, const std::string& poolName)>& work) {
   const std::string name = FindPool(location);
   PosixFileSystem files = FolderFiles(location.folder);
   try {
@@ -28,7 +31,7 @@ void ChangePool(const PoolLocation& location,
 }
 
 void ReadPool(const PoolLocation& location,
-              const std::function<void(FileSystem& files, const std::string& poolName)>& read) {
+              const std::function<void(FileReader& files, const std::string& poolName)>& read) {
   OnPool(location, read);
 }
 

@@ -16,9 +16,10 @@ namespace scorvane::command {
 // naming the file in its folder and what to do about it (DamagedPoolFile).
 void ChangePool(const PoolLocation& location,
                 const std::function<void(FileSystem& files, const std::string& poolName)>& change);
-// The same for a subcommand that only reads the pool.
+// The same for a subcommand that only reads the pool: it gets the reading half of the folder's
+// files.
 void ReadPool(const PoolLocation& location,
-              const std::function<void(FileSystem& files, const std::string& poolName)>& read);
+              const std::function<void(FileReader& files, const std::string& poolName)>& read);
 
 // The GAME word of a change: a game's number, one or two digits. CLI::ValidationError otherwise.
 int GameNumber(const std::string& word);

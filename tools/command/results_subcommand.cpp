@@ -11,7 +11,7 @@ namespace scorvane::command {
 namespace {
 
 int Results(const PoolLocation& location, CommandEnvironment& environment) {
-  ReadPool(location, [&](FileSystem& files, const std::string& name) {
+  ReadPool(location, [&](FileReader& files, const std::string& name) {
     StoredPool stored = OpenPoolToRead(files, name, {.givenNames = true});
     if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
     const common::ShownNames names(*stored.pool, stored.givenNames);

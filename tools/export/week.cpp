@@ -131,7 +131,7 @@ void HideUnstartedPicks(Week& week, std::int64_t now) {
   }
 }
 
-std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName, TiebreakRule rule,
+std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName, TiebreakRule rule,
                                const std::string& shownAs, std::optional<std::int64_t> now) {
   auto week = std::make_unique<Week>();
   StoredPool stored = OpenPoolToRead(files, poolName,

@@ -96,7 +96,7 @@ struct Week {
 // shownAs as its subject ("OFFICE in weeks/1").
 // In a pool with kickoffs, the picks of the games not started at `now` (seconds since 1970 UTC,
 // the time of the reading when not given) are hidden.
-std::unique_ptr<Week> LoadWeek(FileSystem& files, const std::string& poolName,
+std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName,
                                TiebreakRule rule = TiebreakRule::kClosest,
                                const std::string& shownAs = {},
                                std::optional<std::int64_t> now = std::nullopt);

@@ -31,7 +31,7 @@ std::string StandingsRecordText(const StandingsRecord& record) {
 
 class PoolCheck {
  public:
-  PoolCheck(FileSystem& files, const std::string& poolName) : files_(files), name_(poolName) {}
+  PoolCheck(FileReader& files, const std::string& poolName) : files_(files), name_(poolName) {}
 
   CheckedPool Run() {
     CheckedPool checked;
@@ -158,7 +158,7 @@ class PoolCheck {
     }
   }
 
-  FileSystem& files_;
+  FileReader& files_;
   std::string name_;
   PoolData* pool_ = nullptr;
   std::vector<Disagreement> found_;
@@ -173,7 +173,7 @@ std::string ResultCount(const std::vector<ResultEntry>& results) {
 
 }  // namespace
 
-ResultsFileRead ReadResultsFile(FileSystem& files, const std::string& poolName) {
+ResultsFileRead ReadResultsFile(FileReader& files, const std::string& poolName) {
   ResultsFileRead read;
   const std::string name = poolName + ".RES";
   read.exists = files.Exists(name);
@@ -208,11 +208,11 @@ std::vector<Disagreement> CheckPool(PoolSnapshot& files) {
   return CheckAndLoadPool(files).disagreements;
 }
 
-std::vector<Disagreement> CheckPool(FileSystem& folder, const std::string& poolName) {
+std::vector<Disagreement> CheckPool(FileReader& folder, const std::string& poolName) {
   return CheckPool(*ReadPoolFiles(folder, poolName));
 }
 
-std::vector<Disagreement> JournalDisagreements(FileSystem& files, const std::string& poolName) {
+std::vector<Disagreement> JournalDisagreements(FileReader& files, const std::string& poolName) {
   const std::string name = JournalFileName(poolName);
   std::optional<Journal> journal;
   try {

@@ -30,7 +30,7 @@ struct ResultsFileRead {
   std::vector<ResultEntry> records;
   std::string problem;  // empty when the whole file read as records: where the reading stopped
 };
-ResultsFileRead ReadResultsFile(FileSystem& files, const std::string& poolName);
+ResultsFileRead ReadResultsFile(FileReader& files, const std::string& poolName);
 
 // The check of the records themselves (ResultRecordProblems), as disagreements of .RES.
 std::vector<Disagreement> ResultDisagreements(const PoolData& pool,
@@ -62,13 +62,13 @@ struct CheckedPool {
 };
 CheckedPool CheckAndLoadPool(PoolSnapshot& files);
 // The same over the pool's files read from the folder (ReadPoolFiles).
-std::vector<Disagreement> CheckPool(FileSystem& folder, const std::string& poolName);
+std::vector<Disagreement> CheckPool(FileReader& folder, const std::string& poolName);
 
 // Where the pool's journal (pool/pool_journal.h) disagrees with the pool, nothing when it agrees:
 // it must read (a line that does not is told with its number), and the stored results its last
 // change leaves must be those .RES holds (else the pool was changed without the journal: by hand,
 // or by a program that does not keep it). A pool without a journal agrees: it starts one at its
 // next change. Writes nothing.
-std::vector<Disagreement> JournalDisagreements(FileSystem& files, const std::string& poolName);
+std::vector<Disagreement> JournalDisagreements(FileReader& files, const std::string& poolName);
 
 }  // namespace scorvane::weekops
