@@ -52,7 +52,7 @@ std::string GivenNamesFileBytes(const GivenNames& names) {
   return bytes;
 }
 
-std::optional<GivenNames> LoadGivenNames(FileSystem& files, const std::string& poolName,
+std::optional<GivenNames> LoadGivenNames(FileReader& files, const std::string& poolName,
                                          int teamCount, int participantCount) {
   const std::string name = GivenNamesFileName(poolName);
   if (!files.Exists(name)) return std::nullopt;

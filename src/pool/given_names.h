@@ -46,7 +46,7 @@ std::string GivenNamesFileBytes(const GivenNames& names);
 // NAME.NAM read back, or nothing when the pool has none. A file that does not follow the layout,
 // whose counts differ from the pool's, or whose texts are not UTF-8 or too long, throws
 // PoolFileError (error 62 or 5).
-std::optional<GivenNames> LoadGivenNames(FileSystem& files, const std::string& poolName,
+std::optional<GivenNames> LoadGivenNames(FileReader& files, const std::string& poolName,
                                          int teamCount, int participantCount);
 
 }  // namespace scorvane
