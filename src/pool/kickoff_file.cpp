@@ -138,7 +138,7 @@ std::string KickoffFileBytes(const Kickoffs& kickoffs) {
   return bytes;
 }
 
-std::optional<Kickoffs> LoadKickoffs(FileSystem& files, const std::string& poolName,
+std::optional<Kickoffs> LoadKickoffs(FileReader& files, const std::string& poolName,
                                      int gameCount) {
   const std::string name = KickoffFileName(poolName);
   if (!files.Exists(name)) return std::nullopt;

@@ -42,6 +42,6 @@ std::string KickoffFileBytes(const Kickoffs& kickoffs);
 // NAME.TIM read back, or nothing when the pool has none. A file that does not follow the layout,
 // whose game count differs from the pool's or whose times do not read throws PoolFileError (error
 // 62 or 5).
-std::optional<Kickoffs> LoadKickoffs(FileSystem& files, const std::string& poolName, int gameCount);
+std::optional<Kickoffs> LoadKickoffs(FileReader& files, const std::string& poolName, int gameCount);
 
 }  // namespace scorvane
