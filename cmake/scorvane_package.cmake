@@ -4,7 +4,15 @@ set(SCORVANE_MAINTAINER "Scorvane maintainers <maintainers@scorvane.example>"
     CACHE STRING "The package's maintainer, as Name <address>")
 
 install(FILES ${PROJECT_SOURCE_DIR}/sample/csv/teams.csv ${PROJECT_SOURCE_DIR}/sample/csv/picks.csv
+              ${PROJECT_SOURCE_DIR}/sample/csv/people.csv
         DESTINATION ${SCORVANE_SAMPLE_DIR})
+
+# The systemd unit of serve, naming the installed command.
+set(SCORVANE_INSTALLED_POOL_COMMAND ${CMAKE_INSTALL_FULL_BINDIR}/scorvane-pool)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/scorvane-pool-serve@.service.in
+               ${PROJECT_BINARY_DIR}/packaging/scorvane-pool-serve@.service @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/scorvane-pool-serve@.service
+        DESTINATION lib/systemd/system)
 
 # Debian wants a copyright file and, for a package of its own making, the changelog (gzip -9n).
 string(TIMESTAMP SCORVANE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)

@@ -96,6 +96,10 @@ namespace scorvane::location {
   /* tools/export: export and season */                        \
   X(kExportWrite, 7611)                                        \
   X(kExportRename, 7612)                                       \
+  /* tools/serve: the served picks */                          \
+  X(kServedLock, 7701)                                         \
+  X(kServedRead, 7702)                                         \
+  X(kServedWrite, 7703)                                        \
   /* src/app: the menu loop */                                 \
   X(kUnexpectedFailure, 9001)
 
@@ -112,7 +116,8 @@ struct Range {
 inline constexpr Range kRanges[] = {
     {1000, 1199, "src/pool"},      {1200, 1299, "src/app"},      {3000, 3299, "src/results"},
     {6000, 6299, "src/console"},   {7100, 7199, "tools/setup"},  {7200, 7299, "tools/command"},
-    {7300, 7399, "tools/weekops"}, {7610, 7619, "tools/export"}, {9000, 9099, "src/app"},
+    {7300, 7399, "tools/weekops"}, {7610, 7619, "tools/export"}, {7700, 7709, "tools/serve"},
+    {9000, 9099, "src/app"},
 };
 
 // The table as a list, for the check that every location is taken once.

@@ -77,6 +77,10 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
     file.bytes = common::ReadInputFile(path, file.problem, picks::kPicksFile);
     files.push_back(std::move(file));
   }
+  // The picks saved through the service are read as the mailed ones are.
+  for (picks::ServedFile& served : picks::ServedFiles(request.formsFolder)) {
+    files.push_back({served.label, std::move(served.bytes), ""});
+  }
   picks::Gathered gathered = picks::GatherPicks(week, files);
   if (!gathered.refused.empty()) {
     std::vector<std::string> lines = gathered.refused;
@@ -180,7 +184,9 @@ void AddPicksSubcommand(Subcommands& subcommands) {
   gather->add_option("-o,--output", request->picksOutput, "the picks file to write")
       ->type_name("PICKS.csv")
       ->default_str("picks.csv");
-  gather->add_option("FILE", request->files, "the picks files and mails")->required();
+  gather->add_option("FILE", request->files,
+                     "the picks files and mails (the picks saved through serve are read from the "
+                     "forms folder)");
 
   CLI::App* sheet = picks.add_subcommand("sheet", "Writes a printable pick sheet (PDF)");
   sheet->footer(

@@ -108,6 +108,7 @@ void DefinePoolCommand(CLI::App& app, Subcommands& subcommands) {
   AddTiebreakSubcommand(subcommands);
   AddHistorySubcommand(subcommands);
   AddPicksSubcommand(subcommands);
+  AddServeSubcommand(subcommands);
   AddDemoSubcommand(subcommands);
 }
 

@@ -21,6 +21,7 @@ void AddSeasonSubcommand(Subcommands& subcommands);
 void AddTiebreakSubcommand(Subcommands& subcommands);
 void AddHistorySubcommand(Subcommands& subcommands);
 void AddPicksSubcommand(Subcommands& subcommands);
+void AddServeSubcommand(Subcommands& subcommands);
 void AddDemoSubcommand(Subcommands& subcommands);
 
 }  // namespace scorvane::command

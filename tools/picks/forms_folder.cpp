@@ -1,9 +1,11 @@
 #include "picks/forms_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -87,6 +89,33 @@ std::string ReadFolderFile(const std::string& folder, const std::string& name) {
 }
 
 }  // namespace
+
+std::string ServedFileName(const WeekParticipant& participant) {
+  std::string name = participant.form;
+  if (name.ends_with(".html")) name.resize(name.size() - 5);
+  return name + ".txt";
+}
+
+std::vector<ServedFile> ServedFiles(const std::string& folder) {
+  std::vector<ServedFile> files;
+  const std::string served = folder + "/" + kServedFolder;
+  DIR* listing = opendir(served.c_str());
+  if (listing == nullptr) {
+    if (errno == ENOENT) return files;
+    throw Refusal("cannot read the folder " + served + ": " + std::strerror(errno));
+  }
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name.starts_with("picks-") && name.ends_with(".txt")) names.push_back(name);
+  }
+  closedir(listing);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    files.push_back({served + "/" + name, ReadFolderFile(served, name)});
+  }
+  return files;
+}
 
 std::string TokensFileBytes(const Week& week) {
   common::CsvWriter csv;

@@ -30,6 +30,20 @@ inline constexpr char kTokensFile[] = "tokens.csv";
 inline constexpr char kTeamsFile[] = "teams.csv";
 inline constexpr char kSendFile[] = "send.csv";
 inline constexpr char kWeekFile[] = "week.csv";
+// The picks saved through the service (serve): served/picks-ann-tremaine.txt, a participant's
+// latest as the form would save them (picks/submission.h), the server's time as the time saved.
+inline constexpr char kServedFolder[] = "served";
+
+// The file of the participant's served picks in kServedFolder: the form's name, ".txt" for ".html".
+std::string ServedFileName(const WeekParticipant& participant);
+
+// The served picks of the forms folder, as files for gather: "week3/served/picks-ann.txt" and its
+// bytes. None when nothing was served.
+struct ServedFile {
+  std::string label;
+  std::string bytes;
+};
+std::vector<ServedFile> ServedFiles(const std::string& folder);
 
 // Where the service answers a participant's form: kFormPath followed by the form's token.
 inline constexpr char kFormPath[] = "/p/";

@@ -269,4 +269,24 @@ std::vector<FoundBlock> FindSubmissions(std::string_view text) {
   return blocks;
 }
 
+std::string SubmissionText(const Submission& submission,
+                           const std::vector<std::string>& teamNames) {
+  auto line = [](std::string_view key, const std::string& value) {
+    return std::string(key) + ": " + value + "\r\n";
+  };
+  std::string text = std::string(kBeginMarker) + "\r\n" + line(kWeekKey, submission.week) +
+                     line(kParticipantKey, submission.participant) +
+                     line(kTokenKey, submission.token) + line(kSavedKey, submission.saved);
+  for (const SubmittedPick& pick : submission.picks) {
+    std::string team = pick.team >= 1 && pick.team <= static_cast<int>(teamNames.size())
+                           ? teamNames[static_cast<size_t>(pick.team - 1)]
+                           : "";
+    text += std::string(kGameKey) + " " + std::to_string(pick.game) + ": " +
+            std::to_string(pick.points) + (pick.points == 1 ? " point" : " points") + " on team " +
+            std::to_string(pick.team) + ", " + team + "\r\n";
+  }
+  if (submission.tiebreaker) text += line(kTiebreakerKey, std::to_string(*submission.tiebreaker));
+  return text + std::string(kEndMarker) + "\r\n";
+}
+
 }  // namespace scorvane::picks

@@ -58,6 +58,10 @@ struct Submission {
   std::optional<int> tiebreaker;
 };
 
+// The block of the submission, as the form saves it (CR LF line ends), the teams named as
+// `teamNames` gives them (team t at index t - 1).
+std::string SubmissionText(const Submission& submission, const std::vector<std::string>& teamNames);
+
 // A block found in a text: its submission, or why it cannot be read.
 struct FoundBlock {
   int line = 0;  // of the begin marker, from 1

@@ -1,0 +1,556 @@
+"""scorvane-pool serve as a participant's browser and a hostile client meet it: through raw
+sockets (every bound and refusal, each leaving what is stored as it was), SIGKILL right after a
+save, SIGTERM with a request under way, a second service on the same forms folder, games locking
+at kickoffs set seconds ahead, and the week's page once the pool is made and a result entered.
+
+    serve_test.py POOL_COMMAND TEAMS_CSV"""
+
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+POOL_COMMAND = TEAMS = None
+
+
+def iso(seconds):
+    return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(seconds))
+
+
+def teams_with_kickoffs(kickoffs):
+    """The sample's teams, game g kicking off at kickoffs[g - 1] (seconds since 1970)."""
+    with open(TEAMS, encoding="utf-8") as teams:
+        rows = teams.read().splitlines()
+    out = [rows[0] + ",Kickoff"]
+    for i, row in enumerate(rows[1:]):
+        game = i // 2
+        out.append(row + "," + (iso(kickoffs[game]) if i % 2 == 0 else ""))
+    return "\r\n".join(out) + "\r\n"
+
+
+class Served:
+    """A service started on a forms folder, its port read from what it prints."""
+
+    def __init__(self, work, forms, extra=()):
+        self.process = subprocess.Popen(
+            [POOL_COMMAND, "serve", "--listen", "127.0.0.1:0", "--forms", forms, "--dir",
+             os.path.join(work, "pool"), *extra],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+        if not match:
+            self.process.kill()
+            raise AssertionError("serve did not start: %r %r" % (line, self.process.stderr.read()))
+        self.port = int(match.group(1))
+
+    def stop(self, sig=signal.SIGTERM):
+        if self.process.poll() is None:
+            self.process.send_signal(sig)
+        status = self.process.wait(timeout=30)
+        self.process.stdout.close()
+        self.process.stderr.close()
+        return status
+
+
+def exchange(port, data, timeout=15, pause_after=None):
+    """Sends raw bytes, returns (status, headers, body) of the answer, or None when closed."""
+    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
+        s.sendall(data)
+        if pause_after is not None:
+            time.sleep(pause_after)
+        chunks = []
+        try:
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                chunks.append(chunk)
+                if b"\r\n\r\n" in b"".join(chunks):
+                    head, _, rest = b"".join(chunks).partition(b"\r\n\r\n")
+                    length = re.search(rb"(?i)content-length: *(\d+)", head)
+                    if length and len(rest) >= int(length.group(1)):
+                        break
+        except (ConnectionResetError, socket.timeout):
+            pass
+    raw = b"".join(chunks)
+    if not raw:
+        return None
+    head, _, body = raw.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    status = int(lines[0].split()[1])
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        headers.setdefault(name.strip().lower(), []).append(value.strip())
+    return status, headers, body.decode("utf-8", "replace")
+
+
+def request(port, method, path, body=b"", headers=None, origin="default"):
+    headers = dict(headers or {})
+    if origin == "default":
+        origin = "http://127.0.0.1:%d" % port
+    if origin is not None:
+        headers.setdefault("Origin", origin)
+    if method == "POST":
+        headers.setdefault("Content-Type", "application/x-www-form-urlencoded")
+        headers.setdefault("Content-Length", str(len(body)))
+    text = "%s %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n" % (method, path, port)
+    text += "".join("%s: %s\r\n" % item for item in headers.items())
+    return exchange(port, text.encode() + b"\r\n" + body)
+
+
+def picks_body(games, first_points=None, winners=None, tiebreaker=None, skip=()):
+    """Every game's winner (its first team unless told) and points, game 1 the most."""
+    fields = []
+    for game in range(1, games + 1):
+        if game in skip:
+            continue
+        winner = (winners or {}).get(game, 2 * game - 1)
+        points = (first_points or {}).get(game, games + 1 - game)
+        fields += [("winner-%d" % game, winner), ("points-%d" % game, points)]
+    if tiebreaker is not None:
+        fields.append(("tiebreaker", tiebreaker))
+    return urllib.parse.urlencode(fields).encode()
+
+
+class ServedWeek(unittest.TestCase):
+    """A week's forms in a temporary folder, and the services started on them."""
+    GAMES = 14
+
+    def setUp(self):
+        self.temp = tempfile.TemporaryDirectory()
+        self.work = self.temp.name
+        os.mkdir(os.path.join(self.work, "pool"))
+        with open(os.path.join(self.work, "people.csv"), "w") as people:
+            people.write("Participant,Address\r\nAnn Tremaine,ann@example.org\r\nBea Okafor,\r\n")
+        self.services = []
+
+    def tearDown(self):
+        for service in self.services:
+            service.stop(signal.SIGKILL)
+        self.temp.cleanup()
+
+    def make_forms(self, kickoffs=None, deadline=None):
+        teams = os.path.join(self.work, "teams.csv")
+        if kickoffs is None:
+            kickoffs = [time.time() + 3600] * self.GAMES
+        with open(teams, "w", encoding="utf-8") as out:
+            out.write(teams_with_kickoffs(kickoffs))
+        forms = os.path.join(self.work, "week")
+        command = [POOL_COMMAND, "picks", "form", "--teams", teams, "--participants",
+                   os.path.join(self.work, "people.csv"), "--out", forms, "--title",
+                   "OFFICE POOL, WEEK 3", "--base-url", "http://127.0.0.1:1/"]
+        subprocess.run(command, check=True, capture_output=True)
+        with open(os.path.join(forms, "tokens.csv"), newline="") as tokens_file:
+            tokens = tokens_file.read().split("\r\n")[1:3]
+        self.tokens = [row.split(",")[1] for row in tokens]
+        return forms
+
+    def serve(self, forms, extra=()):
+        service = Served(self.work, forms, extra)
+        self.services.append(service)
+        return service
+
+    def stored(self, forms, form="picks-ann-tremaine.txt"):
+        path = os.path.join(forms, "served", form)
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8", newline="") as served:
+            return served.read()
+
+
+
+class ServeTest(ServedWeek):
+    def test_a_participant_saves_and_changes_picks_through_their_link(self):
+        forms = self.make_forms()
+        service = self.serve(forms)
+        status, headers, body = request(service.port, "GET", "/")
+        self.assertEqual(status, 200)
+        self.assertIn("0 of 2 participants have picked", body)
+        link = "/p/" + self.tokens[0]
+        status, headers, body = request(service.port, "GET", link, origin=None)
+        self.assertEqual(status, 200)
+        self.assertEqual(headers["referrer-policy"], ["no-referrer"])
+        self.assertIn("form-action 'self'", headers["content-security-policy"][0])
+        self.assertEqual(headers["cache-control"], ["no-store"])
+        self.assertNotIn("set-cookie", headers)
+        self.assertIn("Nothing stored yet", body)
+        self.assertIn("Ann Tremaine", body)
+
+        before = time.time()
+        status, _, body = request(service.port, "POST", link, picks_body(self.GAMES))
+        self.assertEqual(status, 200, body)
+        self.assertIn("your picks are stored", body)
+        saved = self.stored(forms)
+        self.assertIn("Participant: Ann Tremaine", saved)
+        self.assertIn("Game 1: 14 points on team 1, Harbor Gulls", saved)
+        moment = re.search(r"Saved: (\S+)", saved).group(1)
+        self.assertLessEqual(abs(time.mktime(time.strptime(moment[:19], "%Y-%m-%dT%H:%M:%S"))
+                                 - time.timezone - before), 2)
+        # The page shows what is stored and when, to the second.
+        status, _, body = request(service.port, "GET", link, origin=None)
+        self.assertIn("Stored: your picks as saved at %s %s UTC" % (moment[:10], moment[11:19]),
+                      body)
+        self.assertRegex(body, r'name="winner-1" value="1" checked')
+        # A change: game 2 to its second team, and points swapped between games 1 and 2.
+        status, _, body = request(service.port, "POST", link, picks_body(
+            self.GAMES, first_points={1: 13, 2: 14}, winners={2: 4}))
+        self.assertEqual(status, 200, body)
+        self.assertIn("Game 2: 14 points on team 4", self.stored(forms))
+        status, _, body = request(service.port, "GET", "/")
+        self.assertIn("1 of 2 participants have picked", body)
+        # Another participant's link shows nothing of Ann's.
+        status, _, body = request(service.port, "GET", "/p/" + self.tokens[1], origin=None)
+        self.assertIn("Nothing stored yet", body)
+        self.assertNotIn("Ann Tremaine", body)
+
+    def test_every_refusal_is_a_clear_status_and_changes_nothing(self):
+        forms = self.make_forms()
+        service = self.serve(forms)
+        link = "/p/" + self.tokens[0]
+        self.assertEqual(request(service.port, "POST", link, picks_body(self.GAMES))[0], 200)
+        kept = self.stored(forms)
+        port = service.port
+        big = picks_body(self.GAMES) + b"&x=" + b"y" * 5000
+        head = "POST %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: http://127.0.0.1:%d\r\n" % (
+            link, port, port)
+        form_type = "Content-Type: application/x-www-form-urlencoded\r\n"
+        changed = picks_body(self.GAMES, winners={1: 2})
+        cases = [
+            ("another site's origin", request, ("POST", link, changed),
+             {"origin": "https://evil.example"}, 403),
+            ("no origin and no fetch site", request, ("POST", link, changed), {"origin": None},
+             403),
+            ("a cross-site fetch", request, ("POST", link, changed),
+             {"headers": {"Sec-Fetch-Site": "cross-site"}}, 403),
+            ("not a form", request, ("POST", link, changed),
+             {"headers": {"Content-Type": "text/plain"}}, 415),
+            ("a body too large, told", request, ("POST", link, big), {}, 413),
+            ("a body too large, chunked", exchange,
+             ((head + form_type + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+               + "1388\r\n" + "a" * 5000 + "\r\n0\r\n\r\n").encode(),), {}, 413),
+            ("a header too large", exchange,
+             (("GET / HTTP/1.1\r\nHost: x\r\nX-Padding: %s\r\n\r\n" % ("p" * 20000)).encode(),),
+             {}, (413, 431)),
+            ("another method", request, ("PUT", link), {}, 405),
+            ("a value twice", request,
+             ("POST", link, picks_body(self.GAMES, first_points={1: 13})), {}, 400),
+            ("a game without a winner", request,
+             ("POST", link, picks_body(self.GAMES, skip=(3,))), {}, 400),
+            ("a team of another game", request,
+             ("POST", link, picks_body(self.GAMES, winners={1: 3})), {}, 400),
+            ("fields not encoded as a form", request, ("POST", link, b"winner-1=%zz"), {}, 400),
+            ("an unknown token", request, ("GET", "/p/" + "0" * 32), {}, 404),
+            ("a page that is not there", request, ("GET", "/tokens.csv"), {}, 404),
+            ("the forms folder's files", request, ("GET", "/picks-ann-tremaine.html"), {}, 404),
+            ("a path out of the folder", request, ("GET", "/../week/tokens.csv"), {}, (400, 404)),
+        ]
+        for name, send, arguments, options, expected in cases:
+            with self.subTest(name):
+                answer = send(port, *arguments, **options)
+                self.assertIsNotNone(answer, "no answer")
+                status, headers, body = answer
+                self.assertIn(status, expected if isinstance(expected, tuple) else (expected,))
+                if status == 400:
+                    # Picks the form would not save: the participant's form again, saying why.
+                    self.assertIn('id="answer" class="bad"', body)
+                    self.assertIn("othing was saved", body)
+                else:
+                    self.assertLess(len(body), 2000)
+                self.assertEqual(self.stored(forms), kept)
+        # A missing page and an unknown token are answered alike.
+        self.assertEqual(request(port, "GET", "/p/" + "1" * 32)[2], request(port, "GET", "/x")[2])
+        # A request cut off mid-body stores nothing.
+        with socket.create_connection(("127.0.0.1", port)) as cut:
+            body = changed
+            cut.sendall((head + form_type + "Content-Length: %d\r\n\r\n" % len(body)).encode()
+                        + body[:len(body) // 2])
+        time.sleep(0.5)
+        self.assertEqual(self.stored(forms), kept)
+        self.assertEqual(request(port, "GET", "/")[0], 200)
+
+    def test_slow_clients_and_crowds_are_dropped(self):
+        forms = self.make_forms()
+        service = self.serve(forms)
+        # A client that trickles its request a byte a second is dropped within the bound.
+        start = time.time()
+        with socket.create_connection(("127.0.0.1", service.port), timeout=30) as slow:
+            closed = False
+            for byte in b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + b"s" * 40:
+                try:
+                    slow.sendall(bytes([byte]))
+                    slow.settimeout(1)
+                    if slow.recv(1024) == b"":
+                        closed = True
+                        break
+                except socket.timeout:
+                    continue
+                except (BrokenPipeError, ConnectionResetError):
+                    closed = True
+                    break
+        self.assertTrue(closed)
+        self.assertLess(time.time() - start, 14)
+        # Connections from one address beyond the bound are closed at once.
+        crowd = [socket.create_connection(("127.0.0.1", service.port)) for _ in range(40)]
+        dropped = 0
+        for s in crowd:
+            s.settimeout(2)
+            try:
+                s.sendall(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n")
+                if s.recv(1024) == b"":
+                    dropped += 1
+            except (ConnectionResetError, BrokenPipeError, socket.timeout):
+                dropped += 1
+        for s in crowd:
+            s.close()
+        self.assertGreaterEqual(dropped, 8)
+        time.sleep(0.5)
+        self.assertEqual(request(service.port, "GET", "/")[0], 200)
+
+    def test_wrong_tokens_are_slowed_then_refused(self):
+        forms = self.make_forms()
+        service = self.serve(forms)
+        wrong = ["/p/%032x" % n for n in range(1, 14)]
+        for path in wrong[:3]:
+            start = time.time()
+            self.assertEqual(request(service.port, "GET", path)[0], 404)
+            self.assertLess(time.time() - start, 1)
+        # The next ten each wait a second longer than the last; sent at once, they end together.
+        answers = {}
+
+        def ask(path):
+            start = time.time()
+            answers[path] = (request(service.port, "GET", path)[0], time.time() - start)
+        threads = [threading.Thread(target=ask, args=(path,)) for path in wrong[3:13]]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        waits = sorted(wait for status, wait in answers.values())
+        self.assertEqual({status for status, wait in answers.values()}, {404})
+        self.assertGreater(waits[0], 0.9)
+        self.assertGreater(waits[-1], 9)
+        # Then the address is refused for a while, even with a right token.
+        self.assertEqual(request(service.port, "GET", "/p/" + "f" * 32)[0], 429)
+        self.assertEqual(request(service.port, "GET", "/p/" + self.tokens[0])[0], 429)
+
+    def test_a_save_answered_survives_sigkill_and_one_service_a_folder(self):
+        forms = self.make_forms()
+        service = self.serve(forms)
+        link = "/p/" + self.tokens[1]
+        status, _, body = request(service.port, "POST", link, picks_body(self.GAMES, winners={5: 10}))
+        self.assertEqual(status, 200)
+        service.stop(signal.SIGKILL)
+        again = self.serve(forms)
+        _, _, body = request(again.port, "GET", link, origin=None)
+        self.assertRegex(body, r'name="winner-5" value="10" checked')
+        # A second service on the same folder is refused; readers are not kept out.
+        second = subprocess.run([POOL_COMMAND, "serve", "--listen", "127.0.0.1:0", "--forms", forms,
+                                 "--dir", os.path.join(self.work, "pool")],
+                                capture_output=True, text=True, timeout=20)
+        self.assertEqual(second.returncode, 1)
+        self.assertIn("served by another program", second.stderr)
+        gathered = subprocess.run([POOL_COMMAND, "picks", "gather", "--forms", forms, "-o",
+                                   os.path.join(self.work, "picks.csv")],
+                                  capture_output=True, text=True, timeout=20)
+        self.assertEqual(gathered.returncode, 0, gathered.stderr)
+        self.assertIn("Bea Okafor", gathered.stdout)
+
+    def test_sigterm_lets_the_request_under_way_finish(self):
+        forms = self.make_forms()
+        service = self.serve(forms)
+        link = "/p/" + self.tokens[0]
+        body = picks_body(self.GAMES)
+        port = service.port
+        with socket.create_connection(("127.0.0.1", port), timeout=15) as s:
+            s.sendall(("POST %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: http://127.0.0.1:%d\r\n"
+                       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n"
+                       "Connection: close\r\n\r\n" % (link, port, port, len(body))).encode()
+                      + body[:10])
+            time.sleep(0.3)
+            service.process.send_signal(signal.SIGTERM)
+            time.sleep(0.3)
+            s.sendall(body[10:])
+            answer = b""
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                answer += chunk
+        self.assertIn(b"200 OK", answer.split(b"\r\n")[0])
+        self.assertEqual(service.process.wait(timeout=20), 0)
+        self.assertIsNotNone(self.stored(forms))
+
+    def test_games_lock_at_their_kickoff(self):
+        soon = time.time() + 4
+        kickoffs = [soon] + [time.time() + 3600] * (self.GAMES - 1)
+        forms = self.make_forms(kickoffs)
+        service = self.serve(forms)
+        link = "/p/" + self.tokens[0]
+        late = "/p/" + self.tokens[1]
+        self.assertEqual(request(service.port, "POST", link, picks_body(self.GAMES))[0], 200)
+        time.sleep(max(0, soon - time.time()) + 0.5)
+        _, _, body = request(service.port, "GET", link, origin=None)
+        self.assertIn('class="game locked" id="game-1"', body)
+        cases = [
+            ("the started game's winner", picks_body(self.GAMES, winners={1: 2}), 409),
+            ("points moved off the started game",
+             picks_body(self.GAMES, first_points={1: 13, 2: 14}), 409),
+            ("a game not started", picks_body(self.GAMES, winners={2: 4}), 200),
+            ("the started game left out",
+             picks_body(self.GAMES, winners={2: 4, 3: 6}, skip=(1,)), 200),
+        ]
+        for name, body, expected in cases:
+            with self.subTest(name):
+                before = self.stored(forms)
+                status, _, page = request(service.port, "POST", link, body)
+                self.assertEqual(status, expected, page)
+                if expected != 200:
+                    self.assertEqual(self.stored(forms), before)
+        saved = self.stored(forms)
+        self.assertIn("Game 1: 14 points on team 1", saved)
+        self.assertIn("Game 2: 13 points on team 4", saved)
+        self.assertIn("Game 3: 12 points on team 6", saved)
+        # Picks begun after a kickoff cannot give that game.
+        status, _, page = request(service.port, "POST", late, picks_body(self.GAMES))
+        self.assertEqual(status, 409)
+        self.assertIsNone(self.stored(forms, "picks-bea-okafor.txt"))
+
+    def test_the_weeks_page_once_the_pool_is_made(self):
+        soon = time.time() + 6
+        kickoffs = [time.time() - 60] + [soon] + [time.time() + 3600] * (self.GAMES - 2)
+        forms = self.make_forms(kickoffs)
+        service = self.serve(forms)
+        for n, token in enumerate(self.tokens):
+            self.assertEqual(request(service.port, "POST", "/p/" + token,
+                                     picks_body(self.GAMES, winners={2: 3 + n}))[0], 409)
+        # Game 1 had started before anyone picked: picks of such a week start after it, so the
+        # test gives game 1 to the participants before the service learns of the kickoff.
+        service.stop()
+        self.services.remove(service)
+        forms = None
+        self.temp.cleanup()
+        self.setUp()
+        kickoffs = [time.time() + 3] + [time.time() + 8] + [time.time() + 3600] * (self.GAMES - 2)
+        forms = self.make_forms(kickoffs)
+        service = self.serve(forms)
+        for n, token in enumerate(self.tokens):
+            self.assertEqual(request(service.port, "POST", "/p/" + token,
+                                     picks_body(self.GAMES, winners={2: 3 + n}))[0], 200)
+        picks = os.path.join(self.work, "picks.csv")
+        subprocess.run([POOL_COMMAND, "picks", "gather", "--forms", forms, "-o", picks], check=True,
+                       capture_output=True)
+        pool = os.path.join(self.work, "pool")
+        subprocess.run([POOL_COMMAND, "create", "--dir", pool, "--name", "OFFICE", "--title",
+                        "OFFICE POOL", os.path.join(forms, "teams.csv"), picks], check=True,
+                       capture_output=True)
+        status, headers, page = request(service.port, "GET", "/")
+        self.assertEqual(status, 200)
+        self.assertIn("OFFICE POOL", page)
+        self.assertIn('http-equiv="refresh"', page)
+        # Game 2 has not started: its picks are shown to no one, on the page or in the CSV.
+        self.assertNotIn('data-game="2" data-outcome="open"', page)
+        status, _, csv = request(service.port, "GET", "/OFFICE-picks.csv")
+        self.assertEqual(status, 200)
+        self.assertNotRegex(csv, r"\n[^,\n]+,2,")
+        time.sleep(max(0, kickoffs[1] - time.time()) + 0.5)
+        _, _, page = request(service.port, "GET", "/")
+        self.assertIn('data-game="2" data-outcome="open"', page)
+        # A result entered from the command line is on the page at the next request.
+        subprocess.run([POOL_COMMAND, "enter", "--dir", pool, "1", "HARB"], check=True,
+                       capture_output=True)
+        _, _, page = request(service.port, "GET", "/")
+        self.assertIn('data-game="1" data-outcome="won"', page)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+NGINX_CONF = """daemon off;
+worker_processes 1;
+error_log stderr;
+pid {prefix}/nginx.pid;
+events {{ worker_connections 64; }}
+http {{
+  access_log off;
+  client_body_temp_path {prefix}/body;
+  proxy_temp_path {prefix}/proxy;
+  fastcgi_temp_path {prefix}/fastcgi;
+  uwsgi_temp_path {prefix}/uwsgi;
+  scgi_temp_path {prefix}/scgi;
+  server {{
+    listen 127.0.0.1:{port};
+    location /pool/ {{
+      proxy_pass http://127.0.0.1:{upstream}/;
+      proxy_set_header Host $host;
+      proxy_set_header X-Real-IP $remote_addr;
+      proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;
+      proxy_set_header X-Forwarded-Proto $scheme;
+    }}
+  }}
+}}
+"""
+
+
+class BehindNginxTest(ServedWeek):
+    """The service behind a real nginx, as the README sets it up, under a folder of the site."""
+
+    def test_through_nginx_under_a_folder(self):
+        forms = self.make_forms()
+        front = free_port()
+        base = "http://127.0.0.1:%d/pool/" % front
+        service = self.serve(forms, ["--base-url", base, "--behind-proxy"])
+        prefix = os.path.join(self.work, "nginx")
+        os.mkdir(prefix)
+        with open(os.path.join(prefix, "nginx.conf"), "w") as conf:
+            conf.write(NGINX_CONF.format(prefix=prefix, port=front, upstream=service.port))
+        nginx = subprocess.Popen(["/usr/sbin/nginx", "-p", prefix, "-c",
+                                  os.path.join(prefix, "nginx.conf")],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            for _ in range(100):
+                try:
+                    socket.create_connection(("127.0.0.1", front), timeout=1).close()
+                    break
+                except OSError:
+                    time.sleep(0.05)
+            link = "/pool/p/" + self.tokens[0]
+            status, _, page = request(front, "GET", link, origin=None)
+            self.assertEqual(status, 200, page)
+            # The form posts to its own address, relative, so the folder stays in front of it.
+            action = re.search(r'<form id="picks" method="post" action="([^"]+)"', page).group(1)
+            self.assertEqual(urllib.parse.urljoin(base + "p/" + self.tokens[0], action),
+                             base + "p/" + self.tokens[0])
+            status, _, page = request(front, "POST", link, picks_body(self.GAMES),
+                                      origin="http://127.0.0.1:%d" % front)
+            self.assertEqual(status, 200, page)
+            self.assertIsNotNone(self.stored(forms))
+            # The origin that counts is the base URL's, not the service's own address.
+            status, _, _ = request(service.port, "POST", "/p/" + self.tokens[0],
+                                   picks_body(self.GAMES, winners={1: 2}))
+            self.assertEqual(status, 403)
+            # Wrong tokens are counted against the address nginx forwards.
+            for n in range(3):
+                self.assertEqual(request(front, "GET", "/pool/p/%032x" % n)[0], 404)
+            status, _, _ = request(service.port, "GET", "/p/%032x" % 99,
+                                   headers={"X-Real-IP": "192.0.2.7"})
+            self.assertEqual(status, 404)
+            self.assertEqual(request(front, "GET", "/pool/")[0], 200)
+        finally:
+            nginx.terminate()
+            nginx.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    POOL_COMMAND, TEAMS = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
