@@ -96,45 +96,37 @@ std::string Guesses(const Week& week, const std::vector<int>& participants) {
   return Listed(guesses);
 }
 
-std::string WinnerText(const Week& week) {
-  const Winners& winners = week.winners;
+// Before the last result: who has clinched first place, or how the winner will be decided.
+std::string NoWinnerYetText(const Week& week) {
   const int left = week.gameCount - week.pool.gamesPlayed;
-  if (winners.rule == WinnerRule::kNotFinished) {
-    for (const Place& place : week.places) {
-      if (place.first == FirstPlace::kClinched) {
-        return Strong(week, place.participant) + " has clinched first place: no one can catch up " +
-               "in the " + Counted(left, "game", "games") + " still to be played.";
-      }
+  for (const Place& place : week.places) {
+    if (place.first == FirstPlace::kClinched) {
+      return Strong(week, place.participant) + " has clinched first place: no one can catch up " +
+             "in the " + Counted(left, "game", "games") + " still to be played.";
     }
-    return "No winner yet: " + Counted(left, "game is", "games are") +
-           " still to be played. The winner will be whoever scores the most points" +
-           (week.tiebreaker ? "; equal points are settled by " + TiebreakWords(week) + "."
-                            : "; equal points share the week.");
   }
-  const int points = week.standings.pointsScored[Index(winners.tiedOnPoints.front())];
-  const std::string tied = NameList(week, winners.tiedOnPoints) + " tied with " + Points(points);
-  switch (winners.rule) {
-    case WinnerRule::kPoints: {
-      std::string text =
-          "Winner: " + NameList(week, winners.participants) + " with " + Points(points);
-      if (week.places.size() > 1) {
-        const Place& second = week.places[1];
-        text += ", " + Points(points - second.pointsScored) + " ahead of " +
-                Strong(week, second.participant);
-      }
-      return text + ".";
-    }
-    case WinnerRule::kNoTiebreaker:
-      return "Shared first place: " + tied + "; this pool has no tiebreaker.";
-    case WinnerRule::kAwaitingTotal:
-      return tied +
-             ". The tiebreaker decides once the total points of the last game are "
-             "recorded: " +
-             Guesses(week, winners.tiedOnPoints) + ".";
-    default:
-      break;
+  return "No winner yet: " + Counted(left, "game is", "games are") +
+         " still to be played. The winner will be whoever scores the most points" +
+         (week.tiebreaker ? "; equal points are settled by " + TiebreakWords(week) + "."
+                          : "; equal points share the week.");
+}
+
+// The winner alone on points, and by how many ahead of the next.
+std::string PointsWinnerText(const Week& week, int points) {
+  std::string text =
+      "Winner: " + NameList(week, week.winners.participants) + " with " + Points(points);
+  if (week.places.size() > 1) {
+    const Place& second = week.places[1];
+    text += ", " + Points(points - second.pointsScored) + " ahead of " +
+            Strong(week, second.participant);
   }
-  // Equal on points: the guesses, by the rule, then the most correct picks.
+  return text + ".";
+}
+
+// Equal on points (`tied` says who, and with how many): the guesses by the rule, then the most
+// correct picks.
+std::string GuessesAndPicksText(const Week& week, const std::string& tied) {
+  const Winners& winners = week.winners;
   const std::string guesses =
       tied + "; the last game totalled " + Points(*week.tiebreaker->actualTotal) + ", and " +
       (week.tiebreakRule == TiebreakRule::kNotOver ? "the guess closest to it without going over"
@@ -158,6 +150,26 @@ std::string WinnerText(const Week& week) {
   }
   return "Shared first place: " + NameList(week, winners.participants) +
          ", equal on points, guesses and correct picks. " + guesses + " " + equalGuesses;
+}
+
+std::string WinnerText(const Week& week) {
+  const Winners& winners = week.winners;
+  if (winners.rule == WinnerRule::kNotFinished) return NoWinnerYetText(week);
+  const int points = week.standings.pointsScored[Index(winners.tiedOnPoints.front())];
+  const std::string tied = NameList(week, winners.tiedOnPoints) + " tied with " + Points(points);
+  switch (winners.rule) {
+    case WinnerRule::kPoints:
+      return PointsWinnerText(week, points);
+    case WinnerRule::kNoTiebreaker:
+      return "Shared first place: " + tied + "; this pool has no tiebreaker.";
+    case WinnerRule::kAwaitingTotal:
+      return tied +
+             ". The tiebreaker decides once the total points of the last game are "
+             "recorded: " +
+             Guesses(week, winners.tiedOnPoints) + ".";
+    default:
+      return GuessesAndPicksText(week, tied);
+  }
 }
 
 // What the participant's place column says: "3", or "T3" for a shared place.
