@@ -18,6 +18,26 @@ namespace {
 // With ties, beyond this many games the outcomes run into the millions.
 constexpr int kQuickGamesWithTies = 12;
 
+// Once every game has its result, the one outcome's places as the winner's rule decides them:
+// a winner told apart from others equal on points by the tiebreaker or the correct picks finishes
+// first alone, and those others share the place after it (or have it alone).
+void PlaceByTheWinnersRule(ChancesResult& result, const common::Winners& winners) {
+  if (!winners.decided() || winners.tiedOnPoints.size() < 2) return;
+  const int winner = winners.participants.front();
+  const bool othersShare = winners.tiedOnPoints.size() > 2;
+  for (int p : winners.tiedOnPoints) {
+    ParticipantChances& chances = result.participants[static_cast<size_t>(p - 1)];
+    const bool first = p == winner;
+    const size_t place = first ? 0 : 1;
+    chances.alone = chances.shared = {};
+    chances.aloneChance = chances.sharedChance = {};
+    const bool alone = first || !othersShare;
+    (alone ? chances.alone : chances.shared)[place] = 1;
+    (alone ? chances.aloneChance : chances.sharedChance)[place] = 1;
+    chances.bestPlace = chances.worstPlace = static_cast<int>(place) + 1;
+  }
+}
+
 }  // namespace
 
 std::string RunChances(const ChancesCommandLine& line, FileReader& folder,
@@ -56,8 +76,14 @@ std::string RunChances(const ChancesCommandLine& line, FileReader& folder,
   options.odds = odds.odds;
   options.progress = report.progress;
   ChancesResult result = ComputeChances(pool->input, options);
+  common::Winners winners;
+  if (pool->openGames.empty()) {
+    winners = common::DecideWinners(common::FinalTotalsOf(pool->pool, pool->standings), true,
+                                    pool->tiebreaker, line.tiebreak);
+    PlaceByTheWinnersRule(result, winners);
+  }
   return line.csv ? ChancesCsv(*pool, result)
-                  : ChancesTable(*pool, result, line.oddsName, oddsAsRead, line.width);
+                  : ChancesTable(*pool, result, line.oddsName, oddsAsRead, line.width, winners);
 }
 
 }  // namespace scorvane::chances

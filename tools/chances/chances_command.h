@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/winners.h"
 #include "pool/file_system.h"
 
 namespace scorvane::chances {
@@ -14,7 +15,9 @@ struct ChancesCommandLine {
   std::string folder = ".";  // for messages; the pool's files are read through the FileSystem
   bool withTies = false;
   bool csv = false;
-  int jobs = 0;       // threads; 0: as many as the cores this process may use
+  int jobs = 0;  // threads; 0: as many as the cores this process may use
+  // How the tiebreaker's guesses count once every game has its result, as in export.
+  common::TiebreakRule tiebreak = common::TiebreakRule::kClosest;
   size_t width = 80;  // of the table's lines: the terminal's, or 80
   // The bytes of the odds file (see chances_odds.h) and its name for messages; without them
   // every outcome is equally likely.

@@ -164,6 +164,7 @@ TEST_F(ChancesCommandTest, WithNoGameLeftTellsTheFinalPlaces) {
   files.Put("OFFICE.STA", "1,4,2,4\r\n2,4,2,4\r\n3,0,6,0\r\n");
   EXPECT_EQ(Run({.poolName = "OFFICE"}),
             "OFFICE POOL: every one of the 3 games has its result; the places are final.\n"
+            "Shared first place: Ann and Bea; this pool has no tiebreaker.\n"
             "\n"
             "Place  Participant  Points\n"
             "  1st  Ann               4  shared\n"

@@ -52,9 +52,11 @@ OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings) {
 std::unique_ptr<ChancesPool> LoadChancesPool(FileReader& files, const std::string& poolName) {
   auto loaded = std::make_unique<ChancesPool>();
   // The results are checked against the games before the totals are read.
-  StoredPool stored = OpenPoolToRead(files, poolName, {.totals = true, .givenNames = true});
+  StoredPool stored =
+      OpenPoolToRead(files, poolName, {.totals = true, .tiebreaker = true, .givenNames = true});
   loaded->pool = *stored.pool;
   loaded->names = common::ShownNames(loaded->pool, stored.givenNames);
+  loaded->tiebreaker = std::move(stored.tiebreaker);
   loaded->standings = *stored.totals;
   OpenGames open = OpenGamesOf(loaded->pool, loaded->standings);
   loaded->openGames = std::move(open.games);

@@ -127,11 +127,50 @@ size_t NameWidth(const ChancesPool& pool, size_t participants) {
   return width;
 }
 
-// With no game left the one outcome is the final standings: who finished where.
+// "Ann", "Ann and Bea", "Ann, Bea and Cal".
+std::string NamesOf(const ChancesPool& pool, const std::vector<int>& participants) {
+  std::string text;
+  for (size_t i = 0; i < participants.size(); ++i) {
+    if (i > 0) text += i + 1 == participants.size() ? " and " : ", ";
+    text += Name(pool, static_cast<size_t>(participants[i] - 1));
+  }
+  return text;
+}
+
+// Who won and by which rule, in the words of the week's page.
+std::string WinnerWords(const ChancesPool& pool, const common::Winners& winners) {
+  const std::string names = NamesOf(pool, winners.participants);
+  switch (winners.rule) {
+    case common::WinnerRule::kPoints:
+      return "Winner: " + names + ".";
+    case common::WinnerRule::kTiebreaker:
+      return "Winner: " + names + ", on the tiebreaker.";
+    case common::WinnerRule::kCorrectPicks:
+      return "Winner: " + names + ", on correct picks.";
+    case common::WinnerRule::kShared:
+      return "Shared first place: " + names + ", equal on points, guesses and correct picks.";
+    case common::WinnerRule::kNoTiebreaker:
+      return "Shared first place: " + names + "; this pool has no tiebreaker.";
+    default:
+      return "";
+  }
+}
+
+// With no game left the one outcome is the final standings: who finished where, and who won.
 void WriteFinalPlaces(std::ostream& out, const ChancesPool& pool, const ChancesResult& result,
-                      size_t games) {
-  out << Cp437TextToUtf8(pool.pool.poolTitle) << ": every one of the " << games
-      << " games has its result; the places are final.\n\n";
+                      size_t games, const common::Winners& winners, size_t width) {
+  std::string heading = Cp437TextToUtf8(pool.pool.poolTitle) + ": every one of the " +
+                        std::to_string(games) + " games has its result";
+  if (winners.rule == common::WinnerRule::kAwaitingTotal) {
+    heading += ". " + NamesOf(pool, winners.tiedOnPoints) +
+               " are equal on points; the tiebreaker decides once the total points of the last "
+               "game are recorded (scorvane-pool tiebreak).";
+    out << common::Wrapped(heading, width) << "\n\n";
+  } else {
+    out << common::Wrapped(heading + "; the places are final.", width) << '\n';
+    const std::string words = WinnerWords(pool, winners);
+    out << (words.empty() ? "" : common::Wrapped(words, width) + "\n") << '\n';
+  }
   std::vector<size_t> rows(result.participants.size());
   std::iota(rows.begin(), rows.end(), size_t{0});
   std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
@@ -289,11 +328,11 @@ void WriteStillAbleToFinishFirst(std::ostream& out, const ChancesPool& pool,
 
 std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
                          const std::string& oddsName, const std::vector<std::string>& oddsAsRead,
-                         size_t width) {
+                         size_t width, const common::Winners& winners) {
   std::ostringstream out;
   size_t games = static_cast<size_t>(GameCount(pool.pool.teamCount));
   if (pool.openGames.empty()) {
-    WriteFinalPlaces(out, pool, result, games);
+    WriteFinalPlaces(out, pool, result, games, winners, width);
     return out.str();
   }
   WriteHeading(out, pool, result, games, oddsName, width);

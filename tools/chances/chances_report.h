@@ -7,6 +7,7 @@
 #include "chances/chances.h"
 #include "chances/chances_pool.h"
 #include "common/csv_writer.h"
+#include "common/winners.h"
 
 namespace scorvane::chances {
 
@@ -17,9 +18,11 @@ namespace scorvane::chances {
 // chances first. The heading says whether
 // the chances come from game odds (from the file named oddsName, followed by the lines oddsAsRead
 // that say how it was read) or from equally likely outcomes.
+// Once every game has its result, the final places instead, and who won by which rule (winners).
 std::string ChancesTable(const ChancesPool& pool, const ChancesResult& result,
                          const std::string& oddsName = {},
-                         const std::vector<std::string>& oddsAsRead = {}, size_t width = 80);
+                         const std::vector<std::string>& oddsAsRead = {}, size_t width = 80,
+                         const common::Winners& winners = {});
 
 // The same figures as a spreadsheet file (common/csv_writer.h; the percentages are the chances)
 // with a header row, one row per participant in participant order.

@@ -9,6 +9,7 @@
 #include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/progress_bar.h"
+#include "command/share_folders.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
 
@@ -110,6 +111,7 @@ void AddChancesSubcommand(Subcommands& subcommands) {
       ->check(WholeNumberFrom(1, kMostJobs))
       ->option_text("N");
   chances.add_flag("-q,--quiet", request->quiet, "no progress bar, however long the run");
+  AddTiebreakOption(chances, request->line.tiebreak);
 }
 
 }  // namespace scorvane::command

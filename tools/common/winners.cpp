@@ -1,10 +1,10 @@
-#include "export/winners.h"
+#include "common/winners.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
-namespace scorvane::exporting {
+namespace scorvane::common {
 
 namespace {
 
@@ -33,6 +33,29 @@ int GuessDistance(std::optional<int> guess, int total, TiebreakRule rule) {
     return kMaxTiebreakTotal + 1 + (*guess - total);
   }
   return std::abs(*guess - total);
+}
+
+FinalTotals FinalTotalsOf(const PoolData& pool, const StandingsTable& standings) {
+  FinalTotals totals;
+  for (int p = 1; p <= pool.participantCount; ++p) {
+    totals.scored.push_back(standings.pointsScored[Index(p)]);
+    int correct = 0;
+    for (int game = 1; game <= GameCount(pool.teamCount); ++game) {
+      const ResultEntry* result = StoredResultOfGame(pool, game);
+      if (result == nullptr || result->resultKind == kResultTied) continue;
+      // The pick is on the game's first team with a confidence value (a pick on both counts
+      // as one on the first).
+      int picked = 0;
+      for (int team : {FirstTeamOf(game), SecondTeamOf(game)}) {
+        if (picked == 0 && team <= kMaxTeams && pool.pickValue[Index(team)][Index(p)] != 0) {
+          picked = team;
+        }
+      }
+      if (picked != 0 && result->winningTeam == picked) ++correct;
+    }
+    totals.correctPicks.push_back(correct);
+  }
+  return totals;
 }
 
 Winners DecideWinners(const FinalTotals& totals, bool finished,
@@ -71,4 +94,4 @@ Winners DecideWinners(const FinalTotals& totals, bool finished,
   return winners;
 }
 
-}  // namespace scorvane::exporting
+}  // namespace scorvane::common

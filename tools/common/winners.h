@@ -3,9 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "pool/pool_data.h"
 #include "pool/tiebreak_file.h"
 
-namespace scorvane::exporting {
+// The one rule of who wins a week, for every subcommand that tells it.
+namespace scorvane::common {
 
 // How the guesses of the tiebreaker are compared with the recorded total of the week's last game.
 enum class TiebreakRule {
@@ -44,6 +46,11 @@ struct FinalTotals {
   std::vector<int> correctPicks;
 };
 
+// The final totals of a pool whose games all have their result: the points scored as the
+// standings have them (standings.pointsScored[p] for participant p) and the picks on a winner of
+// a game (a tie makes no pick correct).
+FinalTotals FinalTotalsOf(const PoolData& pool, const StandingsTable& standings);
+
 // The week's winner: the most points scored; among equals, the guess of the tiebreaker by the
 // rule; still equal, the most correct picks; still equal, shared. Without a tiebreaker in the pool,
 // equal points share first place, and while its total is not recorded the winner waits for it.
@@ -54,4 +61,4 @@ Winners DecideWinners(const FinalTotals& totals, bool finished,
 // over the total comes after every guess that is not; a guess left blank comes after every guess.
 int GuessDistance(std::optional<int> guess, int total, TiebreakRule rule);
 
-}  // namespace scorvane::exporting
+}  // namespace scorvane::common

@@ -329,6 +329,49 @@ class ExportTest(unittest.TestCase):
         self.run_command("tiebreak", "--dir", week, "1000", status=1)
         self.run_command("export", "--dir", week, "--tiebreak", "nearest", status=2)
 
+    def test_chances_tells_the_winner_that_export_tells(self):
+        week = self.folder("final", finished=True)
+        # Ann and =1+2 end level on 6 points; before the last game's total is recorded both
+        # commands leave the place to the tiebreaker.
+        table = self.run_command("chances", "--dir", week).stdout
+        self.assertIn("Ann and =1+2 are equal on points; the tiebreaker decides once the total "
+                      "points of the last game are recorded", " ".join(table.split()))
+        self.assertEqual(self.final_places(table)[:2], [("1st", "Ann", "shared"),
+                                                        ("1st", "=1+2", "shared")])
+        cases = [("39", [], "Ann", "Winner: Ann, on the tiebreaker."),
+                 ("43", [], "=1+2", "Winner: =1+2, on the tiebreaker."),
+                 ("41", [], "=1+2", "Winner: =1+2, on correct picks."),
+                 ("41", ["--tiebreak", "not-over"], "Ann", "Winner: Ann, on the tiebreaker.")]
+        for total, options, winner, words in cases:
+            self.run_command("tiebreak", "--dir", week, total)
+            self.run_command("export", "--dir", week, "--out", "out", *options)
+            page = parse(os.path.join(self.root, "out", "HOSTILE.html"))
+            self.assertTrue(page.one("p", id="winner").text().startswith(words), total)
+            table = self.run_command("chances", "--dir", week, *options).stdout
+            self.assertIn("the places are final. " + words, " ".join(table.split()), total)
+            other = "=1+2" if winner == "Ann" else "Ann"
+            self.assertEqual(self.final_places(table)[:2], [("1st", winner, ""),
+                                                            ("2nd", other, "")], total)
+            rows = list(csv.reader(self.run_command("chances", "--dir", week, "--csv",
+                                                    *options).stdout.splitlines()))
+            best = {row[1].lstrip("'"): row[rows[0].index("best_place")] for row in rows[1:]}
+            self.assertEqual((best[winner], best[other]), ("1", "2"), total)
+
+    def final_places(self, table):
+        """The rows of chances' final places: place, name and whether shared."""
+        lines = table.split("\n")
+        start = lines.index(next(line for line in lines if line.startswith("Place  ")))
+        places = []
+        for line in lines[start + 1:]:
+            if not line.strip():
+                break
+            shared = line.endswith("  shared")
+            line = line[:-len("  shared")] if shared else line
+            place, rest = line.split(None, 1)
+            name = rest.rsplit(None, 1)[0].strip()
+            places.append((place, name, "shared" if shared else ""))
+        return places
+
     def test_a_pool_that_does_not_load_writes_nothing(self):
         os.remove(os.path.join(self.pool, "HOSTILE.STA"))
         failed = self.run_command("export", "--dir", self.pool, "--out", "out", status=1)

@@ -168,15 +168,7 @@ std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName, T
   ReplayScores(*week);
   week->chances = WeekChances(*week, shownAs);
 
-  FinalTotals totals;
-  for (int p = 1; p <= pool.participantCount; ++p) {
-    totals.scored.push_back(week->standings.pointsScored[Index(p)]);
-    const auto& picks = week->picks[Index(p - 1)];
-    totals.correctPicks.push_back(
-        static_cast<int>(std::count_if(picks.begin(), picks.end(), [](const Pick& pick) {
-          return pick.outcome == PickOutcome::kWon;
-        })));
-  }
+  const FinalTotals totals = common::FinalTotalsOf(pool, week->standings);
   week->winners = DecideWinners(totals, week->finished(), week->tiebreaker, rule);
   const int leader =
       totals.scored.empty() ? 0 : *std::max_element(totals.scored.begin(), totals.scored.end());

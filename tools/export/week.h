@@ -9,13 +9,20 @@
 #include "chances/chances.h"
 #include "common/shown_names.h"
 #include "export/prizes.h"
-#include "export/winners.h"
+#include "common/winners.h"
 #include "pool/file_system.h"
 #include "pool/kickoff_file.h"
 #include "pool/pool_data.h"
 #include "pool/tiebreak_file.h"
 
 namespace scorvane::exporting {
+
+// Who wins a week is decided by the one rule that every subcommand tells.
+using common::DecideWinners;
+using common::FinalTotals;
+using common::TiebreakRule;
+using common::WinnerRule;
+using common::Winners;
 
 // What became of one pick once its game has a result.
 // A pick of a game not started, in a pool with kickoffs, is hidden: shown to no one before then.
