@@ -2,7 +2,9 @@
 // size and by the keyboard alone at a desktop's, a value given twice first (the form refuses to
 // save and says which value is missing), then saved; the downloaded files go through gather and
 // create, and the module's pick report of each participant shows exactly the picks made. Names
-// that are markup or script run nothing.
+// that are markup or script run nothing. A week whose forms send their picks by mail: the draft
+// kept across a reload, what is missing marked where it is, the mail the form opens gathered, and
+// the save bar kept low on a phone.
 // Usage: node pick_form_test.mjs SCORVANE_POOL PICK_REPORT TEAMS.csv
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -42,8 +44,31 @@ function nextDownload() {
   });
 }
 
+// The forms of a second week, sent back by mail to the operator.
+const mailed = path.join(work, "mailed");
+const operator = "pool@example.org";
+
+// The form of a participant, as send.csv names it for the mail merge.
+function formOf(folder, participant) {
+  const rows = fs.readFileSync(path.join(folder, "send.csv"), "utf8").split("\r\n").slice(1);
+  const row = rows.find((line) => line.startsWith(participant + ","));
+  assert.ok(row, `${participant} is not in ${folder}/send.csv`);
+  return path.join(folder, row.split(",")[2]);
+}
+
+// The save bar, where the layout put it; on a phone it leaves the screen to the games.
+async function saveBar(page) {
+  const [bar] = await boxes(page, ".actions");
+  return bar;
+}
+
 before(async () => {
   fs.mkdirSync(downloads);
+  fs.writeFileSync(path.join(work, "mailed-people.csv"),
+    "Participant,Address\r\nIsabel Núñez,isabel@example.org\r\nKim Sørensen,kim@example.org\r\n");
+  const mailedForms = run("picks", "form", "--teams", teamsFile, "--participants", "mailed-people.csv",
+    "--out", "mailed", "--title", "OFFICE POOL, WEEK 3", "--tiebreaker", "--reply-to", operator);
+  assert.equal(mailedForms.status, 0, mailedForms.err);
   fs.writeFileSync(
     path.join(work, "people.csv"),
     `Participant,Address\r\nAnn Tremaine,ann@example.org\r\nBea Okafor,bea@example.org\r\n"${hostileName}",x@example.org\r\n`,
@@ -85,6 +110,16 @@ async function typeOnPhone(page, selector, text) {
     await page.keyboard.press("Delete");
   }
   await page.keyboard.type(text);
+}
+
+// A finger (or the mouse) on what the participant scrolled to first, clear of the save bar.
+async function tapOnPhone(page, selector) {
+  await page.$eval(selector, (element) => element.scrollIntoView({ block: "center" }));
+  await page.tap(selector);
+}
+async function clickInView(page, selector) {
+  await page.$eval(selector, (element) => element.scrollIntoView({ block: "center" }));
+  await page.click(selector);
 }
 
 const status = (page) => page.$eval("#status", (element) => element.textContent);
@@ -338,4 +373,113 @@ test("the paper sheet has a page per participant with their name and the week's 
     assert.match(pages[index], /14\s+Yarrow Yetis\s+Zellport Zebras/);
     assert.match(pages[index], /Tiebreaker: total points of the last game, Yarrow Yetis v Zellport Zebras/);
   });
+});
+
+test("the draft is kept across a reload in the tab's session storage, and nowhere else", async () => {
+  const form = formOf(mailed, "Isabel Núñez");
+  const page = await openFile(browser, form, PHONE);
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  for (let g = 1; g <= 9; g++) await tapOnPhone(page, `#game-${g} input[value="${annSide(g)}"] + span`);
+  await tapOnPhone(page, "#game-14 button.up");
+  await typeOnPhone(page, "#points-3", "");
+  await tapOnPhone(page, "#tiebreaker");
+  await page.keyboard.type("38");
+  const chosen = () => page.$$eval("input[type=radio]:checked", (radios) => radios.map((radio) => radio.value));
+  const before = { chosen: await chosen(), points: await points(page) };
+  assert.equal(before.chosen.length, 9);
+
+  await page.reload({ waitUntil: "load" });
+  assert.deepEqual({ chosen: await chosen(), points: await points(page) }, before);
+  assert.equal(await page.$eval("#tiebreaker", (input) => input.value), "38");
+  assert.match(await status(page), /^Your picks so far are back, as this tab kept them\. .*Game 3 has no points/);
+  // The draft is the tab's: no request carried it, and the same form in another tab starts afresh.
+  assert.deepEqual(requests.filter((url) => !url.startsWith("file:")), []);
+  const other = await openFile(browser, form, PHONE);
+  assert.deepEqual(await other.$$eval("input[type=radio]:checked", (radios) => radios.length), 0);
+  assert.deepEqual(page.problems, []);
+  await other.close();
+  await page.close();
+});
+
+test("what is missing is named and marked where it is missing, under a low save bar", async () => {
+  const page = await openFile(browser, formOf(mailed, "Kim Sørensen"), PHONE);
+  const low = async (when) => {
+    const bar = await saveBar(page);
+    assert.ok(bar.height <= 80, `the save bar is ${bar.height} px high ${when}`);
+    assert.ok(Math.abs(bar.bottom - PHONE.height) < 1, `the save bar stands at the bottom ${when}: ${bar.bottom}`);
+    for (const box of await boxes(page, ".actions button, .actions .button")) {
+      assert.ok(box.height >= 44 && box.top >= bar.top, `a button too small or out of the bar ${when}: ${JSON.stringify(box)}`);
+    }
+    return bar;
+  };
+  await low("at first");
+  for (let g = 1; g <= games; g++) await tapOnPhone(page, `#game-${g} input[value="${beaSide(g)}"] + span`);
+  await typeOnPhone(page, "#points-4", "");
+  assert.equal(await status(page), "Game 4 has no points (11 is free). The tiebreaker has no guess yet.");
+  assert.equal(await page.$eval("#game-4 .note", (note) => note.textContent), "Give this game its points.");
+
+  await page.tap("#save");
+  assert.equal(await status(page), "Not saved yet. Game 4 has no points (11 is free). The tiebreaker has no guess yet.");
+  const bar = await low("with a refusal");
+  const marked = await page.evaluate(() => ({
+    tiebreaker: document.querySelector(".tiebreaker").classList.contains("problem"),
+    invalid: document.getElementById("tiebreaker").getAttribute("aria-invalid"),
+    note: document.querySelector(".tiebreaker .note").textContent,
+  }));
+  assert.deepEqual(marked, { tiebreaker: true, invalid: "true", note: "Give your guess of the last game's total points." });
+  const [game4] = await boxes(page, "#game-4");
+  assert.ok(game4.top >= 0 && game4.bottom <= bar.top, "the first thing missing is scrolled into view");
+  await page.screenshot({ path: path.join(shots, "pick-form-phone-missing.png") });
+
+  // Game 4 given its points, the tiebreaker is what is left: it comes into view, marked.
+  await typeOnPhone(page, "#points-4", "11");
+  await page.tap("#save");
+  assert.equal(await status(page), "Not saved yet. The tiebreaker has no guess yet.");
+  const [tiebreaker] = await boxes(page, ".tiebreaker");
+  assert.ok(tiebreaker.top >= 0 && tiebreaker.bottom <= bar.top, `the tiebreaker is in view: ${JSON.stringify(tiebreaker)}`);
+  await page.screenshot({ path: path.join(shots, "pick-form-phone-tiebreaker.png") });
+  await page.tap("#tiebreaker");
+  await page.keyboard.type("4x");
+  assert.equal(await page.$eval(".tiebreaker .note", (note) => note.textContent), "The guess is a whole number from 0 to 999.");
+  await page.keyboard.press("Backspace");
+  assert.equal(await page.$eval(".tiebreaker", (section) => section.classList.contains("problem")), false);
+  assert.equal(await status(page), "Ready to save.");
+  await low("ready");
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("Send by mail opens a mail to the operator with the picks in it, which gather takes", async () => {
+  const page = await openFile(browser, formOf(mailed, "Isabel Núñez"), DESKTOP);
+  await page.evaluate(() => sessionStorage.clear());
+  await page.reload({ waitUntil: "load" });
+  const opened = [];
+  page.on("request", (request) => { if (request.url().startsWith("mailto:")) opened.push(request.url()); });
+  await page.click("#mail");
+  assert.match(await status(page), /^Not sent yet\. Choose the winner of each game\./);
+  assert.deepEqual(opened, [], "nothing opens before the picks can be saved");
+  for (let g = 1; g <= games; g++) await clickInView(page, `#game-${g} input[value="${annSide(g)}"] + span`);
+  await page.type("#tiebreaker", "44");
+  await page.click("#mail");
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Your mail program"));
+  assert.equal(await status(page), `Your mail program opens a mail to ${operator} with your picks: send it.`);
+  for (let i = 0; i < 50 && opened.length === 0; i++) await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.equal(opened.length, 1, "the browser follows the mailto: link once");
+  const link = new URL(opened[0]);
+  assert.equal(link.pathname, operator);
+  assert.equal(link.searchParams.get("subject"), "Picks of Isabel Núñez \u2014 OFFICE POOL, WEEK 3");
+  const body = link.searchParams.get("body");
+  assert.match(body, /^--- BEGIN SCORVANE PICKS ---\r\n[^]*\r\nParticipant: Isabel Núñez\r\n[^]*\r\nTiebreaker: 44\r\n--- END SCORVANE PICKS ---\r\n$/);
+  // A text area keeps the lines, not their ends.
+  assert.equal(body.replaceAll("\r\n", "\n"), await page.$eval("#saved-text", (area) => area.value), "the text shown is the text sent");
+  // Headless, no mail program takes the link: the one request that fails.
+  assert.deepEqual(page.problems.filter((problem) => !problem.startsWith("request failed: mailto:")), []);
+
+  fs.writeFileSync(path.join(work, "isabel.eml"), wrappedQuotedPrintableMail(body));
+  const gathered = run("picks", "gather", "--forms", "mailed", "-o", "mailed-picks.csv", "isabel.eml");
+  assert.equal(gathered.status, 0, gathered.err);
+  const rows = fs.readFileSync(path.join(work, "mailed-picks.csv"), "utf8").split("\r\n");
+  assert.match(rows[1], /^Isabel Núñez,1,14,4,13,/);
+  await page.close();
 });

@@ -4,6 +4,7 @@
 #include "command/pdf_plugin_entries.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
+#include "common/utf8.h"
 #include "picks/forms_folder.h"
 #include "picks/gather.h"
 #include "picks/secrets.h"
@@ -26,6 +27,7 @@ struct PicksRequest {
   std::string formsFolder;
   std::string output;
   std::string baseUrl;
+  std::string replyTo;
   std::string sheetOutput = "pick-sheet.pdf";
   std::string picksOutput = "picks.csv";
   std::vector<std::string> files;
@@ -55,6 +57,7 @@ picks::Week WeekOf(const WeekRequest& request, CommandEnvironment& environment) 
 
 int Form(const PicksRequest& request, CommandEnvironment& environment) {
   picks::Week week = WeekOf(request.week, environment);
+  week.replyTo = request.replyTo;
   std::vector<std::string> written =
       picks::MakeForms(request.output, ReadNamed(request.week.teamsPath), week, request.baseUrl);
   environment.out << "Made the forms of " << week.participants.size() << " participants in "
@@ -162,7 +165,9 @@ void AddPicksSubcommand(Subcommands& subcommands) {
       "Writes into FOLDER one HTML file per participant (it works opened from a mail or from any\n"
       "web space, and fetches nothing), tokens.csv with each form's own token (readable only by\n"
       "you), teams.csv (the teams file, for gather) and send.csv (participant, address, form)\n"
-      "for a mail merge. A folder that already holds a week's forms is refused.");
+      "for a mail merge. A folder that already holds a week's forms is refused. With\n"
+      "--reply-to, each form has a Send by mail button beside Save and Copy, which opens the\n"
+      "participant's mail program on a mail to that address with the picks in it.");
   AddWeekOptions(*form, request->week, true);
   form->add_option("--out", request->output, "the folder of the week's forms (made when missing)")
       ->type_name("FOLDER")
@@ -171,6 +176,16 @@ void AddPicksSubcommand(Subcommands& subcommands) {
                    "the address at which serve is reached; send.csv then holds each "
                    "participant's own link")
       ->type_name("URL");
+  form->add_option("--reply-to", request->replyTo,
+                   "the mail address the forms send their picks to (Send by mail)")
+      ->type_name("ADDRESS")
+      ->check([](const std::string& address) {
+        return picks::IsMailAddress(address)
+                   ? std::string()
+                   : "a mail address as name@example.org (letters, digits and . _ + - before "
+                     "the @), not " +
+                         common::QuotedInput(address);
+      });
 
   CLI::App* gather =
       picks.add_subcommand("gather", "Reads the picks sent back into a picks file for create");

@@ -14,6 +14,12 @@ using common::HtmlEscaped;
 
 std::string Quoted(std::string_view utf8) { return ScriptString(utf8); }
 
+// What the browser saves the picks as: "picks-ann-tremaine.txt".
+std::string SavedFileName(const std::string& name) {
+  const std::string part = FileNamePart(name);
+  return "picks-" + (part.empty() ? std::string("participant") : part) + ".txt";
+}
+
 // The data the script reads: the week, the participant's token, the games and the format's
 // markers and keys.
 std::string WeekData(const Week& week, const WeekParticipant& participant, bool served) {
@@ -28,7 +34,9 @@ std::string WeekData(const Week& week, const WeekParticipant& participant, bool 
   return std::string("{") + "\"week\":" + Quoted(week.id) +
          ",\"participant\":" + Quoted(participant.name) +
          ",\"token\":" + Quoted(participant.token) + ",\"games\":[" + games + "]" +
-         ",\"served\":" + (served ? "true" : "false") +
+         ",\"served\":" + (served ? "true" : "false") + ",\"title\":" + Quoted(week.title) +
+         ",\"replyTo\":" + Quoted(served ? "" : week.replyTo) +
+         ",\"savedFile\":" + Quoted(SavedFileName(participant.name)) +
          ",\"format\":{\"begin\":" + Quoted(kBeginMarker) + ",\"end\":" + Quoted(kEndMarker) +
          ",\"week\":" + Quoted(kWeekKey) + ",\"participant\":" + Quoted(kParticipantKey) +
          ",\"token\":" + Quoted(kTokenKey) + ",\"saved\":" + Quoted(kSavedKey) +
@@ -148,6 +156,9 @@ std::string PickFormPage(const Week& week, const WeekParticipant& participant,
   } else if (!week.deadline.empty()) {
     page += "<p class=\"deadline\">Send them by " + HtmlEscaped(week.deadline) + "</p>\n";
   }
+  if (served == nullptr && !week.replyTo.empty()) {
+    page += "<p class=\"reply\">Mail them to " + HtmlEscaped(week.replyTo) + "</p>\n";
+  }
   if (served != nullptr) {
     if (!served->answer.empty()) {
       page += "<p id=\"answer\" class=\"" + std::string(served->answerGood ? "good" : "bad") +
@@ -179,8 +190,12 @@ std::string PickFormPage(const Week& week, const WeekParticipant& participant,
       (served != nullptr
            ? "<p>Then <strong>Save my picks</strong>: they are stored at once, and you may come "
              "back to this page and change the games that have not started.</p>\n"
-           : "<p>Then <strong>Save my picks</strong> and send the file, or <strong>Copy</strong> "
-             "and paste the text into a mail.</p>\n") +
+       : !week.replyTo.empty()
+           ? "<p>Then <strong>Send by mail</strong>: your mail program opens a mail with "
+             "your picks in it, to send. Or <strong>Save my picks</strong> and send the "
+             "file, or <strong>Copy</strong> and paste the text into a mail.</p>\n"
+           : "<p>Then <strong>Save my picks</strong> and send the file, or "
+             "<strong>Copy</strong> and paste the text into a mail.</p>\n") +
       "</section>\n<ol class=\"games\" id=\"games\">\n";
   for (int game = 1; game <= week.games(); ++game) page += GameItem(week, game, served);
   page += "</ol>\n";
@@ -198,7 +213,7 @@ std::string PickFormPage(const Week& week, const WeekParticipant& participant,
       page += " value=\"" + std::to_string(*served->stored->tiebreaker) + "\"";
     }
     if (Started(served, week.games())) page += " readonly";
-    page += "></section>\n";
+    page += "><p class=\"note\" aria-live=\"polite\"></p></section>\n";
   }
   page +=
       "</main>\n<footer class=\"actions\"><div class=\"actions-inner\">"
@@ -210,7 +225,13 @@ std::string PickFormPage(const Week& week, const WeekParticipant& participant,
   } else {
     page +=
         "<button type=\"button\" class=\"primary\" id=\"save\">Save my picks</button>"
-        "<button type=\"button\" id=\"copy\">Copy</button></div></footer>\n";
+        "<button type=\"button\" id=\"copy\">Copy</button>";
+    // A link, so that following it opens the mail program; the script writes the picks into it.
+    if (!week.replyTo.empty()) {
+      page += "<a class=\"button\" id=\"mail\" href=\"mailto:" + HtmlEscaped(week.replyTo) +
+              "\">Send by mail</a>";
+    }
+    page += "</div></footer>\n";
   }
   page +=
       "<section id=\"saved\" hidden><h2>Your picks as sent</h2><p>The file saved holds this "

@@ -9,10 +9,15 @@
   const status = document.getElementById("status");
   const saveButton = document.getElementById("save");
   const copyButton = document.getElementById("copy");
+  const mailLink = document.getElementById("mail");
   const postedForm = document.getElementById("picks");
   const savedSection = document.getElementById("saved");
   const savedText = document.getElementById("saved-text");
   const tiebreakerInput = document.getElementById("tiebreaker");
+  const tiebreakerSection = tiebreakerInput ? tiebreakerInput.closest(".tiebreaker") : null;
+  const tiebreakerNote = tiebreakerSection ? tiebreakerSection.querySelector(".note") : null;
+  // Once the participant has tried to save, what is still missing is marked where it is missing.
+  let tried = false;
 
   const games = week.games.map(function (game, index) {
     const number = index + 1;
@@ -50,12 +55,16 @@
   function check() {
     const gamesOfValue = {};
     const notes = games.map(function () { return []; });
+    const withoutPoints = [];
     games.forEach(function (game, index) {
       const value = points(game);
       const text = game.input.value.trim();
-      if (text === "") notes[index].push("Give this game its points.");
-      else if (value === null || value < 1 || value > gameCount) {
+      if (text === "") {
+        notes[index].push("Give this game its points.");
+        withoutPoints.push(game.number);
+      } else if (value === null || value < 1 || value > gameCount) {
         notes[index].push("Points are a whole number from 1 to " + gameCount + ".");
+        withoutPoints.push(game.number);
       } else (gamesOfValue[value] = gamesOfValue[value] || []).push(game.number);
     });
     const twice = [];
@@ -82,24 +91,40 @@
       sentences.push((noSide.length === 1 ? "Game " : "Games ") + listed(noSide) +
         (noSide.length === 1 ? " has" : " have") + " no winner chosen yet.");
     }
+    // A game without its points is named; the values it leaves free are said with it, when no
+    // value given twice leaves others free too.
+    if (withoutPoints.length > 0) {
+      const free = missing.length === withoutPoints.length && twice.length === 0;
+      sentences.push((withoutPoints.length === 1 ? "Game " : "Games ") + listed(withoutPoints) +
+        (withoutPoints.length === 1 ? " has" : " have") + " no points" +
+        (free ? " (" + listed(missing) + (missing.length === 1 ? " is" : " are") + " free)." : "."));
+    }
     if (twice.length > 0) {
       sentences.push("Used twice: " + listed(twice) + ".");
     }
-    if (missing.length > 0) {
+    if (missing.length > 0 && (twice.length > 0 || withoutPoints.length === 0)) {
       sentences.push(listed(missing) + (missing.length === 1 ? " is" : " are") + " not used.");
     }
     let tiebreaker = null;
     if (tiebreakerInput) {
       const text = tiebreakerInput.value.trim();
       tiebreaker = /^[0-9]{1,3}$/.test(text) ? Number(text) : null;
-      tiebreakerInput.setAttribute("aria-invalid", tiebreaker === null && text !== "" ? "true" : "false");
+      const bad = tiebreaker === null && (text !== "" || tried);
+      tiebreakerInput.setAttribute("aria-invalid", bad ? "true" : "false");
+      tiebreakerSection.classList.toggle("problem", bad);
+      tiebreakerNote.textContent = !bad ? "" : text === ""
+        ? "Give your guess of the last game's total points."
+        : "The guess is a whole number from 0 to 999.";
       if (tiebreaker === null) {
-        sentences.push("The tiebreaker needs a whole number from 0 to 999.");
+        sentences.push(text === "" ? "The tiebreaker has no guess yet."
+          : "The tiebreaker needs a whole number from 0 to 999.");
       }
     }
     games.forEach(function (game, index) {
+      const pointsBad = notes[index].length > 0;
+      if (tried && side(game) === null) notes[index].unshift("Choose the winner of this game.");
       const bad = notes[index].length > 0;
-      game.input.setAttribute("aria-invalid", bad ? "true" : "false");
+      game.input.setAttribute("aria-invalid", pointsBad ? "true" : "false");
       game.note.textContent = notes[index].join(" ");
       game.item.classList.toggle("problem", bad);
     });
@@ -112,6 +137,7 @@
   }
 
   function refresh() {
+    keepDraft();
     const result = check();
     if (result.sentences.length === 0) show("Ready to save.", "good");
     else show(result.sentences.join(" "), "");
@@ -151,12 +177,6 @@
     return value === 1 ? "1 point" : value + " points";
   }
 
-  function slug(name) {
-    const plain = name.normalize("NFKD").replace(/[^A-Za-z0-9]+/g, "-").replace(/^-+|-+$/g, "")
-      .toLowerCase();
-    return plain === "" ? "participant" : plain;
-  }
-
   // The saved text: the format the front end's gather reads.
   function submissionText(tiebreaker) {
     const lines = [format.begin];
@@ -177,11 +197,14 @@
 
   // The text, or null after saying why the picks cannot be saved yet.
   function readyText(verb) {
+    tried = true;
     const result = check();
     if (result.sentences.length > 0) {
       show("Not " + verb + " yet. " + result.sentences.join(" "), "bad");
-      const first = games.find(function (game) { return game.item.classList.contains("problem") || side(game) === null; });
-      if (first) first.item.scrollIntoView({ block: "center" });
+      const problems = games.map(function (game) { return game.item; });
+      if (tiebreakerSection) problems.push(tiebreakerSection);
+      const first = problems.find(function (item) { return item.classList.contains("problem"); });
+      if (first) first.scrollIntoView({ block: "center" });
       return null;
     }
     const text = submissionText(result.tiebreaker);
@@ -208,12 +231,27 @@
     const url = URL.createObjectURL(new Blob([text], { type: "text/plain;charset=utf-8" }));
     const link = document.createElement("a");
     link.href = url;
-    link.download = "picks-" + slug(week.participant) + ".txt";
+    link.download = week.savedFile;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-    show("Saved as " + link.download + ". Attach it to a mail, or press Copy and paste the text.", "good");
+    show("Saved as " + link.download + ". Attach it to a mail" +
+      (week.replyTo ? " to " + week.replyTo : "") + ", or press Copy and paste the text.", "good");
+  });
+
+  // Send by mail: the participant's mail program opens on a mail to the operator with the text in
+  // its body (a mailto: link, made as it is followed), nothing to attach.
+  if (mailLink) mailLink.addEventListener("click", function (event) {
+    const text = readyText("sent");
+    if (text === null) {
+      event.preventDefault();
+      return;
+    }
+    const subject = "Picks of " + week.participant + (week.title ? " \u2014 " + week.title : "");
+    mailLink.href = "mailto:" + week.replyTo + "?subject=" + encodeURIComponent(subject) +
+      "&body=" + encodeURIComponent(text);
+    show("Your mail program opens a mail to " + week.replyTo + " with your picks: send it.", "good");
   });
 
   if (copyButton) copyButton.addEventListener("click", function () {
@@ -236,6 +274,42 @@
     }
   });
 
+  // The draft: each game's winner and points and the tiebreaker as typed so far, kept in this
+  // tab's session storage so that a reload keeps them, and never sent anywhere. A served form
+  // holds what the service stored instead.
+  const draftKey = "scorvane-picks-draft:" + week.week + ":" + week.participant;
+  function draftStorage() {
+    if (week.served) return null;
+    try { return window.sessionStorage; } catch (error) { return null; }
+  }
+  function keepDraft() {
+    const storage = draftStorage();
+    if (!storage) return;
+    const draft = {
+      winners: games.map(side),
+      points: games.map(function (game) { return game.input.value; }),
+      tiebreaker: tiebreakerInput ? tiebreakerInput.value : null,
+    };
+    try { storage.setItem(draftKey, JSON.stringify(draft)); } catch (error) { /* full or off */ }
+  }
+  // Puts a kept draft back; whether there was one.
+  function restoreDraft() {
+    const storage = draftStorage();
+    let draft = null;
+    try { draft = storage && JSON.parse(storage.getItem(draftKey)); } catch (error) { draft = null; }
+    if (!draft || !Array.isArray(draft.winners) || !Array.isArray(draft.points) ||
+        draft.winners.length !== gameCount || draft.points.length !== gameCount) return false;
+    games.forEach(function (game, index) {
+      game.radios.forEach(function (radio) { radio.checked = Number(radio.value) === draft.winners[index]; });
+      const typed = draft.points[index];
+      if (typeof typed === "string" && typed.length <= 2) game.input.value = typed;
+    });
+    if (tiebreakerInput && typeof draft.tiebreaker === "string" && draft.tiebreaker.length <= 3) {
+      tiebreakerInput.value = draft.tiebreaker;
+    }
+    return true;
+  }
+
   games.forEach(function (game) {
     game.input.addEventListener("input", refresh);
     game.radios.forEach(function (radio) { radio.addEventListener("change", refresh); });
@@ -249,5 +323,10 @@
   });
   if (tiebreakerInput) tiebreakerInput.addEventListener("input", refresh);
   document.documentElement.classList.add("scripted");
-  refresh();
+  const restored = restoreDraft();
+  const result = refresh();
+  if (restored) {
+    show("Your picks so far are back, as this tab kept them. " +
+      (result.sentences.length === 0 ? "Ready to save." : result.sentences.join(" ")), "");
+  }
 })();

@@ -7,6 +7,7 @@
 
 #include "common/csv_reader.h"
 #include "common/csv_writer.h"
+#include "common/latin_spelling.h"
 #include "common/shown_names.h"
 #include "common/text.h"
 #include "common/utf8.h"
@@ -72,6 +73,37 @@ std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, i
 }
 
 }  // namespace
+
+bool IsMailAddress(std::string_view text) {
+  const size_t at = text.find('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 == text.size() ||
+      text.find('@', at + 1) != std::string_view::npos || text.size() > 254) {
+    return false;
+  }
+  auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  const std::string_view local = text.substr(0, at);
+  const std::string_view domain = text.substr(at + 1);
+  return std::all_of(
+             local.begin(), local.end(),
+             [&](char c) { return plain(c) || c == '.' || c == '_' || c == '+' || c == '-'; }) &&
+         std::all_of(domain.begin(), domain.end(),
+                     [&](char c) { return plain(c) || c == '.' || c == '-'; }) &&
+         domain.front() != '.' && domain.back() != '.' && domain.front() != '-';
+}
+
+std::string FileNamePart(std::string_view name) {
+  std::string part;
+  for (char c : common::LatinSpelled(name)) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 128 && std::isalnum(byte)) {
+      part += static_cast<char>(std::tolower(byte));
+    } else if (!part.empty() && part.back() != '-') {
+      part += '-';
+    }
+  }
+  while (!part.empty() && part.back() == '-') part.pop_back();
+  return part;
+}
 
 std::optional<Kickoff> Week::LockOf(int game) const {
   if (!kickoffs.empty()) {

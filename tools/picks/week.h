@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/refusal.h"
@@ -29,6 +30,7 @@ struct Week {
   std::string id;  // 16 hex digits
   std::string title;
   std::string deadline;
+  std::string replyTo;  // the operator's mail address the forms send their picks to; may be empty
   bool tiebreaker = false;
   std::vector<WeekTeam> teams;  // team t at index t - 1; teams 2k - 1 and 2k play game k
   Kickoffs kickoffs;            // game g at index g - 1; empty without a Kickoff column
@@ -38,6 +40,15 @@ struct Week {
   // written), else never.
   std::optional<Kickoff> LockOf(int game) const;
 };
+
+// Whether the text is a mail address a form may send its picks to: local@domain, the local part
+// of letters, digits and . _ + -, the domain of letters, digits, dots and dashes. (Nothing else,
+// so that it stands in a mailto: link as it is.)
+bool IsMailAddress(std::string_view text);
+
+// A name as it stands in a file name: its closest Latin spelling in lower case, each run of other
+// characters one dash ("Isabel Núñez" is "isabel-nunez"); empty when nothing of it is left.
+std::string FileNamePart(std::string_view name);
 
 // A file to read: how messages name it, and its bytes.
 struct NamedText {

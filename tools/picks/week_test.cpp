@@ -178,7 +178,8 @@ TEST_F(FormsFolderTest, KickoffsAndLinksGoWithTheWeek) {
   for (const char* refused : {"ftp://pool.example.org", "https://", "https://x.org/?a=1",
                               "https://x.org/#top", "pool.example.org"}) {
     Week again = week;
-    EXPECT_THROW(MakeForms(Path("refused"), {"teams.csv", teams}, again, refused), Refusal) << refused;
+    EXPECT_THROW(MakeForms(Path("refused"), {"teams.csv", teams}, again, refused), Refusal)
+        << refused;
   }
   EXPECT_FALSE(std::filesystem::exists(Path("refused")));
   MakeForms(Path("week"), {"teams.csv", teams}, week, "https://pool.example.org/office/");
@@ -212,6 +213,30 @@ TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {
   EXPECT_THROW(CreateNewFile(folder, "week/tokens.csv", "x", 0600), Refusal);
   close(folder);
   EXPECT_EQ(Contents(Path("elsewhere.csv")), "the operator's own file");
+}
+
+// An address stands in a mailto: link as it is, so only one of plain characters is taken.
+TEST(MailAddress, PlainAddressesOnly) {
+  struct Case {
+    const char* address;
+    bool taken;
+  } cases[] = {
+      {"pool@example.org", true},
+      {"ann.tremaine+pool@mail.example.co.uk", true},
+      {"a_b-c@x-y.org", true},
+      {"pool", false},
+      {"@example.org", false},
+      {"pool@", false},
+      {"a@b@example.org", false},
+      {"pool@example.org?cc=x@y.org", false},
+      {"pool@example.org&body=x", false},
+      {"Pool <pool@example.org>", false},
+      {"pool@.example.org", false},
+      {"p%6Fol@example.org", false},
+      {"pool@example.org\n", false},
+      {"pòol@example.org", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsMailAddress(c.address), c.taken) << c.address;
 }
 
 TEST(Secrets, TokensAreRandomAndComparedWhole) {
