@@ -43,9 +43,16 @@ int Check(const PoolLocation& location, CommandEnvironment& environment) {
     name = poolName;
     // The journal is checked against the same reading of the files.
     std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(files, poolName);
-    found = weekops::CheckPool(*read);
+    weekops::CheckedPool checked = weekops::CheckAndLoadPool(*read);
+    found = std::move(checked.disagreements);
     for (weekops::Disagreement& disagreement : weekops::JournalDisagreements(*read, poolName)) {
       found.push_back(std::move(disagreement));
+    }
+    if (checked.pool) {
+      for (weekops::Disagreement& disagreement :
+           weekops::GivenNamesDisagreements(*read, *checked.pool)) {
+        found.push_back(std::move(disagreement));
+      }
     }
   });
   for (const weekops::Disagreement& disagreement : found) {

@@ -76,9 +76,12 @@ void AddCreateSubcommand(Subcommands& subcommands) {
       "  PICKS.csv  a header row, then per participant: name, then per game the team picked\n"
       "             (number, name or short name; #3 is always team 3, when digits could\n"
       "             also be a team's name) and the confidence value\n"
-      "Team names have at most 15 characters, participant names at most 21. Writes NAME.DAT,\n"
-      "NAME.CUR and TRANSFER into the folder (made when missing), and starts the pool's journal\n"
-      "NAME.LOG (see history) or adds the set-up to it; nothing when anything is wrong.");
+      "Names are kept as given (at most 60 characters) in NAME.NAM, for the pages, forms and\n"
+      "messages; the module's files hold each in its closest code page 437 spelling, cut to 15\n"
+      "characters a team and 21 a participant (a warning shows both). Writes NAME.DAT,\n"
+      "NAME.CUR, NAME.NAM and TRANSFER into the folder (made when missing), and starts the\n"
+      "pool's journal NAME.LOG (see history) or adds the set-up to it; nothing when anything is\n"
+      "wrong.");
   setup::SetupCommandLine& line = request->line;
   setup::SetupOptions& options = line.options;
   create.add_option("TEAMS.csv", line.teamsPath, "the teams file")->required();

@@ -1,6 +1,7 @@
 #include "command/damaged_pool.h"
 
 #include "base/error.h"
+#include "pool/given_names.h"
 #include "pool/store_transaction.h"
 
 namespace scorvane::command {
@@ -31,6 +32,11 @@ std::string WhatToDoAbout(const std::string& file, const std::string& poolName,
   if (file == poolName + ".STA") {
     return "scorvane-pool rebuild" + DirOption(folder) + " writes it again from " + poolName +
            ".RES";
+  }
+  if (file == GivenNamesFileName(poolName)) {
+    return "put back a copy of it from before the damage, or remove it: pages and forms then show "
+           "the names as " +
+           poolName + ".DAT holds them";
   }
   if (file == kStoreMarker) {
     return "it records a change of the pool's files cut short; scorvane-pool check" +

@@ -6,6 +6,7 @@
 #include "pool/pool_files.h"
 #include "pool/pool_journal.h"
 #include "pool/posix_file_system.h"
+#include "pool/stored_pool.h"
 #include "weekops/journal_history.h"
 
 namespace scorvane::command {
@@ -25,7 +26,17 @@ int History(const PoolLocation& location, CommandEnvironment& environment) {
     environment.out << name << " has no journal yet; it starts with the pool's next change\n";
     return 0;
   }
-  for (const std::string& line : weekops::HistoryLines(*journal)) environment.out << line << '\n';
+  // The names to show, when the pool loads; the journal is told all the same when it does not.
+  std::optional<common::ShownNames> names;
+  try {
+    StoredPool stored = OpenPoolToRead(files, name, {.results = false, .givenNames = true});
+    names.emplace(*stored.pool, stored.givenNames);
+  } catch (const NumberedError&) {
+  } catch (const Refusal&) {
+  }
+  for (const std::string& line : weekops::HistoryLines(*journal, names ? &*names : nullptr)) {
+    environment.out << line << '\n';
+  }
   if (!journal->problems.empty()) {
     std::vector<std::string> lines;
     for (const JournalProblem& problem : journal->problems) {

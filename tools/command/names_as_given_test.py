@@ -170,6 +170,74 @@ class NamesAsGivenTest(unittest.TestCase):
         self.assertNotIn("Kim Sorensen", page)
 
 
+    def test_history_tells_the_changes_by_the_names_as_given(self):
+        self.create()
+        self.enter_first_game()
+        told = self.run_command("history", "--dir", "week").stdout
+        self.assertIn("game 1: Jacksonville Jaguars defeated Tennessee Titans", told)
+        self.assertIn("    Kim Sørensen: ", told)
+        self.assertNotIn("Kim Sorensen", told)
+        self.assertNotIn("Jacksonville Ja ", told)
+
+    def test_check_tells_a_names_file_that_disagrees_with_the_pool(self):
+        self.create()
+        self.assertIn("WEEK: the files agree", self.run_command("check", "--dir", "week").stdout)
+        # Participant 1 renamed in .DAT by hand: the pages show .DAT's name, and check tells it.
+        dat = os.path.join(self.root, "week", "WEEK.DAT")
+        with open(dat, "rb") as file:
+            renamed = file.read().replace(b'"Kim Sorensen"', b'"Kim Larsen"')
+        with open(dat, "wb") as file:
+            file.write(renamed)
+        done = self.run_command("check", "--dir", "week", status=1)
+        self.assertIn('WEEK.NAM: participant 1 is "Kim Sørensen" as given, but WEEK.DAT holds '
+                      '"Kim Larsen", which pages and forms show instead', done.stdout)
+        self.run_command("export", "--dir", "week", "--out", "out")
+        page = self.read("out", "WEEK.html").decode("utf-8")
+        self.assertIn("Kim Larsen", page)
+        self.assertNotIn("Kim Sørensen", page)
+        self.assertIn("Łucja Wiśniewska", page)
+        # A names file cut short: check and every reader name it and say what to do.
+        self.write(os.path.join("week", "WEEK.NAM"), b'4,3\r\n"Jacksonville Jaguars","JAX"\r\n')
+        told = self.run_command("check", "--dir", "week", status=1).stdout
+        self.assertIn("WEEK.NAM: ", told)
+        refused = self.run_command("export", "--dir", "week", "--out", "out2", status=1).stderr
+        self.assertIn("WEEK.NAM", refused)
+        self.assertIn("or remove it: pages and forms then show the names as WEEK.DAT holds them",
+                      refused)
+
+    def test_gather_and_the_pick_sheet_take_the_names_as_given(self):
+        self.write("people.csv", spreadsheet_csv([["Participant", "Address"],
+                                                  ["Kim Sørensen", "kim@example.org"],
+                                                  ["Ann Tremaine", "ann@example.org"]]))
+        self.run_command("picks", "form", "--teams", "teams.csv", "--participants", "people.csv",
+                         "--out", "forms")
+        tokens = self.read_csv("forms", "tokens.csv")
+        kim = tokens[1]
+        self.assertEqual(kim[0], "Kim Sørensen")
+        # The block the form saves, in the participant's name as the form shows it.
+        block = ("--- BEGIN SCORVANE PICKS ---\n"
+                 "Week: %s\nParticipant: Kim Sørensen\nToken: %s\n"
+                 "Saved: 2027-01-03T12:00:00.000Z\n"
+                 "Game 1: 2 points on team 1, Jacksonville Jaguars\n"
+                 "Game 2: 1 point on team 3, Kansas City Chiefs\n"
+                 "--- END SCORVANE PICKS ---\n") % (kim[2], kim[1])
+        self.write("kim.txt", block.encode("utf-8"))
+        told = self.run_command("picks", "gather", "--forms", "forms", "-o", "picks.csv",
+                                "kim.txt").stdout
+        self.assertIn("  Kim Sørensen (saved 2027-01-03 12:00", told)
+        self.assertIn("  Ann Tremaine", told)
+        self.assertEqual(self.read_csv("picks.csv")[1][0], "Kim Sørensen")
+        self.run_command("create", "--dir", "week", "teams.csv", "picks.csv")
+        self.assertIn("Kim Sørensen", self.run_command("chances", "--dir", "week").stdout)
+
+        self.run_command("picks", "sheet", "--teams", "teams.csv", "--participants",
+                         "people.csv", "-o", "sheet.pdf")
+        text = subprocess.run(["pdftotext", os.path.join(self.root, "sheet.pdf"), "-"],
+                              capture_output=True, text=True, check=True).stdout
+        self.assertIn("Name: Kim Sørensen", text)
+        self.assertIn("Jacksonville Jaguars", text)
+
+
 if __name__ == "__main__":
     POOL_COMMAND = os.path.abspath(sys.argv.pop(1))
     unittest.main()

@@ -7,30 +7,62 @@ namespace scorvane::common {
 
 namespace {
 
-// The given name where the module's name is the one set-up makes of it, else the module's.
-std::string Shown(const std::string& moduleName, const std::string* given, size_t width) {
-  if (given && ToModuleName(*given, width).bytes == moduleName) return *given;
-  return Cp437TextToUtf8(moduleName);
+// Whether the module's name is the one set-up makes of the name as given.
+bool SpeltFrom(const std::string& moduleName, const std::string& given, size_t width) {
+  return ToModuleName(given, width).bytes == moduleName;
 }
 
 }  // namespace
 
 ShownNames::ShownNames(const PoolData& pool, const std::optional<GivenNames>& given) {
+  // The given name where the module's name is the one set-up made of it, else the module's.
+  auto shown = [&](const std::string& moduleName, const std::string* givenName, size_t width,
+                   std::string whose) {
+    std::string stored = Cp437TextToUtf8(moduleName);
+    if (!givenName) return stored;
+    if (SpeltFrom(moduleName, *givenName, width)) return *givenName;
+    notAsGiven_.push_back({std::move(whose), *givenName, stored});
+    return stored;
+  };
   for (int t = 1; t <= pool.teamCount; ++t) {
+    const auto slot = static_cast<size_t>(t);
     const GivenNames::Team* team =
-        given && t <= static_cast<int>(given->teams.size()) ? &given->teams[t - 1] : nullptr;
-    teams_.push_back(Shown(pool.teamName[static_cast<size_t>(t)], team ? &team->name : nullptr,
-                           kModuleTeamNameWidth));
-    shortNames_.push_back(
-        Shown(pool.teamShortName[static_cast<size_t>(t)], team ? &team->shortName : nullptr, 0));
+        given && slot <= given->teams.size() ? &given->teams[slot - 1] : nullptr;
+    const std::string number = "team " + std::to_string(t);
+    teams_.push_back(
+        shown(pool.teamName[slot], team ? &team->name : nullptr, kModuleTeamNameWidth, number));
+    shortNames_.push_back(shown(pool.teamShortName[slot], team ? &team->shortName : nullptr, 0,
+                                "the short name of " + number));
+    moduleTeams_.push_back(Cp437TextToUtf8(pool.teamName[slot]));
   }
   for (int p = 1; p <= pool.participantCount; ++p) {
-    const std::string* name = given && p <= static_cast<int>(given->participants.size())
-                                  ? &given->participants[static_cast<size_t>(p - 1)]
-                                  : nullptr;
-    participants_.push_back(
-        Shown(pool.participantName[static_cast<size_t>(p)], name, kModuleParticipantNameWidth));
+    const auto slot = static_cast<size_t>(p);
+    const std::string* name =
+        given && slot <= given->participants.size() ? &given->participants[slot - 1] : nullptr;
+    participants_.push_back(shown(pool.participantName[slot], name, kModuleParticipantNameWidth,
+                                  "participant " + std::to_string(p)));
+    moduleParticipants_.push_back(Cp437TextToUtf8(pool.participantName[slot]));
   }
+}
+
+namespace {
+
+ShownNames::Respellings Respelt(const std::vector<std::string>& stored,
+                                const std::vector<std::string>& shown) {
+  ShownNames::Respellings respellings;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] != shown[i]) respellings.emplace_back(stored[i], shown[i]);
+  }
+  return respellings;
+}
+
+}  // namespace
+
+ShownNames::Respellings ShownNames::ParticipantRespellings() const {
+  return Respelt(moduleParticipants_, participants_);
+}
+ShownNames::Respellings ShownNames::TeamRespellings() const {
+  return Respelt(moduleTeams_, teams_);
 }
 
 const std::string& ShownNames::Participant(int participant) const {

@@ -24,10 +24,29 @@ class ShownNames {
   const std::string& Team(int team) const;
   const std::string& ShortName(int team) const;
 
+  // A name as given that the module's files do not hold as set-up made it: "participant 3",
+  // "team 2", "the short name of team 2", with both spellings.
+  struct NotAsGiven {
+    std::string whose;
+    std::string given;
+    std::string stored;  // what .DAT holds, as UTF-8
+  };
+  const std::vector<NotAsGiven>& notAsGiven() const { return notAsGiven_; }
+
+  // The names shown otherwise than the module's files hold them: each module name as UTF-8 with
+  // the name shown instead (for texts that the module's names were written into, as the
+  // journal's), participants and teams apart.
+  using Respellings = std::vector<std::pair<std::string, std::string>>;
+  Respellings ParticipantRespellings() const;
+  Respellings TeamRespellings() const;
+
  private:
   std::vector<std::string> participants_;
   std::vector<std::string> teams_;
   std::vector<std::string> shortNames_;
+  std::vector<std::string> moduleParticipants_;
+  std::vector<std::string> moduleTeams_;
+  std::vector<NotAsGiven> notAsGiven_;
 };
 
 }  // namespace scorvane::common

@@ -49,6 +49,18 @@ TEST(ShownNamesTest, ShowsTheModulesNamesWithoutTheFileOrWhereTheyDisagree) {
   EXPECT_EQ(shown.ShortName(2), "ZUR");
   EXPECT_EQ(shown.Participant(2), "José Núñez");
   EXPECT_EQ(shown.Team(1), "Jacksonville Jaguars");
+  ASSERT_EQ(shown.notAsGiven().size(), 2u);
+  EXPECT_EQ(shown.notAsGiven()[0].whose, "the short name of team 2");
+  EXPECT_EQ(shown.notAsGiven()[0].given, "CAFÉ");
+  EXPECT_EQ(shown.notAsGiven()[0].stored, "ZUR");
+  EXPECT_EQ(shown.notAsGiven()[1].whose, "participant 1");
+  EXPECT_TRUE(before.notAsGiven().empty());
+  // The names that show otherwise than the module's files hold them.
+  const ShownNames whole(ModulePool(), kGiven);
+  EXPECT_EQ(whole.ParticipantRespellings(),
+            (ShownNames::Respellings{{"Kim Sorensen", "Kim Sørensen"}}));
+  EXPECT_EQ(whole.TeamRespellings(),
+            (ShownNames::Respellings{{"Jacksonville Ja", "Jacksonville Jaguars"}}));
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
          Counted(GameCount(plan.teamCount), "game") + "), " +
          Counted(plan.participantCount, "participant") + "; wrote " + name + ".DAT, " + name +
          ".CUR" + (plan.tiebreakers.empty() ? "" : ", " + name + ".TIE") +
-         (plan.kickoffs.empty() ? "" : ", " + name + ".TIM") + " and TRANSFER in " + line.folder +
-         ".";
+         (plan.kickoffs.empty() ? "" : ", " + name + ".TIM") + ", " + name +
+         ".NAM (the names as given) and TRANSFER in " + line.folder + ".";
 }
 
 }  // namespace scorvane::setup

@@ -45,8 +45,8 @@ TEST(SetupCommandTest, TellsWhatItWrote) {
   std::vector<std::string> warnings;
   auto warn = [&](const std::string& warning) { warnings.push_back(warning); };
   EXPECT_EQ(RunSetup(line, "Team,Short\nA,A\nB,B\n", "Name,G1,P1\nAnn,B,1\n", files, warn),
-            "Pool TINY: 2 teams (1 game), 1 participant; wrote TINY.DAT, TINY.CUR and TRANSFER in "
-            "run.");
+            "Pool TINY: 2 teams (1 game), 1 participant; wrote TINY.DAT, TINY.CUR, TINY.NAM (the "
+            "names as given) and TRANSFER in run.");
   EXPECT_EQ(warnings, std::vector<std::string>{});
   EXPECT_EQ(files.Get("TINY.DAT"),
             "\"A\",\"A\"\r\n\"B\",\"B\"\r\n\"Ann\",2,1\r\n\"\",\"\",\"\",\"\",\"\",\"\"\r\n");

@@ -89,12 +89,11 @@ TEST(EnterResultsTest, RowsWithoutAResultAndGamesGivenAgainAreSkippedAndSaid) {
   const std::vector<std::string> lines = EntryLines(entered, "OFFICE");
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
-            (std::vector<std::string>{"row 2, game 1: stored TEAM 1 defeated TEAM 2",
-                                      "row 3, game 1: the same result as row 2; skipped",
-                                      "row 4: names no game; skipped",
-                                      "row 5, game 2: no score yet; skipped",
-                                      "row 6, game 3: its status is \"Halftime\"; skipped",
-                                      "places changed:"}));
+            (std::vector<std::string>{
+                "row 2, game 1: stored TEAM 1 defeated TEAM 2",
+                "row 3, game 1: the same result as row 2; skipped", "row 4: names no game; skipped",
+                "row 5, game 2: no score yet; skipped",
+                "row 6, game 3: its status is \"Halftime\"; skipped", "places changed:"}));
   EXPECT_EQ(WithoutJournal(files.files(), "OFFICE"), StoredByModule(SmallPool(), {{1}}));
 }
 

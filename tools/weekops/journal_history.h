@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_names.h"
 #include "pool/pool_journal.h"
 
 namespace scorvane::weekops {
@@ -14,6 +15,9 @@ namespace scorvane::weekops {
 //   2026-09-07 18:22:05 UTC  ann  correct  game 3: was BEARS defeated LIONS, now ...
 //       reason: typed the wrong team
 //       ANN TREMAINE: 2 -> 1, 40 -> 45 points
-std::vector<std::string> HistoryLines(const Journal& journal);
+// The journal holds the names as the module's files do; with the pool's names to show, each team
+// and participant is shown by them instead ("Jacksonville Jaguars" for "Jacksonville Ja").
+std::vector<std::string> HistoryLines(const Journal& journal,
+                                      const common::ShownNames* names = nullptr);
 
 }  // namespace scorvane::weekops

@@ -7,7 +7,10 @@
 #include "base/cp437.h"
 #include "base/error.h"
 #include "base/error_locations.h"
+#include "common/shown_names.h"
+#include "common/utf8.h"
 #include "pool/field_reader.h"
+#include "pool/given_names.h"
 #include "pool/pool_files.h"
 #include "pool/pool_journal.h"
 #include "weekops/week_pool.h"
@@ -236,6 +239,26 @@ std::vector<Disagreement> JournalDisagreements(FileReader& files, const std::str
                            ResultCount(stored) +
                            ": the pool was changed without its journal (rebuild records it)"});
     }
+  }
+  return found;
+}
+
+std::vector<Disagreement> GivenNamesDisagreements(FileSystem& files, const PoolData& pool) {
+  const std::string name = GivenNamesFileName(pool.poolName);
+  std::optional<GivenNames> given;
+  try {
+    given = LoadGivenNames(files, pool.poolName, pool.teamCount, pool.participantCount);
+  } catch (const PoolFileError& failure) {
+    return {{name, 0, failure.problem() + " (" + failure.what() + ")", false}};
+  }
+  std::vector<Disagreement> found;
+  const common::ShownNames shown(pool, given);
+  for (const auto& names : shown.notAsGiven()) {
+    found.push_back({name, 0,
+                     names.whose + " is " + common::QuotedInput(names.given) + " as given, but " +
+                         pool.poolName + ".DAT holds " + common::QuotedInput(names.stored) +
+                         ", which pages and forms show instead",
+                     false});
   }
   return found;
 }

@@ -71,4 +71,10 @@ std::vector<Disagreement> CheckPool(FileReader& folder, const std::string& poolN
 // next change. Writes nothing.
 std::vector<Disagreement> JournalDisagreements(FileReader& files, const std::string& poolName);
 
+// Where the names as given (pool/given_names.h) disagree with the pool: NAME.NAM must read and fit
+// the pool, and each name in it must be one whose spelling .DAT holds (a name changed in .DAT by
+// hand shows as .DAT has it, and is told here). A pool without the file agrees: it was set up
+// before it. rebuild mends neither. Writes nothing.
+std::vector<Disagreement> GivenNamesDisagreements(FileSystem& files, const PoolData& pool);
+
 }  // namespace scorvane::weekops
