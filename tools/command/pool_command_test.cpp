@@ -131,8 +131,8 @@ TEST_F(PoolCommandTest, CreateWritesThePoolIntoTheFolder) {
             0)
       << err.str();
   EXPECT_EQ(out.str(),
-            "Pool OFFICE: 4 teams (2 games), 2 participants; wrote OFFICE.DAT, OFFICE.CUR and "
-            "TRANSFER in run.\n");
+            "Pool OFFICE: 4 teams (2 games), 2 participants; wrote OFFICE.DAT, OFFICE.CUR, "
+            "OFFICE.NAM (the names as given) and TRANSFER in run.\n");
   EXPECT_EQ(Read("run/TRANSFER"), "\"OFFICE\",15,4,12\r\n");
   EXPECT_EQ(Read("run/OFFICE.CUR").substr(0, 44),
             "2,4,0,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 7 2025\"");

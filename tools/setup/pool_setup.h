@@ -107,9 +107,9 @@ SetupPlan PlanPool(const SetupInput& input);
 // Writes the pool into the folder, holding the pool's lock. Refuses (returns the problems, writes
 // nothing) when another program has the pool open, or when a file of this pool or a TRANSFER is
 // already there and overwrite is not given. A store or a set-up that was cut short in the folder
-// is completed or undone first. The new .DAT, .CUR and TRANSFER, and when overwriting the removal
-// of the old pool's results and standings (the new pool has no game played), are one step: after
-// a crash at any moment the folder holds wholly the old pool or wholly the new one. A failing disk
+// is completed or undone first. The new .DAT, .CUR, .NAM and TRANSFER, and when overwriting the
+// removal of the old pool's results and standings (the new pool has no game played), are one
+// step: after a crash at any moment the folder holds wholly the old pool or wholly the new one. A failing disk
 // throws NumberedError.
 std::vector<SetupProblem> WritePool(FileSystem& files, const PoolFileSet& set, bool overwrite);
 

@@ -25,10 +25,11 @@ struct SetupCommandLine {
 std::string TodayAsPoolDate();
 
 // Validates the two files' contents and writes the pool into the folder's files. Each warning
-// (a text longer than the screens show, two participants of one name) goes to warn before anything
-// is written. Returns what it did in a line: "Pool OFFICE: 4 teams (2 games), 2 participants;
-// wrote OFFICE.DAT, OFFICE.CUR, OFFICE.NAM (the names as given) and TRANSFER in run.". When nothing was written, throws a Refusal
-// listing every problem (a file, row and column each), or saying why the folder was not written.
+// (a name the module's files hold spelt otherwise, two participants of one name) goes to warn
+// before anything is written. Returns what it did in a line: "Pool OFFICE: 4 teams (2 games), 2
+// participants; wrote OFFICE.DAT, OFFICE.CUR, OFFICE.NAM (the names as given) and TRANSFER in
+// run.". When nothing was written, throws a Refusal listing every problem (a file, row and column
+// each), or saying why the folder was not written.
 std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
                      const std::string& picksCsv, FileSystem& folder,
                      const std::function<void(const std::string& warning)>& warn);

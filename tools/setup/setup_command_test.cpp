@@ -61,7 +61,9 @@ TEST(SetupCommandTest, KeepsTheTiebreakerBesideThePoolAndDropsAReplacedOne) {
   const std::string done = RunSetup(line, teams, "Name,G1,P1,Tiebreaker\nAnn,B,1,41\nBea,A,1,37\n",
                                     files, IgnoreWarning);
   EXPECT_EQ(files.Get("TINY.TIE"), "2,-1\r\n1,41\r\n2,37\r\n");
-  EXPECT_NE(done.find("wrote TINY.DAT, TINY.CUR, TINY.TIE and TRANSFER"), std::string::npos);
+  EXPECT_NE(
+      done.find("wrote TINY.DAT, TINY.CUR, TINY.TIE, TINY.NAM (the names as given) and TRANSFER"),
+      std::string::npos);
   files.Remove("TRANSFER", 0);
   RunSetup(line, teams, "Name,G1,P1\nAnn,B,1\n", files, IgnoreWarning);
   EXPECT_FALSE(files.Exists("TINY.TIE"));
