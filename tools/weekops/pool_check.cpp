@@ -243,7 +243,7 @@ std::vector<Disagreement> JournalDisagreements(FileReader& files, const std::str
   return found;
 }
 
-std::vector<Disagreement> GivenNamesDisagreements(FileSystem& files, const PoolData& pool) {
+std::vector<Disagreement> GivenNamesDisagreements(FileReader& files, const PoolData& pool) {
   const std::string name = GivenNamesFileName(pool.poolName);
   std::optional<GivenNames> given;
   try {

@@ -75,6 +75,6 @@ std::vector<Disagreement> JournalDisagreements(FileReader& files, const std::str
 // the pool, and each name in it must be one whose spelling .DAT holds (a name changed in .DAT by
 // hand shows as .DAT has it, and is told here). A pool without the file agrees: it was set up
 // before it. rebuild mends neither. Writes nothing.
-std::vector<Disagreement> GivenNamesDisagreements(FileSystem& files, const PoolData& pool);
+std::vector<Disagreement> GivenNamesDisagreements(FileReader& files, const PoolData& pool);
 
 }  // namespace scorvane::weekops
