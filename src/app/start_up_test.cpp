@@ -4,6 +4,7 @@
 
 #include "app/run_program.h"
 #include "console/screen_pieces.h"
+#include "support/failing_file_system.h"
 #include "support/program_fixture.h"
 
 namespace scorvane {
@@ -90,7 +91,7 @@ TEST_F(StartUpFailureTest, MissingFilesShowTheFileHandlingScreen) {
     SCOPED_TRACE(c.name);
     testing::TestProgram fresh;
     HeadlessTerminal& term = fresh.terminal;
-    MemoryFileSystem& disk = fresh.files;
+    testing::FailingFileSystem& disk = fresh.files;
     pool.gamesPlayed = c.gamesPlayed;
     pool.WriteTo(disk);
     if (c.gamesPlayed > 0) disk.Put("OFFICE.RES", "1,2,4\r\n2,1,7\r\n");
@@ -120,7 +121,7 @@ TEST_F(StartUpFailureTest, ABadHandOverRecordGivesAReadableErrorScreenAndKeepsTh
     SCOPED_TRACE(c.name);
     testing::TestProgram fresh;
     HeadlessTerminal& term = fresh.terminal;
-    MemoryFileSystem& disk = fresh.files;
+    testing::FailingFileSystem& disk = fresh.files;
     pool.WriteTo(disk);
     disk.Put("TRANSFER", c.transfer);
     term.Type("x");

@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "pool/memory_file_system.h"
 #include "pool/record_writer.h"
+#include "support/failing_file_system.h"
 
 namespace scorvane {
 namespace {
@@ -58,6 +59,7 @@ struct PoolFiles {
     files.Put(name + ".CUR", Current());
     files.Put(name + ".DAT", Dat());
   }
+  void WriteTo(testing::FailingFileSystem& files) const { WriteTo(files.disk()); }
 };
 
 // Everything a loader may change, as one text (lists by their non-empty entries), to check that
@@ -108,7 +110,7 @@ class PoolFilesTest : public ::testing::Test {
     if (pool_.gamesPlayed > 0) LoadResults(files_, pool_);
   }
 
-  MemoryFileSystem files_;
+  testing::FailingFileSystem files_;
   PoolData pool_;
 };
 

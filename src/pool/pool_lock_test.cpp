@@ -14,6 +14,7 @@
 
 #include "pool/memory_file_system.h"
 #include "pool/posix_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/temporary_folder.h"
 
 namespace scorvane {
@@ -22,7 +23,7 @@ namespace {
 constexpr int kLocation = 1997;
 
 TEST(PoolLockTest, AHeldLockRefusesWithErrorSeventyNamingThePool) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   files.HoldLockElsewhere(kPoolLock);
   try {
     PoolLock lock = LockPool(files, "OFFICE", kLocation);

@@ -17,6 +17,7 @@ namespace {
 
 using testing::Crash;
 using testing::CrashingFileSystem;
+using testing::FailingFileSystem;
 
 constexpr int kLocation = 3999;
 using FileSet = std::map<std::string, std::string>;
@@ -92,7 +93,7 @@ MemoryFileSystem WithFiles(const FileSet& set) {
 }
 
 TEST(StoreTransactionTest, ReplacesTheSetInOrder) {
-  MemoryFileSystem files = WithFiles(kAfterGames);
+  FailingFileSystem files(WithFiles(kAfterGames));
   ReplaceFiles(files, kStore, kLocation);
   EXPECT_EQ(files.files(), Replaced(kAfterGames));
   EXPECT_EQ(files.log(),
@@ -104,20 +105,20 @@ TEST(StoreTransactionTest, ReplacesTheSetInOrder) {
 }
 
 TEST(StoreTransactionTest, MarkerNamesTheFilesAndEndsWithItsEndLine) {
-  MemoryFileSystem files = WithFiles(kAfterGames);
-  files.FailOperation(MemoryFileSystem::Op::kRename, 1, EIO);
+  FailingFileSystem files(WithFiles(kAfterGames));
+  files.FailOperation(FailingFileSystem::Op::kRename, 1, EIO);
   EXPECT_THROW(ReplaceFiles(files, kStore, kLocation), NumberedError);
   EXPECT_EQ(files.Get("STORE.JNL"), "OFFICE.RES\nOFFICE.STA\nOFFICE.CUR\n/\n");
 
-  files = WithFiles(kAfterGames);
-  files.FailOperation(MemoryFileSystem::Op::kRename, 1, EIO);
+  files.disk() = WithFiles(kAfterGames);
+  files.FailOperation(FailingFileSystem::Op::kRename, 1, EIO);
   EXPECT_THROW(ReplaceFiles(files, kOverwrite, kLocation), NumberedError);
   EXPECT_EQ(files.Get("STORE.JNL"),
             "OFFICE.DAT\nOFFICE.CUR\nTRANSFER\n/OFFICE.RES\n/OFFICE.STA\n/\n");
 }
 
 TEST(StoreTransactionTest, FilesThatGoAreRemovedAfterTheRenames) {
-  MemoryFileSystem files = WithFiles(kAfterGames);
+  FailingFileSystem files(WithFiles(kAfterGames));
   ReplaceFiles(files, kOverwrite, kLocation);
   EXPECT_EQ(files.files(), Replaced(kAfterGames, kOverwrite));
   EXPECT_EQ(files.log(),
@@ -143,7 +144,7 @@ TEST(StoreTransactionTest, AMarkerCutShortRemovesNothingItNames) {
 
 TEST(StoreTransactionTest, RefusesNamesOutsideTheCurrentDirectory) {
   for (const char* name : {"../OFFICE.CUR", "/tmp/X", "STORE.JNL", "", "A\nB"}) {
-    MemoryFileSystem files = WithFiles(kAfterGames);
+    FailingFileSystem files(WithFiles(kAfterGames));
     try {
       ReplaceFiles(files, {{"OFFICE.RES", "x"}, {name, "y"}}, kLocation);
       ADD_FAILURE() << name << ": replaced";
@@ -161,7 +162,7 @@ TEST(StoreTransactionTest, RefusesNamesOutsideTheCurrentDirectory) {
 TEST(StoreTransactionTest, AFailedOperationLeavesAllOldOrAllNew) {
   for (const ReplacementCase& replacement : kReplacements) {
     for (const FileSet& before : replacement.before) {
-      MemoryFileSystem dryRun = WithFiles(before);
+      FailingFileSystem dryRun(WithFiles(before));
       ReplaceFiles(dryRun, replacement.set, kLocation);
       for (int n = 1; n <= dryRun.operations(); ++n) {
         for (int errnoValue : {ENOSPC, EIO, EROFS, EACCES, ENXIO}) {
@@ -169,7 +170,7 @@ TEST(StoreTransactionTest, AFailedOperationLeavesAllOldOrAllNew) {
                        dryRun.log()[static_cast<size_t>(n - 1)] + ", errno " +
                        std::to_string(errnoValue) + ", " + std::to_string(before.size()) +
                        " files");
-          MemoryFileSystem files = WithFiles(before);
+          FailingFileSystem files(WithFiles(before));
           files.FailOperation(n, errnoValue);
           try {
             ReplaceFiles(files, replacement.set, kLocation);
@@ -239,13 +240,13 @@ TEST(StoreTransactionTest, ACrashWhileCleaningUpAfterAFailureLeavesAllOldOrAllNe
   for (const ReplacementCase& replacement : kReplacements) {
     for (const FileSet& before : replacement.before) {
       const FileSet after = Replaced(before, replacement.set);
-      MemoryFileSystem dryRun = WithFiles(before);
+      FailingFileSystem dryRun(WithFiles(before));
       ReplaceFiles(dryRun, replacement.set, kLocation);
       for (int failAt = 1; failAt <= dryRun.operations(); ++failAt) {
         for (int crashAt = failAt + 1;; ++crashAt) {
           SCOPED_TRACE(std::string(replacement.name) + ", failure at " + std::to_string(failAt) +
                        ", crash at " + std::to_string(crashAt));
-          MemoryFileSystem disk = WithFiles(before);
+          FailingFileSystem disk(WithFiles(before));
           disk.FailOperation(failAt, EIO);
           CrashingFileSystem crashing(disk, crashAt, CrashingFileSystem::CutWrite::kHalf);
           try {

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/refusal.h"
 #include "pool/memory_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/forwarding_file_system.h"
 
 namespace scorvane {
@@ -239,8 +240,8 @@ TEST(ReadPoolFilesTest, AFileLargerThanAPoolsFileCanBeIsRefused) {
 
 // A writer opens the pool under its lock, after finishing what a store cut short left.
 TEST(OpenPoolToChangeTest, LocksThenFinishesACutStoreThenLoads) {
-  MemoryFileSystem files;
-  PutPlayedPool(files);
+  testing::FailingFileSystem files;
+  PutPlayedPool(files.disk());
   files.Put("OFFICE.RES.new", "1,2,4\r\n3,4,7\r\n6,5,4\r\n");
   files.Put("OFFICE.CUR.new", "2,6,3,\"OFFICE\",0,\"OFFICE POOL\",\"SEPT 1990\",\"\"\r\n");
   files.Put("OFFICE.STA.new", "1,3,2,4\r\n2,2,4,2\r\n");

@@ -9,6 +9,7 @@
 #include "base/number_forms.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_files.h"
+#include "support/failing_file_system.h"
 
 namespace scorvane {
 namespace {
@@ -109,7 +110,7 @@ TEST(LoadStoredTotalsTest, NoStoredGameStartsFromZeroAndReadsNothing) {
   // A what-if has left totals behind; the first stored game must not build on them.
   GameThreeFixture f;
   f.pool.gamesPlayed = 0;
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   LoadStoredTotals(files, f.pool, f.standings);
   EXPECT_TRUE(files.log().empty());
   for (int p = 0; p <= kMaxParticipants; ++p) {

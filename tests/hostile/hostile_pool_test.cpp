@@ -93,7 +93,7 @@ TEST_P(HostilePoolTest, LoadsAndShowsOrGivesANumberedErrorScreen) {
   const HostileCase& c = GetParam();
   testing::TestProgram fresh;
   HeadlessTerminal& terminal = fresh.terminal;
-  MemoryFileSystem& files = fresh.files;
+  MemoryFileSystem& files = fresh.files.disk();
   PoolBuilder().WriteTo(files);
   c.spoil(files);
   auto before = files.files();

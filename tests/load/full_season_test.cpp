@@ -158,7 +158,7 @@ class Recorder {
 // can be compared byte for byte.
 TEST(FullSeasonTranscript, EveryScreenPrintoutAndFileOfASeason) {
   TestProgram run;
-  Recorder recorder(run.terminal, run.files);
+  Recorder recorder(run.terminal, run.files.disk());
   PoolBuilder pool;
   pool.teams = 36;
   pool.participants = 90;

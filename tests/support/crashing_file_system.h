@@ -7,6 +7,7 @@
 
 #include "pool/file_system.h"
 #include "pool/memory_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/forwarding_file_system.h"
 
 namespace scorvane::testing {
@@ -29,6 +30,13 @@ class CrashingFileSystem : public ForwardingFileSystem {
   explicit CrashingFileSystem(MemoryFileSystem& disk) : ForwardingFileSystem(disk), disk_(disk) {}
   CrashingFileSystem(MemoryFileSystem& disk, int crashAt, CutWrite cut)
       : ForwardingFileSystem(disk), disk_(disk) {
+    CrashAt(crashAt, cut);
+  }
+  // The disk reached through the faults of a FailingFileSystem, which records what passes.
+  explicit CrashingFileSystem(FailingFileSystem& disk)
+      : ForwardingFileSystem(static_cast<FileSystem&>(disk)), disk_(disk.disk()) {}
+  CrashingFileSystem(FailingFileSystem& disk, int crashAt, CutWrite cut)
+      : ForwardingFileSystem(static_cast<FileSystem&>(disk)), disk_(disk.disk()) {
     CrashAt(crashAt, cut);
   }
 

@@ -17,6 +17,9 @@ class ForwardingFileSystem : public FileSystem {
   enum class Operation { kRead, kExists, kWrite, kRename, kRemove, kSyncDirectory, kLock };
 
   explicit ForwardingFileSystem(FileSystem& target) : target_(target) {}
+  // A fake passed to another's constructor is its target, never a copy of it.
+  ForwardingFileSystem(const ForwardingFileSystem&) = delete;
+  ForwardingFileSystem& operator=(const ForwardingFileSystem&) = delete;
 
   std::string ReadFile(const std::string& name, int location) override {
     Before(Operation::kRead, name);

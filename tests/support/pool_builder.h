@@ -5,6 +5,7 @@
 
 #include "pool/memory_file_system.h"
 #include "pool/pool_data.h"
+#include "support/failing_file_system.h"
 
 namespace scorvane::testing {
 
@@ -38,6 +39,7 @@ struct PoolBuilder {
   std::string DatBytes() const;
   // Puts TRANSFER, name.CUR and name.DAT into the files.
   void WriteTo(MemoryFileSystem& files) const;
+  void WriteTo(FailingFileSystem& files) const { WriteTo(files.disk()); }
 };
 
 // Five participants on 28 teams. With the builder's picks, game 4 won by team 8 gives

@@ -6,6 +6,7 @@
 
 #include "pool/file_system.h"
 #include "pool/memory_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/pool_builder.h"
 
 namespace scorvane::testing {
@@ -36,6 +37,7 @@ Files WithoutJournal(Files files, const std::string& poolName);
 
 // Puts the files into a memory file system.
 void PutFiles(MemoryFileSystem& into, const Files& files);
+inline void PutFiles(FailingFileSystem& into, const Files& files) { PutFiles(into.disk(), files); }
 
 // Results of games 1 to 12 of the largest pool (90 participants, 36 teams), which leave 6 games
 // to play: the first team wins, the second in every third game.

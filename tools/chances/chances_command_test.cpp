@@ -9,6 +9,7 @@
 #include "common/csv_reader.h"
 #include "common/utf8.h"
 #include "pool/pool_files.h"
+#include "support/failing_file_system.h"
 #include "support/pool_builder.h"
 
 namespace scorvane::chances {
@@ -51,7 +52,7 @@ class ChancesCommandTest : public ::testing::Test {
   }
 
   scorvane::testing::PoolBuilder pool;
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   std::vector<std::string> warnings;
 };
 

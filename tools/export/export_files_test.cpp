@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "pool/memory_file_system.h"
+#include "support/failing_file_system.h"
 
 namespace scorvane::exporting {
 namespace {
@@ -37,12 +38,12 @@ TEST(WriteExportTest, EveryFileReplacedAndNoCopyLeft) {
 }
 
 TEST(WriteExportTest, AFailureBeforeTheRenamesLeavesTheFolderAsItWas) {
-  MemoryFileSystem done = LastExport();
+  testing::FailingFileSystem done(LastExport());
   WriteExport(done, kNew);
   const std::vector<std::string> operations = done.log();
   bool renamed = false;
   for (size_t n = 1; n <= operations.size(); ++n) {
-    MemoryFileSystem folder = LastExport();
+    testing::FailingFileSystem folder(LastExport());
     folder.FailOperation(static_cast<int>(n), ENOSPC);
     EXPECT_THROW(WriteExport(folder, kNew), NumberedError) << operations[n - 1];
     for (const auto& [name, bytes] : folder.files()) {

@@ -13,6 +13,7 @@
 #include "pool/store_transaction.h"
 #include "pool/stored_pool.h"
 #include "reports/spreadsheet.h"
+#include "support/failing_file_system.h"
 #include "support/program_fixture.h"
 
 namespace scorvane::setup {
@@ -50,7 +51,7 @@ SetupInput TinyPool() {
 TEST(PoolSetupTest, WritesThePoolsFilesInTheirRecordSyntax) {
   SetupPlan plan = PlanPool(TinyPool());
   ASSERT_TRUE(plan.problems.empty()) << plan.problems[0].Text();
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   EXPECT_TRUE(WritePool(files, plan.files, false).empty());
 
   std::map<std::string, std::string> expected = {
@@ -489,7 +490,7 @@ class WritePoolTest : public ::testing::Test {
     EXPECT_TRUE(plan.problems.empty());
     return plan.files;
   }
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
 };
 
 TEST_F(WritePoolTest, NeverOverwritesAnExistingPoolUnlessAsked) {
@@ -543,15 +544,15 @@ TEST_F(WritePoolTest, APoolOpenInAnotherProgramIsLeftAlone) {
 }
 
 TEST_F(WritePoolTest, AFailingDiskLeavesNoHandOver) {
-  MemoryFileSystem dryRun;
+  testing::FailingFileSystem dryRun;
   WritePool(dryRun, Tiny(), false);
   int writes = static_cast<int>(
       std::count_if(dryRun.log().begin(), dryRun.log().end(),
                     [](const std::string& op) { return op.rfind("write", 0) == 0; }));
   ASSERT_GE(writes, 3);
   for (int failing = 1; failing <= writes; ++failing) {
-    MemoryFileSystem disk;
-    disk.FailOperation(MemoryFileSystem::Op::kWrite, failing, ENOSPC);
+    testing::FailingFileSystem disk;
+    disk.FailOperation(testing::FailingFileSystem::Op::kWrite, failing, ENOSPC);
     try {
       WritePool(disk, Tiny(), false);
       ADD_FAILURE() << "write " << failing << ": the failure was not reported";
@@ -571,14 +572,14 @@ TEST_F(WritePoolTest, TheTiebreakerIsWrittenOrRemovedInTheSameStep) {
   EXPECT_EQ(files.Get("TINY.TIE"), *withGuesses.tiebreak);
   const std::map<std::string, std::string> old = files.files();
 
-  MemoryFileSystem dryRun;
+  testing::FailingFileSystem dryRun;
   for (const auto& [name, bytes] : old) dryRun.Put(name, bytes);
   ASSERT_TRUE(WritePool(dryRun, Tiny(), true).empty());
   EXPECT_FALSE(dryRun.Exists("TINY.TIE"));
   const std::map<std::string, std::string> replaced = dryRun.files();
 
   for (int failing = 1;; ++failing) {
-    MemoryFileSystem disk;
+    testing::FailingFileSystem disk;
     for (const auto& [name, bytes] : old) disk.Put(name, bytes);
     disk.FailOperation(failing, EIO);
     try {

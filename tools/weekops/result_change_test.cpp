@@ -9,6 +9,7 @@
 #include "pool/pool_lock.h"
 #include "pool/store_transaction.h"
 #include "pool/stored_pool.h"
+#include "support/failing_file_system.h"
 #include "support/stored_games.h"
 #include "weekops/pool_check.h"
 #include "weekops/week_pool.h"
@@ -53,7 +54,7 @@ TEST(CorrectResultTest, WritesWhatTheModuleStoresForTheCorrectedSequence) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFileSystem files;
+    testing::FailingFileSystem files;
     testing::PutFiles(files, StoredByModule(kPool, c.entered));
     ResultChange change = CorrectResult(files, kPool.name, c.game, c.given);
     EXPECT_TRUE(change.changed);
@@ -62,7 +63,7 @@ TEST(CorrectResultTest, WritesWhatTheModuleStoresForTheCorrectedSequence) {
 }
 
 TEST(UndoLastResultTest, WritesWhatTheModuleStoresWithoutTheLastResult) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(kPool, {{8}, {1, true}, {28}}));
   ResultChange change = UndoLastResult(files, kPool.name);
   EXPECT_EQ(change.game, 14);
@@ -75,7 +76,7 @@ TEST(UndoLastResultTest, WritesWhatTheModuleStoresWithoutTheLastResult) {
 using scorvane::testing::SmallPool;
 
 TEST(CorrectResultTest, TellsTheOldAndNewResultAndEveryPlaceThatMoved) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   ResultChange change = CorrectResult(files, "OFFICE", 1, "TEAM 2");
   EXPECT_EQ(change.game, 1);
@@ -88,7 +89,7 @@ TEST(CorrectResultTest, TellsTheOldAndNewResultAndEveryPlaceThatMoved) {
 }
 
 TEST(CorrectResultTest, TheSameResultAgainWritesNothing) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   const int before = files.operations();
   ResultChange change = CorrectResult(files, "OFFICE", 2, "tie");
@@ -127,7 +128,7 @@ TEST(CorrectResultTest, RefusesWhatCannotBeCorrected) {
   const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFileSystem files;
+    testing::FailingFileSystem files;
     testing::PutFiles(files, stored);
     try {
       CorrectResult(files, "OFFICE", c.game, c.given);
@@ -144,7 +145,7 @@ TEST(CorrectResultTest, ANumberThatIsAlsoATeamsNameIsRefusedUnlessMarked) {
   PoolBuilder builder = SmallPool();
   builder.teamNames = {"TEAM 1", "TEAM 2", "TEAM 3", "3", "TEAM 5", "TEAM 6"};
   const Files stored = StoredByModule(builder, {{1}, {3, true}});
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, stored);
   try {
     CorrectResult(files, "OFFICE", 2, "3");
@@ -159,12 +160,12 @@ TEST(CorrectResultTest, ANumberThatIsAlsoATeamsNameIsRefusedUnlessMarked) {
 }
 
 TEST(CorrectResultTest, RefusesAPoolWhoseFilesDisagree) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   files.Put("OFFICE.STA", "1,3,1,5\r\n3,2,3,3\r\n2,0,3,3\r\n4,0,5,2\r\n");
   const Files spoiled = files.files();
-  for (auto operation : {+[](MemoryFileSystem& f) { CorrectResult(f, "OFFICE", 1, "2"); },
-                         +[](MemoryFileSystem& f) { UndoLastResult(f, "OFFICE"); }}) {
+  for (auto operation : {+[](FileSystem& f) { CorrectResult(f, "OFFICE", 1, "2"); },
+                         +[](FileSystem& f) { UndoLastResult(f, "OFFICE"); }}) {
     try {
       operation(files);
       ADD_FAILURE() << "not refused";
@@ -180,7 +181,7 @@ TEST(CorrectResultTest, RefusesAPoolWhoseFilesDisagree) {
 
 // Undoing the only result leaves the pool as set-up left it: no .RES, no .STA.
 TEST(UndoLastResultTest, TheOnlyResultUndoneLeavesNoResultsOrStandings) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(kPool, {{8, true}}));
   UndoLastResult(files, kPool.name);
   EXPECT_EQ(WithoutJournal(files.files(), kPool.name), StoredByModule(kPool, {}));
@@ -189,10 +190,10 @@ TEST(UndoLastResultTest, TheOnlyResultUndoneLeavesNoResultsOrStandings) {
 // While the module (or another command) has the pool open, nothing is written.
 TEST(CorrectResultTest, RefusedWhileAnotherProgramHoldsThePool) {
   const Files stored = StoredByModule(SmallPool(), {{1}, {3, true}});
-  for (auto operation : {+[](MemoryFileSystem& f) { CorrectResult(f, "OFFICE", 1, "2"); },
-                         +[](MemoryFileSystem& f) { UndoLastResult(f, "OFFICE"); },
-                         +[](MemoryFileSystem& f) { RebuildStandings(f, "OFFICE"); }}) {
-    MemoryFileSystem files;
+  for (auto operation : {+[](FileSystem& f) { CorrectResult(f, "OFFICE", 1, "2"); },
+                         +[](FileSystem& f) { UndoLastResult(f, "OFFICE"); },
+                         +[](FileSystem& f) { RebuildStandings(f, "OFFICE"); }}) {
+    testing::FailingFileSystem files;
     testing::PutFiles(files, stored);
     files.Put("OFFICE.STA", "4,0,4,2\r\n");  // so that a rebuild would write
     const Files spoiled = files.files();
@@ -203,7 +204,7 @@ TEST(CorrectResultTest, RefusedWhileAnotherProgramHoldsThePool) {
 }
 
 TEST(UndoLastResultTest, RefusesWhenNoResultIsStored) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   SmallPool().WriteTo(files);
   files.Remove("TRANSFER", 0);
   const Files fresh = files.files();
@@ -218,7 +219,7 @@ TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
   const Files after = StoredByModule(kPool, {{8}, {2}, {28}});
   int leftBefore = 0, leftAfter = 0;
   for (int n = 1;; ++n) {
-    MemoryFileSystem files;
+    testing::FailingFileSystem files;
     testing::PutFiles(files, before);
     files.FailOperation(n, EIO);
     try {
@@ -248,9 +249,9 @@ TEST(CorrectResultTest, AFailureAtAnyFileOperationLeavesThePoolBeforeOrAfter) {
 // A correction cut short once its marker was written is completed before the next write reads
 // the pool, as the module's start completes it.
 TEST(UndoLastResultTest, CompletesACorrectionCutShortFirst) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(kPool, {{8}, {1}, {28}}));
-  files.FailOperation(MemoryFileSystem::Op::kRename, 1, EIO);
+  files.FailOperation(testing::FailingFileSystem::Op::kRename, 1, EIO);
   EXPECT_THROW(CorrectResult(files, kPool.name, 1, "2"), NumberedError);
   ASSERT_TRUE(files.Exists(kStoreMarker));
 
@@ -286,7 +287,7 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFileSystem files;
+    testing::FailingFileSystem files;
     testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
     if (c.bytes != nullptr) {
       files.Put(c.file, c.bytes);
@@ -303,7 +304,7 @@ TEST(RebuildStandingsTest, RewritesStandingsAndCountFromTheStoredResults) {
 
 // The journal tells the places that move from those .STA held to those the results give.
 TEST(RebuildStandingsTest, TheJournalTellsThePlacesThatMovedFromTheStoredStandings) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   files.Put("OFFICE.RES", "2,1,4\r\n3,4,7\r\n");
   RebuildStandings(files, "OFFICE", false, "game 1 was misread");
@@ -322,7 +323,7 @@ TEST(RebuildStandingsTest, TheJournalTellsThePlacesThatMovedFromTheStoredStandin
 }
 
 TEST(RebuildStandingsTest, RefusesResultsThatAreNoGamesOfThePool) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   files.Put("OFFICE.RES", "1,2,4\r\n2,1,4\r\n");
   const Files spoiled = files.files();
@@ -352,7 +353,7 @@ TEST(RebuildStandingsTest, RefusesToDropResultsThatCurCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFileSystem files;
+    testing::FailingFileSystem files;
     testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
     if (c.bytes != nullptr) {
       files.Put("OFFICE.RES", c.bytes);
@@ -374,7 +375,7 @@ TEST(RebuildStandingsTest, RefusesToDropResultsThatCurCounts) {
 }
 
 TEST(RebuildStandingsTest, APoolThatAgreesIsLeftAsItIs) {
-  MemoryFileSystem files;
+  testing::FailingFileSystem files;
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   const Files stored = files.files();
   Rebuilt rebuilt = RebuildStandings(files, "OFFICE");
