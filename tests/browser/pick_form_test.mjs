@@ -126,7 +126,7 @@ const status = (page) => page.$eval("#status", (element) => element.textContent)
 const points = (page) => page.$$eval(".points input", (inputs) => inputs.map((input) => input.value));
 
 test("by touch at a phone's size", async () => {
-  const page = await openFile(browser, path.join(work, "forms/picks-ann-tremaine.html"), PHONE);
+  const page = await openFile(browser, formOf(path.join(work, "forms"), "Ann Tremaine"), PHONE);
   assert.equal(await pageScrollsSideways(page), false, "the form fits a phone's width");
   for (const box of await boxes(page, ".side span, .points input, .points button, .actions button")) {
     assert.ok(box.height >= 44 && box.width >= 44, `a target too small for a finger: ${JSON.stringify(box)}`);
@@ -165,7 +165,7 @@ test("by touch at a phone's size", async () => {
 });
 
 test("by the keyboard alone at a desktop's size", async () => {
-  const page = await openFile(browser, path.join(work, "forms/picks-bea-okafor.html"), DESKTOP);
+  const page = await openFile(browser, formOf(path.join(work, "forms"), "Bea Okafor"), DESKTOP);
   await page.screenshot({ path: path.join(shots, "pick-form-desktop.png") });
   const key = (name, times = 1) => (async () => { for (let i = 0; i < times; i++) await page.keyboard.press(name); })();
   for (let g = 1; g <= games; g++) {
@@ -207,7 +207,7 @@ test("by the keyboard alone at a desktop's size", async () => {
 });
 
 test("a name and a title that are markup run nothing, and only the page's own script runs", async () => {
-  const page = await openFile(browser, path.join(work, "forms/picks-svg-onload-alert-1.html"), PHONE);
+  const page = await openFile(browser, formOf(path.join(work, "forms"), hostileName), PHONE);
   const dialogs = [];
   page.on("dialog", async (dialog) => { dialogs.push(dialog.message()); await dialog.dismiss(); });
   const seen = await page.evaluate(() => ({
@@ -476,10 +476,31 @@ test("Send by mail opens a mail to the operator with the picks in it, which gath
   // Headless, no mail program takes the link: the one request that fails.
   assert.deepEqual(page.problems.filter((problem) => !problem.startsWith("request failed: mailto:")), []);
 
+  // Saved too, the file has her name in plain letters, as the form's own name has.
+  const saved = nextDownload();
+  await page.click("#save");
+  assert.equal(path.basename(await saved), "picks-isabel-nunez.txt");
+
   fs.writeFileSync(path.join(work, "isabel.eml"), wrappedQuotedPrintableMail(body));
   const gathered = run("picks", "gather", "--forms", "mailed", "-o", "mailed-picks.csv", "isabel.eml");
   assert.equal(gathered.status, 0, gathered.err);
   const rows = fs.readFileSync(path.join(work, "mailed-picks.csv"), "utf8").split("\r\n");
   assert.match(rows[1], /^Isabel Núñez,1,14,4,13,/);
   await page.close();
+});
+
+test("a form's name is the participant's in plain letters and a part no other form tells", () => {
+  const names = (folder) => fs.readFileSync(path.join(work, folder, "send.csv"), "utf8").split("\r\n")
+    .slice(1, -1).map((row) => row.split(",")[2]);
+  const week = names("forms");
+  const mailedWeek = names("mailed");
+  assert.match(mailedWeek[0], /^picks-isabel-nunez-[0-9a-f]{16}\.html$/);
+  assert.match(mailedWeek[1], /^picks-kim-sorensen-[0-9a-f]{16}\.html$/);
+  assert.match(week[0], /^picks-ann-tremaine-[0-9a-f]{16}\.html$/);
+  const random = [...week, ...mailedWeek].map((name) => name.slice(-21, -5));
+  assert.equal(new Set(random).size, random.length, "each form its own random part");
+  // Last week's forms (the gather test's), made from the same people, have other names.
+  const lastWeek = names("last-week");
+  week.forEach((name, index) => assert.notEqual(lastWeek[index], name));
+  assert.deepEqual(lastWeek.map((name) => name.slice(0, -22)), week.map((name) => name.slice(0, -22)));
 });

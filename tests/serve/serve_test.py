@@ -158,8 +158,12 @@ class ServedWeek(unittest.TestCase):
         self.services.append(service)
         return service
 
-    def stored(self, forms, form="picks-ann-tremaine.txt"):
-        path = os.path.join(forms, "served", form)
+    def stored(self, forms, participant="Ann Tremaine"):
+        # Kept under the name of the participant's form, whose random part send.csv tells.
+        with open(os.path.join(forms, "send.csv"), encoding="utf-8", newline="") as send:
+            rows = [row.split(",") for row in send.read().split("\r\n")[1:]]
+        form = next(row[2] for row in rows if row[0] == participant)
+        path = os.path.join(forms, "served", form[:-len(".html")] + ".txt")
         if not os.path.exists(path):
             return None
         with open(path, encoding="utf-8", newline="") as served:
@@ -421,7 +425,7 @@ class ServeTest(ServedWeek):
         # Picks begun after a kickoff cannot give that game.
         status, _, page = request(service.port, "POST", late, picks_body(self.GAMES))
         self.assertEqual(status, 409)
-        self.assertIsNone(self.stored(forms, "picks-bea-okafor.txt"))
+        self.assertIsNone(self.stored(forms, "Bea Okafor"))
 
     def test_the_weeks_page_once_the_pool_is_made(self):
         soon = time.time() + 6

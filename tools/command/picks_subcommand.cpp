@@ -162,10 +162,13 @@ void AddPicksSubcommand(Subcommands& subcommands) {
 
   CLI::App* form = picks.add_subcommand("form", "Writes a pick form for each participant");
   form->footer(
-      "Writes into FOLDER one HTML file per participant (it works opened from a mail or from any\n"
+      "Writes into FOLDER one HTML file per participant (it works opened from a mail or from\n"
       "web space, and fetches nothing), tokens.csv with each form's own token (readable only by\n"
       "you), teams.csv (the teams file, for gather) and send.csv (participant, address, form)\n"
-      "for a mail merge. A folder that already holds a week's forms is refused. With\n"
+      "for a mail merge. A form holds its participant's token, so its name holds a random part\n"
+      "(picks-ann-tremaine-3f9c2a7b1d0e4c58.html) that no other form's name tells: on web space,\n"
+      "put only the forms, in a folder the server does not list, and send each participant the\n"
+      "address of their own. A folder that already holds a week's forms is refused. With\n"
       "--reply-to, each form has a Send by mail button beside Save and Copy, which opens the\n"
       "participant's mail program on a mail to that address with the picks in it.");
   AddWeekOptions(*form, request->week, true);

@@ -26,23 +26,16 @@ namespace {
 constexpr unsigned kOwnerOnly = 0600;
 constexpr unsigned kReadable = 0644;
 
-// "picks-ann-tremaine.html": the name's letters and digits, each other run a dash.
+// "picks-ann-tremaine-3f9c2a7b1d0e4c58.html": the name as file names spell it, then a part from
+// the system's random source, as the tokens are, so that no one derives another's form's name
+// (and with it its address on web space) from their own.
 std::string FormFileName(const std::string& name, size_t number, std::set<std::string>& taken) {
-  std::string slug;
-  for (char c : name) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 128 && std::isalnum(byte)) {
-      slug += static_cast<char>(std::tolower(byte));
-    } else if (!slug.empty() && slug.back() != '-') {
-      slug += '-';
-    }
-  }
-  while (!slug.empty() && slug.back() == '-') slug.pop_back();
-  if (slug.empty()) slug = "participant-" + std::to_string(number);
-  std::string file = "picks-" + slug + ".html";
-  for (int again = 2; !taken.insert(file).second; ++again) {
-    file = "picks-" + slug + "-" + std::to_string(again) + ".html";
-  }
+  std::string part = FileNamePart(name);
+  if (part.empty()) part = "participant-" + std::to_string(number);
+  std::string file;
+  do {
+    file = "picks-" + part + "-" + RandomHex(kFormNameRandomDigits / 2) + ".html";
+  } while (!taken.insert(file).second);
   return file;
 }
 

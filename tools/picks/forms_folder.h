@@ -15,7 +15,8 @@ namespace scorvane::picks {
 //               whether the week asks for a tiebreaker (both the same on every row), the form
 //               Participant,Token,Week,Tiebreaker,Form
 //               Ann
-//               Tremaine,5f0c2b9d8e7a6c5b4a3928171605f4e3,9a3e1c2e7b6d4a10,yes,picks-ann-tremaine.html
+//               Tremaine,5f0c2b9d8e7a6c5b4a3928171605f4e3,9a3e1c2e7b6d4a10,yes,
+//               picks-ann-tremaine-3f9c2a7b1d0e4c58.html
 //   teams.csv   the teams file the forms were made from, byte for byte, read as create reads it
 //   week.csv    the week's title and deadline as given: a header row and one row
 //               Title,Deadline
@@ -23,13 +24,16 @@ namespace scorvane::picks {
 //   send.csv    for a mail merge: Participant,Address,Form, and with a base URL each
 //               participant's own Link (the service's address of the form: the token, nothing
 //               else of the participant)
-//   *.html      the forms, one per participant (each holds its token, so only its owner reads it)
+//   *.html      the forms, one per participant (each holds its token, so only its owner reads it),
+//               named after the participant (FileNamePart) with kFormNameRandomDigits random hex
+//               digits, so that a form's name tells nothing of another's
 // Every file is created new: a folder that holds any of them already is refused, so that a week's
 // tokens are never replaced while its forms are out.
 inline constexpr char kTokensFile[] = "tokens.csv";
 inline constexpr char kTeamsFile[] = "teams.csv";
 inline constexpr char kSendFile[] = "send.csv";
 inline constexpr char kWeekFile[] = "week.csv";
+inline constexpr size_t kFormNameRandomDigits = 16;
 // The picks saved through the service (serve): served/picks-ann-tremaine.txt, a participant's
 // latest as the form would save them (picks/submission.h), the server's time as the time saved.
 inline constexpr char kServedFolder[] = "served";

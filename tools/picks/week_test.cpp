@@ -138,21 +138,21 @@ TEST_F(FormsFolderTest, WritesTheWeekWithSecretsForItsOwnerAndReadsItBack) {
   week.title = "OFFICE POOL, WEEK 3";
   week.deadline = "Sunday 1 pm";
   std::vector<std::string> written = MakeForms(Path("week"), {"teams.csv", kTeamsCsv}, week);
-  EXPECT_EQ(written, (std::vector<std::string>{"tokens.csv", "teams.csv", "week.csv",
-                                               "picks-ann.html", "picks-bea.html", "send.csv"}));
+  const std::string annsForm = week.participants[0].form;
+  const std::string beasForm = week.participants[1].form;
+  EXPECT_EQ(written, (std::vector<std::string>{"tokens.csv", "teams.csv", "week.csv", annsForm,
+                                               beasForm, "send.csv"}));
   EXPECT_EQ(Mode(Path("week")), 0700u);
   EXPECT_EQ(Mode(Path("week/tokens.csv")), 0600u);
-  EXPECT_EQ(Mode(Path("week/picks-ann.html")), 0600u);
+  EXPECT_EQ(Mode(Path("week/" + annsForm)), 0600u);
   EXPECT_EQ(Contents(Path("week/teams.csv")), kTeamsCsv);
   EXPECT_EQ(Contents(Path("week/send.csv")),
-            "Participant,Address,Form\r\nAnn,,picks-ann.html\r\nBea,,picks-bea.html\r\n");
+            "Participant,Address,Form\r\nAnn,," + annsForm + "\r\nBea,," + beasForm + "\r\n");
   EXPECT_EQ(week.id.size(), 16u);
   EXPECT_EQ(week.participants[0].token.size(), 32u);
   EXPECT_NE(week.participants[0].token, week.participants[1].token);
-  EXPECT_NE(Contents(Path("week/picks-ann.html")).find(week.participants[0].token),
-            std::string::npos);
-  EXPECT_EQ(Contents(Path("week/picks-ann.html")).find(week.participants[1].token),
-            std::string::npos);
+  EXPECT_NE(Contents(Path("week/" + annsForm)).find(week.participants[0].token), std::string::npos);
+  EXPECT_EQ(Contents(Path("week/" + annsForm)).find(week.participants[1].token), std::string::npos);
 
   Week loaded = LoadFormsFolder(Path("week"));
   EXPECT_EQ(loaded.id, week.id);
@@ -184,13 +184,45 @@ TEST_F(FormsFolderTest, KickoffsAndLinksGoWithTheWeek) {
   EXPECT_FALSE(std::filesystem::exists(Path("refused")));
   MakeForms(Path("week"), {"teams.csv", teams}, week, "https://pool.example.org/office/");
   const std::string link = "https://pool.example.org/office/p/" + week.participants[0].token;
-  EXPECT_EQ(Contents(Path("week/send.csv")),
-            "Participant,Address,Form,Link\r\nAnn,,picks-ann.html," + link + "\r\n");
-  std::string form = Contents(Path("week/picks-ann.html"));
+  EXPECT_EQ(Contents(Path("week/send.csv")), "Participant,Address,Form,Link\r\nAnn,," +
+                                                 week.participants[0].form + "," + link + "\r\n");
+  std::string form = Contents(Path("week/" + week.participants[0].form));
   EXPECT_NE(form.find("Kickoff Sun 10 Jan 2027, 16:25 (UTC-05:00)"), std::string::npos);
   Week loaded = LoadFormsFolder(Path("week"));
   EXPECT_EQ(loaded.kickoffs, week.kickoffs);
   EXPECT_EQ(loaded.LockOf(2)->IsoText(), "2027-01-10T16:25-05:00");
+}
+
+// A form's name is the participant's in plain letters and a random part: put on web space, no
+// one finds another's form (and its token) from the name of their own.
+TEST_F(FormsFolderTest, AFormsNameTellsNothingOfAnothers) {
+  std::vector<std::string> warnings;
+  const std::string people =
+      "Participant\r\nIsabel N\xC3\xBA\xC3\xB1"
+      "ez\r\nKim S\xC3\xB8rensen\r\n"
+      "Ann Tremaine\r\n<>\r\n";
+  Week week = CheckedWeek({"teams.csv", kTeamsCsv}, "people.csv",
+                          ReadParticipants({"people.csv", people}), warnings);
+  Week again = week;
+  MakeForms(Path("week1"), {"teams.csv", kTeamsCsv}, week);
+  MakeForms(Path("week2"), {"teams.csv", kTeamsCsv}, again);
+  const std::string starts[] = {"picks-isabel-nunez-", "picks-kim-sorensen-", "picks-ann-tremaine-",
+                                "picks-participant-4-"};
+  std::set<std::string> randomParts;
+  for (const Week* made : {&week, &again}) {
+    for (size_t p = 0; p < 4; ++p) {
+      const std::string& form = made->participants[p].form;
+      SCOPED_TRACE(form);
+      ASSERT_EQ(form.rfind(starts[p], 0), 0u);
+      const std::string random = form.substr(starts[p].size(), form.size() - starts[p].size() - 5);
+      EXPECT_EQ(random.size(), kFormNameRandomDigits);
+      EXPECT_EQ(random.find_first_not_of("0123456789abcdef"), std::string::npos);
+      EXPECT_EQ(form.substr(form.size() - 5), ".html");
+      randomParts.insert(random);
+    }
+  }
+  EXPECT_EQ(randomParts.size(), 8u) << "each form of each week its own random part";
+  EXPECT_EQ(LoadFormsFolder(Path("week1")).participants[1].form, week.participants[1].form);
 }
 
 TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {
