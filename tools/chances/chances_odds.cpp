@@ -252,7 +252,8 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
     if (cells.empty()) continue;
     const std::string where = fileName + ", row " + std::to_string(row.number) + ": ";
     auto problem = [&](const std::string& what) { return Refusal(where + what); };
-    const std::string named = Trimmed(cells[0]);
+    // A team named as shown where the module's files hold it otherwise is looked up by theirs.
+    const std::string named = pool.names.ModuleSpelling(Trimmed(cells[0]));
     const common::GameLookup lookup = common::GameNamed(pool.pool, named);
     const int game = lookup.game;
     std::variant<OddsValue, std::string> odds =

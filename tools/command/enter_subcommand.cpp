@@ -46,14 +46,19 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
     std::optional<std::string> bytes = common::ReadInputFile(request.scoresPath, problem);
     if (!bytes) throw Refusal(problem);
     scores = std::move(*bytes);
-    given = [&](const PoolData& pool) {
-      return weekops::ReadScoresFile(scores, request.scoresPath, pool);
+    given = [&](const PoolData& pool, const common::ShownNames& names) {
+      return weekops::ReadScoresFile(scores, request.scoresPath, pool, names);
     };
   } else {
-    given = [&](const PoolData& pool) {
+    given = [&](const PoolData& pool, const common::ShownNames& names) {
       const int game = GameNumber(request.game);
       return std::vector<weekops::GivenResult>{
-          {game, weekops::ResultForGame(pool, game, request.result), 0, {}, std::nullopt, {}}};
+          {game,
+           weekops::ResultForGame(pool, game, names.ModuleSpelling(request.result)),
+           0,
+           {},
+           std::nullopt,
+           {}}};
     };
   }
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {

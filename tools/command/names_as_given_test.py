@@ -238,6 +238,36 @@ class NamesAsGivenTest(unittest.TestCase):
         self.assertIn("Jacksonville Jaguars", text)
 
 
+    def test_enter_correct_and_undo_tell_the_names_as_given(self):
+        self.create()
+        told = self.run_command("enter", "--dir", "week", "1", "JAX").stdout
+        self.assertIn("game 1: stored Jacksonville Jaguars defeated Tennessee Titans", told)
+        self.assertIn("  Kim Sørensen: ", told)
+        told = self.run_command("correct", "--dir", "week", "1", "TEN").stdout
+        self.assertIn("game 1: was Jacksonville Jaguars defeated Tennessee Titans, now Tennessee "
+                      "Titans defeated Jacksonville Jaguars", told)
+        self.assertIn("  Kim Sørensen: 1 -> 3", told)
+        told = self.run_command("undo", "--dir", "week").stdout
+        self.assertIn("game 1: removed Tennessee Titans defeated Jacksonville Jaguars", told)
+        self.assertNotIn("Jacksonville Ja ", told)
+
+
+    def test_results_may_name_the_teams_as_shown(self):
+        self.create()
+        told = self.run_command("enter", "--dir", "week", "1", "Jacksonville Jaguars").stdout
+        self.assertIn("game 1: stored Jacksonville Jaguars defeated Tennessee Titans", told)
+        told = self.run_command("correct", "--dir", "week", "1", "tennessee titans").stdout
+        self.assertIn("now Tennessee Titans defeated Jacksonville Jaguars", told)
+        # Odds and a scores sheet as a sports site names the teams, in full.
+        self.write("odds.csv", spreadsheet_csv([["Team", "Chance"], ["Green Bay Packers", "70%"]]))
+        table = self.run_command("chances", "--dir", "week", "--odds", "odds.csv").stdout
+        self.assertIn("Green Bay Packers 70", table)
+        self.write("scores.csv", spreadsheet_csv([["Home", "Pts", "Away", "Pts"],
+                                                  ["Kansas City Chiefs", "17", "Green Bay Packers", "24"]]))
+        told = self.run_command("enter", "--dir", "week", "--from", "scores.csv").stdout
+        self.assertIn("game 2: stored Green Bay Packers defeated Kansas City Chiefs", told)
+
+
 if __name__ == "__main__":
     POOL_COMMAND = os.path.abspath(sys.argv.pop(1))
     unittest.main()

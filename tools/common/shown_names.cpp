@@ -1,7 +1,10 @@
 #include "common/shown_names.h"
 
+#include <algorithm>
+
 #include "base/cp437.h"
 #include "common/pool_text.h"
+#include "common/text.h"
 
 namespace scorvane::common {
 
@@ -34,6 +37,7 @@ ShownNames::ShownNames(const PoolData& pool, const std::optional<GivenNames>& gi
     shortNames_.push_back(shown(pool.teamShortName[slot], team ? &team->shortName : nullptr, 0,
                                 "the short name of " + number));
     moduleTeams_.push_back(Cp437TextToUtf8(pool.teamName[slot]));
+    moduleShortNames_.push_back(Cp437TextToUtf8(pool.teamShortName[slot]));
   }
   for (int p = 1; p <= pool.participantCount; ++p) {
     const auto slot = static_cast<size_t>(p);
@@ -63,6 +67,51 @@ ShownNames::Respellings ShownNames::ParticipantRespellings() const {
 }
 ShownNames::Respellings ShownNames::TeamRespellings() const {
   return Respelt(moduleTeams_, teams_);
+}
+
+std::string ShownNames::ModuleSpelling(std::string_view typed) const {
+  for (size_t t = 0; t < teams_.size(); ++t) {
+    if (SameIgnoringCase(typed, teams_[t]) && teams_[t] != moduleTeams_[t]) return moduleTeams_[t];
+    if (SameIgnoringCase(typed, shortNames_[t]) && shortNames_[t] != moduleShortNames_[t]) {
+      return moduleShortNames_[t];
+    }
+  }
+  return std::string(typed);
+}
+
+std::string ShownNames::InText(std::string_view text) const {
+  Respellings respellings = TeamRespellings();
+  for (auto& respelling : ParticipantRespellings()) respellings.push_back(std::move(respelling));
+  if (respellings.empty()) return std::string(text);
+  std::stable_sort(respellings.begin(), respellings.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  auto startsName = [&](size_t at) {
+    return at == 0 || std::string_view(" :,(").find(text[at - 1]) != std::string_view::npos;
+  };
+  auto endsName = [&](size_t at) {
+    return at == text.size() || std::string_view(" :,;)").find(text[at]) != std::string_view::npos;
+  };
+  std::string respelt;
+  for (size_t at = 0; at < text.size();) {
+    const std::pair<std::string, std::string>* found = nullptr;
+    if (startsName(at)) {
+      for (const auto& respelling : respellings) {
+        const std::string& stored = respelling.first;
+        if (!stored.empty() && text.substr(at, stored.size()) == stored &&
+            endsName(at + stored.size())) {
+          found = &respelling;
+          break;
+        }
+      }
+    }
+    if (found) {
+      respelt += found->second;
+      at += found->first.size();
+    } else {
+      respelt += text[at++];
+    }
+  }
+  return respelt;
 }
 
 const std::string& ShownNames::Participant(int participant) const {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pool/given_names.h"
@@ -34,11 +35,23 @@ class ShownNames {
   const std::vector<NotAsGiven>& notAsGiven() const { return notAsGiven_; }
 
   // The names shown otherwise than the module's files hold them: each module name as UTF-8 with
-  // the name shown instead (for texts that the module's names were written into, as the
-  // journal's), participants and teams apart.
+  // the name shown instead, participants and teams apart.
   using Respellings = std::vector<std::pair<std::string, std::string>>;
   Respellings ParticipantRespellings() const;
   Respellings TeamRespellings() const;
+
+  // A text that the module's names were written into (the journal's lines, what a change of the
+  // results tells) with each of them that stands whole in it, between the text's start or a
+  // blank, colon, comma or bracket and its end or one of those, as the name shown: "game 1:
+  // Jacksonville Ja defeated Tennessee Titan" is "game 1: Jacksonville Jaguars defeated
+  // Tennessee Titans". One pass from the left, the longest name first where two start at one place.
+  std::string InText(std::string_view text) const;
+
+  // What the operator typed for a team, as the module's files name it: a team's name or short
+  // name as shown (letters A to Z in either case) where the module holds it otherwise is the
+  // module's name (as UTF-8), so that the lookups of team_named.h, which go by the module's names,
+  // find it ("jacksonville jaguars" is "Jacksonville Ja"); any other text is left as it is.
+  std::string ModuleSpelling(std::string_view typed) const;
 
  private:
   std::vector<std::string> participants_;
@@ -46,6 +59,7 @@ class ShownNames {
   std::vector<std::string> shortNames_;
   std::vector<std::string> moduleParticipants_;
   std::vector<std::string> moduleTeams_;
+  std::vector<std::string> moduleShortNames_;
   std::vector<NotAsGiven> notAsGiven_;
 };
 

@@ -63,5 +63,37 @@ TEST(ShownNamesTest, ShowsTheModulesNamesWithoutTheFileOrWhereTheyDisagree) {
             (ShownNames::Respellings{{"Jacksonville Ja", "Jacksonville Jaguars"}}));
 }
 
+// Texts the module's names were written into show the names as given, where the names stand whole.
+TEST(ShownNamesTest, RespellsTheModulesNamesInAText) {
+  const ShownNames shown(ModulePool(), kGiven);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"a result", "game 1: Jacksonville Ja defeated Caf\u00e9 Z\u00fcrich",
+       "game 1: Jacksonville Jaguars defeated Café Zürich"},
+      {"a place", "Kim Sorensen: 2 -> 1, 3 -> 5 points", "Kim Sørensen: 2 -> 1, 3 -> 5 points"},
+      {"in brackets, at the end", "(Jacksonville Ja), Kim Sorensen",
+       "(Jacksonville Jaguars), Kim Sørensen"},
+      {"part of a longer word", "Kim Sorensens and Jacksonville Jays",
+       "Kim Sorensens and Jacksonville Jays"},
+      {"nothing to respell", "no place changed", "no place changed"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown.InText(c.text), c.shown) << c.name;
+  EXPECT_EQ(ShownNames().InText("Kim Sorensen"), "Kim Sorensen");
+}
+
+// A team typed as shown is looked up by the module's name; other texts are left to the lookup.
+TEST(ShownNamesTest, TellsTheModulesSpellingOfATeamTypedAsShown) {
+  const ShownNames shown(ModulePool(), kGiven);
+  EXPECT_EQ(shown.ModuleSpelling("jacksonville JAGUARS"), "Jacksonville Ja");
+  EXPECT_EQ(shown.ModuleSpelling("Jacksonville"), "Jacksonville");  // part of a name: as typed
+  EXPECT_EQ(shown.ModuleSpelling("Café Zürich"), "Café Zürich");    // the module's own already
+  EXPECT_EQ(shown.ModuleSpelling("Kim Sørensen"), "Kim Sørensen");  // a participant, no team
+  EXPECT_EQ(ShownNames(ModulePool(), std::nullopt).ModuleSpelling("Jacksonville Jaguars"),
+            "Jacksonville Jaguars");
+}
+
 }  // namespace
 }  // namespace scorvane::common

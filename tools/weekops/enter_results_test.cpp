@@ -20,11 +20,13 @@ using scorvane::testing::WithoutJournal;
 using scorvane::testing::SmallPool;
 
 ResultsGiven FromScores(const std::string& csv) {
-  return [csv](const PoolData& pool) { return ReadScoresFile(csv, "scores.csv", pool); };
+  return [csv](const PoolData& pool, const common::ShownNames& names) {
+    return ReadScoresFile(csv, "scores.csv", pool, names);
+  };
 }
 
 ResultsGiven OneGame(int game, const std::string& result) {
-  return [game, result](const PoolData& pool) {
+  return [game, result](const PoolData& pool, const common::ShownNames&) {
     return std::vector<GivenResult>{
         {game, ResultForGame(pool, game, result), 0, {}, std::nullopt, {}}};
   };

@@ -9,6 +9,7 @@
 #include "common/team_named.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "pool/given_names.h"
 #include "pool/pool_files.h"
 #include "pool/stored_pool.h"
 #include "pool/tiebreak_file.h"
@@ -46,6 +47,13 @@ StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName,
   opened.recordedName = poolName;  // a .CUR naming another pool disagrees
   if (reading.tiebreaker) {
     opened.tiebreaker = LoadTiebreaker(*locked, poolName, opened.pool->participantCount);
+  }
+  // The names as given only tell the change: a names file that does not load stops no change
+  // (check tells it), and the change is told by the module's names.
+  try {
+    opened.givenNames =
+        LoadGivenNames(*locked, poolName, opened.pool->teamCount, opened.pool->participantCount);
+  } catch (const PoolFileError&) {
   }
   opened.files = std::move(locked);
   return opened;
@@ -103,7 +111,8 @@ StoredResultsChange ResultsChangeOf(const StoredPool& opened, const PoolData& af
 
 std::vector<std::string> ChangeLines(const ResultChange& change) {
   const std::string game = "game " + std::to_string(change.game) + ": ";
-  if (!change.changed) return {game + "already " + change.after + "; nothing changed"};
+  if (!change.changed)
+    return {change.names.InText(game + "already " + change.after + "; nothing changed")};
   std::vector<std::string> lines;
   if (change.after.empty()) {
     lines.push_back(game + "removed " + change.before);
@@ -112,6 +121,7 @@ std::vector<std::string> ChangeLines(const ResultChange& change) {
   }
   std::vector<std::string> places = PlaceLines(change.places);
   lines.insert(lines.end(), places.begin(), places.end());
+  for (std::string& line : lines) line = change.names.InText(line);
   return lines;
 }
 
@@ -149,7 +159,8 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
                            const std::string& given, const std::string& reason) {
   StoredPool opened = OpenAgreeingPool(files, poolName);
   const std::unique_ptr<PoolData>& before = opened.pool;
-  ResultEntry corrected = ResultForGame(*before, game, given);
+  common::ShownNames names(*before, opened.givenNames);
+  ResultEntry corrected = ResultForGame(*before, game, names.ModuleSpelling(given));
   const int slot = StoredSlotOfGame(*before, game);
   if (slot == 0) {
     throw Refusal(poolName, GameText(*before, game) +
@@ -157,6 +168,7 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
   }
 
   ResultChange change;
+  change.names = std::move(names);
   change.game = game;
   change.before = DescribeResult(*before, before->results[static_cast<size_t>(slot)]);
   change.after = DescribeResult(*before, corrected);
@@ -180,6 +192,7 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName,
   const ResultEntry& last = before->results[static_cast<size_t>(before->gamesPlayed)];
 
   ResultChange change;
+  change.names = common::ShownNames(*before, opened.givenNames);
   change.game = GameOfResult(*before, last);
   change.before = DescribeResult(*before, last);
   auto after = std::make_unique<PoolData>(*before);
@@ -357,8 +370,10 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
   StoredPool opened = OpenAgreeingPool(files, poolName, {.tiebreaker = recordTiebreak});
   const PoolData& before = *opened.pool;
   ResultsEntered entered;
+  entered.names = common::ShownNames(before, opened.givenNames);
   auto after = std::make_unique<PoolData>(before);
-  const std::optional<int> lastGamePoints = AddGivenResults(before, given(before), *after, entered);
+  const std::optional<int> lastGamePoints =
+      AddGivenResults(before, given(before, entered.names), *after, entered);
   const bool gamesStored = after->gamesPlayed > before.gamesPlayed;
 
   StoredResultsChange stored = ResultsChangeOf(opened, *after, "enter", reason);
@@ -400,6 +415,7 @@ std::vector<std::string> EntryLines(const ResultsEntered& entered, const std::st
                                  : " (in " + TiebreakFileName(poolName) + ")"));
   }
   if (!entered.changed) lines.push_back("nothing changed");
+  for (std::string& line : lines) line = entered.names.InText(line);
   return lines;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shown_names.h"
 #include "pool/file_system.h"
 #include "pool/pool_data.h"
 #include "scoring/result_changes.h"
@@ -18,7 +19,8 @@ struct ResultChange {
   std::string before;
   std::string after;
   std::vector<PlaceChange> places;
-  bool changed = true;  // false: the game already had that result and nothing was written
+  bool changed = true;       // false: the game already had that result and nothing was written
+  common::ShownNames names;  // the pool's names to show, for the lines that tell the change
 };
 
 // The change in lines for the operator:
@@ -95,11 +97,14 @@ struct ResultsEntered {
   bool tiebreakAlready = false;        // that total was recorded already
   std::optional<int> unrecordedTotal;  // the last game's total, given but not asked to be recorded
   bool changed = false;                // whether any file was written
+  common::ShownNames names;            // the pool's names to show, for the lines that tell it
 };
 
 // The results to enter, made from the pool as it is opened to change (so that names are read
 // against the pool under its lock).
-using ResultsGiven = std::function<std::vector<GivenResult>(const PoolData& pool)>;
+// `names` are the pool's names to show, which the operator may have typed (ModuleSpelling).
+using ResultsGiven =
+    std::function<std::vector<GivenResult>(const PoolData& pool, const common::ShownNames& names)>;
 
 // Stores the given results after those stored, in their order, as the module stores them when
 // they are entered one after another in its results update: .RES, .STA and .CUR, in one step.

@@ -502,13 +502,20 @@ Reading ReadRows(const std::vector<common::CsvRow>& rows, size_t header, const P
 }  // namespace
 
 std::vector<GivenResult> ReadScoresFile(std::string_view csv, const std::string& fileName,
-                                        const PoolData& pool) {
+                                        const PoolData& pool, const common::ShownNames& names) {
   std::vector<common::CsvRow> rows;
   try {
     rows = common::ReadCsv(csv);
   } catch (const common::CsvSyntaxError& failure) {
     throw Refusal(fileName + ", row " + std::to_string(failure.row()) + ", column " +
                   common::ColumnLetters(failure.column()) + ": " + failure.what());
+  }
+  // Teams named as shown become the module's names, which the lookups below go by.
+  for (common::CsvRow& row : rows) {
+    for (std::string& cell : row.cells) {
+      const std::string trimmed = common::Trimmed(cell);
+      if (std::string spelt = names.ModuleSpelling(trimmed); spelt != trimmed) cell = spelt;
+    }
   }
   // The first row that is not blank is a header when it names nothing of the pool.
   size_t first = 0;

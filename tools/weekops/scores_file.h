@@ -35,7 +35,11 @@ namespace scorvane::weekops {
 // file's order, each with its row and, from points, the game's total; a row without a result
 // comes with why (GivenResult::notPlayed). Refusal naming the file and the row at the first row
 // that cannot be read.
+// A team may be named as shown where the module's files hold it otherwise
+// (common::ShownNames::ModuleSpelling): a site's "Jacksonville Jaguars" for the module's
+// "Jacksonville Ja".
 std::vector<GivenResult> ReadScoresFile(std::string_view csv, const std::string& fileName,
-                                        const PoolData& pool);
+                                        const PoolData& pool,
+                                        const common::ShownNames& names = common::ShownNames());
 
 }  // namespace scorvane::weekops
