@@ -19,6 +19,11 @@ mkdir -p "$work/files/office" "$work/files/other"
 : >"$work/files/office/WEEK2.CUR"
 : >"$work/files/teams.csv"
 : >"$work/files/picks.csv"
+# A folder whose file names hold commands, which a completion must offer, never run.
+mkdir -p "$work/files/stray"
+: >"$work/files/stray/OFFICE.CUR"
+: >"$work/files/stray/"'$(touch${IFS}PWNED).CUR'
+: >"$work/files/stray/"'`touch${IFS}PWNED2`.CUR'
 cat >"$work/inputrc" <<'INPUTRC'
 set show-all-if-ambiguous on
 set completion-query-items 0
@@ -92,6 +97,13 @@ expect_completion "scorvane-pool export --dir office " "scorvane-pool export --d
   "$(words OFFICE WEEK2)"
 expect_completion "scorvane-pool check --dir=office W" "scorvane-pool check --dir=office WEEK2 " ""
 expect_completion "scorvane-pool check O" "scorvane-pool check O" ""
+# Names offered as they are: nothing in them is expanded or run.
+expect_completion "scorvane-pool history --dir stray " "scorvane-pool history --dir stray " \
+  "$(words '$(touch${IFS}PWNED)' '`touch${IFS}PWNED2`' OFFICE)"
+if [ -n "$(find "$work" -name 'PWNED*')" ]; then
+  echo "FAIL: completing the pools of stray/ ran a command in a file's name" >&2
+  failures=$((failures + 1))
+fi
 # A folder where a folder goes, a file where a file goes, a choice among its words.
 expect_completion "scorvane-pool create --dir of" "scorvane-pool create --dir office/" ""
 expect_completion "scorvane-pool create te" "scorvane-pool create teams.csv " ""

@@ -46,7 +46,11 @@ _scorvane_pool_complete_kind() {
         file=${file##*/}
         pools+=("${file%.CUR}")
       done
-      mapfile -t found < <(compgen -W "${pools[*]}" -- "$cur")
+      # Compared as plain text: compgen -W would expand what a file's name holds ($(...), `...`).
+      compopt -o filenames 2>/dev/null
+      for file in "${pools[@]}"; do
+        [[ $file == "$cur"* ]] && found+=("$file")
+      done
       ;;
     choice:*)
       line=${kind#choice:}
