@@ -50,9 +50,9 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   std::optional<ProgressBar> bar;
   chances::ChancesProgress report;
   report.warn = [&](const std::string& warning) {
-    environment.err << "scorvane-pool: " << warning << '\n';
+    WriteVisibleLines(environment.err, "scorvane-pool: " + warning);
   };
-  report.note = [&](const std::string& line) { environment.err << line << '\n'; };
+  report.note = [&](const std::string& line) { WriteVisibleLines(environment.err, line); };
   if (!request.quiet && environment.progress != ProgressStyle::kNone) {
     bar.emplace(environment.err, environment.progress);
     report.progress = [&bar](double done) { bar->Show(done); };

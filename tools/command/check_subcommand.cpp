@@ -56,11 +56,11 @@ int Check(const PoolLocation& location, CommandEnvironment& environment) {
     }
   });
   for (const weekops::Disagreement& disagreement : found) {
-    environment.out << FileInFolder(weekops::DisagreementLine(disagreement), location.folder)
-                    << '\n';
+    WriteVisibleLines(environment.out,
+                      FileInFolder(weekops::DisagreementLine(disagreement), location.folder));
   }
   if (!found.empty()) throw Refusal(name, WhatToDo(found, name, location.folder));
-  environment.out << name << ": the files agree\n";
+  WriteVisibleLines(environment.out, name + ": the files agree");
   return 0;
 }
 

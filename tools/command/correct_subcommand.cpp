@@ -28,7 +28,8 @@ int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
     weekops::ResultChange change = weekops::CorrectResult(files, name, GameNumber(request.game),
                                                           request.result, request.reason);
     environment.changedPool = name;
-    for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
+    for (const std::string& line : weekops::ChangeLines(change))
+      WriteVisibleLines(environment.out, line);
   });
   return 0;
 }

@@ -27,7 +27,7 @@ int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environm
   std::string done;
   try {
     done = setup::RunSetup(line, *teamsCsv, *picksCsv, files, [&](const std::string& warning) {
-      environment.err << "warning: " << warning << '\n';
+      WriteVisibleLines(environment.err, "warning: " + warning);
     });
   } catch (...) {
     // A refused pool leaves no folder behind that was made for it (rmdir takes only an empty one).
@@ -35,7 +35,7 @@ int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environm
     throw;
   }
   environment.changedPool = line.options.poolName;
-  environment.out << done << '\n';
+  WriteVisibleLines(environment.out, done);
   if (!line.start) return 0;
   return StartModuleOnPool(files, line.options.poolName, line.folder, module, environment);
 }

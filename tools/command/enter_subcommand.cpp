@@ -66,7 +66,7 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
         weekops::EnterResults(files, name, given, request.tiebreak, request.reason);
     environment.changedPool = name;
     for (const std::string& line : weekops::EntryLines(entered, name)) {
-      environment.out << line << '\n';
+      WriteVisibleLines(environment.out, line);
     }
     if (entered.unrecordedTotal) {
       environment.out << "the week's last game made " << *entered.unrecordedTotal

@@ -23,7 +23,8 @@ int History(const PoolLocation& location, CommandEnvironment& environment) {
     throw Refusal(name, failure.Describe());
   }
   if (!journal) {
-    environment.out << name << " has no journal yet; it starts with the pool's next change\n";
+    WriteVisibleLines(environment.out,
+                      name + " has no journal yet; it starts with the pool's next change");
     return 0;
   }
   // The names to show, when the pool loads; the journal is told all the same when it does not.
@@ -35,7 +36,7 @@ int History(const PoolLocation& location, CommandEnvironment& environment) {
   } catch (const Refusal&) {
   }
   for (const std::string& line : weekops::HistoryLines(*journal, names ? &*names : nullptr)) {
-    environment.out << line << '\n';
+    WriteVisibleLines(environment.out, line);
   }
   if (!journal->problems.empty()) {
     std::vector<std::string> lines;

@@ -30,8 +30,11 @@ int main(int argc, char** argv) {
       return scorvane::command::kStatusFailed;
     }
     execl(module.c_str(), module.c_str(), static_cast<char*>(nullptr));
-    std::cerr << "scorvane-pool: cannot start the module " << module << ": " << std::strerror(errno)
-              << " (it is looked for beside scorvane-pool, then on PATH; --module names another)\n";
+    scorvane::command::WriteVisibleLines(
+        std::cerr, "scorvane-pool: cannot start the module " + module + ": " +
+                       std::strerror(errno) +
+                       " (it is looked for beside scorvane-pool, then on PATH; --module names "
+                       "another)");
     return scorvane::command::kStatusFailed;
   };
   const std::string folder = scorvane::command::CommandFolder();

@@ -106,11 +106,11 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
   // A file is listed as soon as it is complete: a followed FIFO is converted without end, and
   // stops once the list cannot be written.
   report.written = [&](const std::string& path) {
-    environment.out << path << '\n';
+    WriteVisibleLines(environment.out, path);
     RequireOutput(environment);
   };
   report.warn = [&](const std::string& warning) {
-    environment.err << "scorvane-pool: " << warning << '\n';
+    WriteVisibleLines(environment.err, "scorvane-pool: " + warning);
   };
   ConvertSpoolEntry convert = LoadConvertSpool(environment.commandFolder);
   SpoolConverted converted;
@@ -121,7 +121,7 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
   if (converted.limited) return kStatusFailed;
   if (toClear) {
     toClear->Empty();
-    environment.out << "emptied " << request.options.input << '\n';
+    WriteVisibleLines(environment.out, "emptied " + request.options.input);
   }
   return 0;
 }

@@ -48,7 +48,8 @@ picks::Week WeekOf(const WeekRequest& request, CommandEnvironment& environment) 
   }
   std::vector<std::string> warnings;
   picks::Week week = picks::CheckedWeek(teams, request.participantsPath, participants, warnings);
-  for (const std::string& warning : warnings) environment.err << "warning: " << warning << '\n';
+  for (const std::string& warning : warnings)
+    WriteVisibleLines(environment.err, "warning: " + warning);
   week.title = request.title;
   week.deadline = request.deadline;
   week.tiebreaker = request.tiebreaker;
@@ -60,15 +61,17 @@ int Form(const PicksRequest& request, CommandEnvironment& environment) {
   week.replyTo = request.replyTo;
   std::vector<std::string> written =
       picks::MakeForms(request.output, ReadNamed(request.week.teamsPath), week, request.baseUrl);
-  environment.out << "Made the forms of " << week.participants.size() << " participants in "
-                  << request.output << " (week " << week.id << "):\n";
+  WriteVisibleLines(environment.out,
+                    "Made the forms of " + std::to_string(week.participants.size()) +
+                        " participants in " + request.output + " (week " + week.id + "):");
   for (const picks::WeekParticipant& participant : week.participants) {
-    environment.out << "  " << participant.form << "  " << participant.name << '\n';
+    WriteVisibleLines(environment.out, "  " + participant.form + "  " + participant.name);
   }
-  environment.out << "The tokens are in " << request.output << "/" << picks::kTokensFile
-                  << " (only you may read it); " << picks::kSendFile
-                  << " lists each participant's address and form"
-                  << (request.baseUrl.empty() ? "" : " and link") << " for a mail merge.\n";
+  WriteVisibleLines(environment.out,
+                    "The tokens are in " + request.output + "/" + picks::kTokensFile +
+                        " (only you may read it); " + picks::kSendFile +
+                        " lists each participant's address and form" +
+                        (request.baseUrl.empty() ? "" : " and link") + " for a mail merge.");
   return 0;
 }
 
@@ -94,13 +97,15 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
   }
   if (gathered.sent.empty()) throw Refusal("no picks in the files; nothing was written");
   picks::ReplaceFileWhole(request.picksOutput, gathered.picksCsv, 0644);
-  environment.out << "Wrote the picks of " << gathered.sent.size() << " participants to "
-                  << request.picksOutput << ":\n";
-  for (const std::string& sent : gathered.sent) environment.out << "  " << sent << '\n';
-  for (const std::string& note : gathered.notes) environment.out << note << '\n';
+  WriteVisibleLines(environment.out, "Wrote the picks of " + std::to_string(gathered.sent.size()) +
+                                         " participants to " + request.picksOutput + ":");
+  for (const std::string& sent : gathered.sent) WriteVisibleLines(environment.out, "  " + sent);
+  for (const std::string& note : gathered.notes) WriteVisibleLines(environment.out, note);
   if (!gathered.missing.empty()) {
     environment.out << "No picks yet from " << gathered.missing.size() << ":\n";
-    for (const std::string& name : gathered.missing) environment.out << "  " << name << '\n';
+    for (const std::string& name : gathered.missing) {
+      WriteVisibleLines(environment.out, "  " + name);
+    }
   }
   return 0;
 }
@@ -111,12 +116,13 @@ int Sheet(const PicksRequest& request, CommandEnvironment& environment) {
   if (LoadWritePickSheet(environment.commandFolder)(week, request.sheetOutput, refusal) != 0) {
     throw Refusal(refusal);
   }
-  environment.out << "Wrote " << request.sheetOutput << ": "
-                  << (week.participants.empty()
-                          ? std::string("a blank pick sheet")
-                          : "a pick sheet for each of " + std::to_string(week.participants.size()) +
-                                " participants")
-                  << ".\n";
+  WriteVisibleLines(environment.out,
+                    "Wrote " + request.sheetOutput + ": " +
+                        (week.participants.empty()
+                             ? std::string("a blank pick sheet")
+                             : "a pick sheet for each of " +
+                                   std::to_string(week.participants.size()) + " participants") +
+                        ".");
   return 0;
 }
 

@@ -1,10 +1,12 @@
 #include "command/pool_command.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "base/error.h"
 #include "base/refusal.h"
 #include "command/subcommands.h"
+#include "common/utf8.h"
 #include "pool/pool_lock.h"
 
 namespace scorvane::command {
@@ -34,18 +36,28 @@ int Subcommands::RunChosen() {
   return Run(actions_.at(chosen.front()));
 }
 
+void WriteVisibleLines(std::ostream& stream, std::string_view text) {
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    stream << common::VisibleText(text.substr(0, end)) << '\n';
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+}
+
 int Subcommands::Run(const std::function<int()>& action) {
+  // A reason may quote any name it was given or found (a folder, a pool, a file): each line is
+  // shown with its control codes made visible.
   std::ostream& err = environment_.err;
   try {
     return action();
   } catch (const Refusal& refusal) {
-    if (refusal.listing().empty()) err << "scorvane-pool: " << refusal.Reason() << '\n';
-    for (const std::string& line : refusal.listing()) err << line << '\n';
+    if (refusal.listing().empty()) WriteVisibleLines(err, "scorvane-pool: " + refusal.Reason());
+    for (const std::string& line : refusal.listing()) WriteVisibleLines(err, line);
   } catch (const PoolInUse& inUse) {
     // A pool's writer refused by the lock, before it changed anything.
-    err << "scorvane-pool: " << inUse.message() << "; nothing was changed\n";
+    WriteVisibleLines(err, "scorvane-pool: " + inUse.message() + "; nothing was changed");
   } catch (const NumberedError& failure) {
-    err << "scorvane-pool: " << failure.what() << '\n';
+    WriteVisibleLines(err, std::string("scorvane-pool: ") + failure.what());
   }
   return kStatusFailed;
 }
@@ -122,8 +134,11 @@ int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    return WithOutputChecked(
-        app.exit(error, environment.out, environment.err) == 0 ? 0 : kStatusUsage, subcommands);
+    // A usage error may quote a word of the command line.
+    std::ostringstream usage;
+    const int exited = app.exit(error, environment.out, usage);
+    WriteVisibleLines(environment.err, usage.str());
+    return WithOutputChecked(exited == 0 ? 0 : kStatusUsage, subcommands);
   }
   int status = subcommands.RunChosen();
   int written = WithOutputChecked(0, subcommands);

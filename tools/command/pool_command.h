@@ -116,6 +116,11 @@ CLI::Validator OneOfTheWords(const std::map<std::string, Enum>& words) {
       "{" + listed + "}");
 }
 
+// Writes each line of the text with its control codes made visible (common::VisibleText), each
+// ended by a line end: how a message that names what the file system or the command line gave
+// reaches the operator.
+void WriteVisibleLines(std::ostream& stream, std::string_view text);
+
 // The whole command line (without the program's name). Returns the exit status: 0 done, 1
 // refused or failed (the reason on err), 2 a usage error (the reason and a hint on err).
 int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment);

@@ -23,13 +23,14 @@ int Rebuild(const RebuildRequest& request, CommandEnvironment& environment) {
                         (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
     if (rebuilt.changed) {
       environment.changedPool = name;
-      environment.out << name << ": .STA and .CUR rewritten from .RES, " << games << '\n';
+      WriteVisibleLines(environment.out, name + ": .STA and .CUR rewritten from .RES, " + games);
     } else if (rebuilt.journalBehind) {
-      environment.out << name << ": .STA and .CUR already agree with .RES, " << games
-                      << "; the journal, which did not tell them all, now records them\n";
+      WriteVisibleLines(environment.out,
+                        name + ": .STA and .CUR already agree with .RES, " + games +
+                            "; the journal, which did not tell them all, now records them");
     } else {
-      environment.out << name << ": .STA and .CUR already agree with .RES, " << games
-                      << "; nothing written\n";
+      WriteVisibleLines(environment.out, name + ": .STA and .CUR already agree with .RES, " +
+                                             games + "; nothing written");
     }
   });
   return 0;

@@ -16,7 +16,7 @@ int Results(const PoolLocation& location, CommandEnvironment& environment) {
     if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
     const common::ShownNames names(*stored.pool, stored.givenNames);
     for (const std::string& line : weekops::StoredResultLines(*stored.pool, names)) {
-      environment.out << line << '\n';
+      WriteVisibleLines(environment.out, line);
     }
   });
   return 0;

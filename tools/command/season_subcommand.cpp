@@ -51,9 +51,10 @@ int Season(const SeasonRequest& request, CommandEnvironment& environment) {
     }
     same.push_back(std::move(pair));
   }
-  const exporting::Season season = exporting::BuildSeason(
-      inOrder, request.drop, same,
-      [&](const std::string& warning) { environment.err << "warning: " << warning << '\n'; });
+  const exporting::Season season =
+      exporting::BuildSeason(inOrder, request.drop, same, [&](const std::string& warning) {
+        WriteVisibleLines(environment.err, "warning: " + warning);
+      });
   std::vector<exporting::ExportFile> files = exporting::SeasonExport(season, request.sheets);
   WriteExportFiles(out, files);
   ReportWritten(environment, files, request.out.empty() ? "." : request.out);

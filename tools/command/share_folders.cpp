@@ -118,7 +118,8 @@ void ReportWritten(CommandEnvironment& environment, const std::vector<exporting:
     if (i > 0) names += i + 1 == files.size() ? " and " : ", ";
     names += files[i].name;
   }
-  environment.out << "Wrote " << names << (folder == "." ? " here" : " in " + folder) << ".\n";
+  WriteVisibleLines(environment.out,
+                    "Wrote " + names + (folder == "." ? " here" : " in " + folder) + ".");
 }
 
 }  // namespace scorvane::command

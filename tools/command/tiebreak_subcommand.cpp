@@ -28,8 +28,8 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::RecordTiebreakTotal(files, name, std::stoi(total), request.reason);
     environment.changedPool = name;
-    environment.out << "The total points of the last game of " << name << ": " << total << " (in "
-                    << TiebreakFileName(name) << ").\n";
+    WriteVisibleLines(environment.out, "The total points of the last game of " + name + ": " +
+                                           total + " (in " + TiebreakFileName(name) + ").");
   });
   return 0;
 }

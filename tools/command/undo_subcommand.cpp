@@ -18,7 +18,8 @@ int Undo(const UndoRequest& request, CommandEnvironment& environment) {
   ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
     weekops::ResultChange change = weekops::UndoLastResult(files, name, request.reason);
     environment.changedPool = name;
-    for (const std::string& line : weekops::ChangeLines(change)) environment.out << line << '\n';
+    for (const std::string& line : weekops::ChangeLines(change))
+      WriteVisibleLines(environment.out, line);
   });
   return 0;
 }

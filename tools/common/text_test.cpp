@@ -73,6 +73,16 @@ TEST(TextTest, AnInputIsQuotedShortAndSafeForATerminal) {
   EXPECT_EQ(ShownInput("12"), "12");
 }
 
+// A name is shown whole (a folder's path may be long), only its control codes made visible.
+TEST(TextTest, ANameIsShownWholeWithItsControlCodesVisible) {
+  const std::string longPath = "/srv/" + std::string(200, 'p');
+  EXPECT_EQ(VisibleText(longPath), longPath);
+  EXPECT_EQ(VisibleText("\x1B]52;c;SGk=\x07.CUR"), "\\x1B]52;c;SGk=\\x07.CUR");
+  EXPECT_EQ(VisibleText("a\x7F\u009B\xFF"
+                        "b"),
+            "a\\x7F\\u009B\uFFFDb");
+}
+
 // Lines end by the width counted in characters; continuation lines start at the indent.
 TEST(TextTest, WrapsAtBlanksWithinTheWidth) {
   EXPECT_EQ(Wrapped("Zo\u00eb \u00e9t\u00e9 Bea", 8), "Zo\u00eb \u00e9t\u00e9\nBea");

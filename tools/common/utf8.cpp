@@ -30,6 +30,38 @@ std::string Shortened(std::string_view utf8, size_t characters) {
   return std::string(utf8);
 }
 
+namespace {
+
+// Appends the character at pos as VisibleText shows it and moves pos past it.
+void AppendVisible(std::string_view text, size_t& pos, std::string& shown) {
+  const size_t start = pos;
+  std::optional<char32_t> ch = DecodeUtf8(text, pos);
+  if (!ch) {
+    ++pos;
+    shown += "\uFFFD";
+  } else if (*ch < 0x20 || (*ch >= 0x7F && *ch < 0xA0)) {
+    char code[8];
+    const auto value = static_cast<unsigned>(*ch);
+    if (value < 0x80) {
+      std::snprintf(code, sizeof code, "\\x%02X", value);
+    } else {
+      std::snprintf(code, sizeof code, "\\u%04X", value);
+    }
+    shown += code;
+  } else {
+    shown.append(text.substr(start, pos - start));
+  }
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view text) {
+  std::string shown;
+  size_t pos = 0;
+  while (pos < text.size()) AppendVisible(text, pos, shown);
+  return shown;
+}
+
 std::string ShownInput(std::string_view text) {
   std::string shown;
   size_t characters = 0;
@@ -41,24 +73,8 @@ std::string ShownInput(std::string_view text) {
       bool last = DecodeUtf8(text, next) && next == text.size();
       if (!last) return shown + "\u2026";
     }
-    const size_t start = pos;
-    std::optional<char32_t> ch = DecodeUtf8(text, pos);
     ++characters;
-    if (!ch) {
-      ++pos;
-      shown += "\uFFFD";
-    } else if (*ch < 0x20 || (*ch >= 0x7F && *ch < 0xA0)) {
-      char code[8];
-      const auto value = static_cast<unsigned>(*ch);
-      if (value < 0x80) {
-        std::snprintf(code, sizeof code, "\\x%02X", value);
-      } else {
-        std::snprintf(code, sizeof code, "\\u%04X", value);
-      }
-      shown += code;
-    } else {
-      shown.append(text.substr(start, pos - start));
-    }
+    AppendVisible(text, pos, shown);
   }
   return shown;
 }

@@ -25,6 +25,12 @@ std::string Shortened(std::string_view utf8, size_t characters);
 // some 50), a longer one is cut.
 inline constexpr size_t kShownInputCharacters = 60;
 
+// A text as a terminal may show it on one line: a control character (C0, DEL, C1) as its code
+// (\x1B, \u009B), a byte that is not UTF-8 as U+FFFD, the rest as it is. Every name that comes
+// from the file system or the command line (a pool's, a folder's, a file's) is shown so: a file
+// named with an escape sequence can then neither write to the clipboard nor clear the screen.
+std::string VisibleText(std::string_view text);
+
 // An operator's input as a message shows it: cut to kShownInputCharacters with an ellipsis, so
 // that a cell of a megabyte is not echoed whole, and every character shown on one line as it
 // is safe on a terminal: a control character as its code (\x1B, \u009B), a byte that is not
