@@ -1,6 +1,7 @@
 # Where the installed parts lie (GNUInstallDirs, under CMAKE_INSTALL_PREFIX; DESTDIR and CPack put
 # the same tree elsewhere). The commands find the module, the PDF converter and the sample pool
-# relative to their own folder, so an unpacked tree works wherever it stands.
+# relative to their own folder, so an unpacked tree works wherever it stands; where the system
+# cannot tell that folder, from the installed tree's (SCORVANE_INSTALLED_BIN_DIR).
 # The PDF converter is a private plugin, in the architecture's own folder where Debian has one
 # (usr/lib/x86_64-linux-gnu/scorvane): not a folder of shared libraries that ldconfig indexes.
 if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")

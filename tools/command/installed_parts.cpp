@@ -23,7 +23,10 @@ bool IsExecutableFile(const fs::path& path) {
 std::string CommandFolder() {
   std::error_code failure;
   fs::path self = fs::read_symlink("/proc/self/exe", failure);
-  return failure ? std::string(".") : self.parent_path().string();
+  if (!failure && self.is_absolute()) return self.parent_path().string();
+  // Never the current folder, which anyone may have written into: the folder the build installs
+  // the command in, where its parts are if it was installed there, and nothing of anyone's if not.
+  return SCORVANE_INSTALLED_BIN_DIR;
 }
 
 std::optional<std::string> FindPart(const std::string& commandFolder,

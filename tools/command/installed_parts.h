@@ -10,7 +10,8 @@ namespace scorvane::command {
 // (so a tree installed or unpacked anywhere finds its own parts), else beside it (the build
 // folder).
 
-// The folder of the running program; "." when the system cannot tell.
+// The folder of the running program; where the system cannot tell (no /proc, as in a chroot or a
+// sandbox), the folder the build installs it in (an absolute path, never the current folder).
 std::string CommandFolder();
 
 // commandFolder/installedPath when it exists, else commandFolder/buildPath when that exists, else

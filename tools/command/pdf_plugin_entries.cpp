@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include "base/refusal.h"
 #include "command/installed_parts.h"
 
@@ -10,10 +12,11 @@ namespace scorvane::command {
 namespace {
 
 void* LoadEntry(const std::string& commandFolder, const char* name) {
+  const std::string installed = std::string(SCORVANE_PLUGIN_DIR_FROM_BIN) + "/" + kPdfPluginFile;
+  // When it is nowhere, the installed tree's path is the one the refusal names.
   const std::string path =
-      FindPart(commandFolder, std::string(SCORVANE_PLUGIN_DIR_FROM_BIN) + "/" + kPdfPluginFile,
-               kPdfPluginFile)
-          .value_or(commandFolder + "/" + kPdfPluginFile);
+      FindPart(commandFolder, installed, kPdfPluginFile)
+          .value_or((std::filesystem::path(commandFolder) / installed).lexically_normal().string());
   // Loading the same plugin again gives the handle already open.
   void* plugin = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (plugin == nullptr) {
