@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,29 @@ void LptPrinterSink::Open() {
   struct stat opened {};
   isPlainFile_ = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
   fd_ = fd;
+  if (isPlainFile_) HoldTheSpool();
+}
+
+void LptPrinterSink::HoldTheSpool() {
+  for (;;) {
+    if (flock(fd_, LOCK_SH) != 0) {
+      if (errno != EINTR) return;  // a file system without locks: printed as before
+      if (StopRequested()) throw ProgramEnd{};
+      continue;
+    }
+    // The converter may have put a new file in the old one's place while this one waited (the
+    // printouts that came in after its reading): the printout goes into the file at the name.
+    struct stat held {
+    }, named{};
+    if (fstat(fd_, &held) != 0 || stat(path_.c_str(), &named) != 0 ||
+        (held.st_dev == named.st_dev && held.st_ino == named.st_ino)) {
+      return;
+    }
+    close(fd_);
+    fd_ = -1;
+    Open();
+    return;
+  }
 }
 
 void LptPrinterSink::Write(std::string_view bytes) {

@@ -28,6 +28,10 @@ struct PrinterWaits {
 // busy device is error 24; the disk error numbers apply to a plain file. A link to a device that
 // is missing is error 68 and creates nothing. SIGPIPE is ignored.
 //
+// A plain file is held with a shared lock (flock) from its opening to Close, so that the
+// converter, which takes it exclusively, reads and empties it only between whole printouts, also
+// of modules in other folders whose LPT1 links to it.
+//
 // A printer that is slow to take bytes makes a write wait, never spin: on the printer and the
 // wake descriptors together, so that the keyboard is heard while the printer is stalled, and at
 // most stallLimit without a byte taken, after which the write fails with error 24.
@@ -42,6 +46,9 @@ class LptPrinterSink : public PrinterSink {
 
  private:
   void Open();
+  // Takes the plain file's shared lock, waiting while the converter holds it; opens the file
+  // again when the converter replaced it meanwhile.
+  void HoldTheSpool();
   // Waits until the printer may take bytes again or a wake descriptor is readable; error 24 once
   // the deadline passes. Returns whether the printer was reported writable. After such a report
   // that proved wrong (a device that cannot be waited on), waits a short while instead.

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +40,11 @@ void RefuseAMissingOutputFolder(const std::string& prefix) {
                 "); make it first, or give -o a folder that is there");
 }
 
-// The printer's file emptied in place. Only a plain file is: a link (to a printer, or a file
-// elsewhere) or a FIFO is how the operator chose a printer, and is left alone.
+// The printer's file of a run that empties it. Only a plain file is emptied: a link (to a
+// printer, or a file elsewhere) or a FIFO is how the operator chose a printer, and is left alone.
+// A module holds the file shared while it prints, this one's or one of another folder whose LPT1
+// links here; the reading and the emptying take it exclusively, so that what is read is whole
+// printouts and whatever came in after the reading is kept for the next run.
 class PrinterFileToClear {
  public:
   explicit PrinterFileToClear(const std::string& path) : path_(path) {
@@ -53,20 +58,106 @@ class PrinterFileToClear {
                     " (a printer chosen); convert without --clear");
     }
   }
+  PrinterFileToClear(const PrinterFileToClear&) = delete;
+  PrinterFileToClear& operator=(const PrinterFileToClear&) = delete;
+  ~PrinterFileToClear() {
+    if (copy_ >= 0) close(copy_);
+  }
 
-  void Empty() const {
-    const int fd = open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A copy of the file as it stands between two printouts, to convert: a file in memory, read
+  // from its start.
+  int Read() {
+    Descriptor spool = Held(O_RDONLY);
     struct stat status {};
-    const bool emptied =
-        fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) == 0;
-    const std::string reason = std::strerror(errno);
-    if (fd >= 0) close(fd);
-    if (!emptied)
-      throw Refusal("the PDF files are written, but " + path_ + " was not emptied: " + reason);
+    if (fstat(spool.fd, &status) != 0) Fail("cannot read " + path_);
+    file_ = status.st_ino;
+    device_ = status.st_dev;
+    copy_ = memfd_create("printouts", MFD_CLOEXEC);
+    if (copy_ < 0) Fail("cannot read " + path_);
+    read_ = Copy(spool.fd, 0, copy_, "cannot read " + path_);
+    if (lseek(copy_, 0, SEEK_SET) != 0) Fail("cannot read " + path_);
+    return copy_;
+  }
+
+  // Empties the file of what Read read; what came in since stays, in a file put in its place as
+  // one step (a crash leaves the file as it was, or holding only the new printouts). Returns the
+  // bytes kept.
+  off_t Empty() const {
+    const std::string failed = "the PDF files are written, but " + path_ + " was not emptied";
+    Descriptor spool = Held(O_RDWR);
+    struct stat status {};
+    if (fstat(spool.fd, &status) != 0) Fail(failed);
+    if (status.st_ino != file_ || status.st_dev != device_ || status.st_size < read_) {
+      throw Refusal(failed + ": it was replaced or cut since it was read");
+    }
+    if (status.st_size == read_) {
+      if (ftruncate(spool.fd, 0) != 0) Fail(failed);
+      return 0;
+    }
+    // The kept bytes go into a file created new, which then replaces the printer's file.
+    const std::string kept = path_ + ".new";
+    if (unlink(kept.c_str()) != 0 && errno != ENOENT) Fail(failed);
+    Descriptor fresh{open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          status.st_mode & 07777)};
+    if (fresh.fd < 0) Fail(failed);
+    const off_t left = Copy(spool.fd, read_, fresh.fd, failed);
+    if (fsync(fresh.fd) != 0 || rename(kept.c_str(), path_.c_str()) != 0) {
+      const std::string reason = std::strerror(errno);
+      unlink(kept.c_str());
+      throw Refusal(failed + ": " + reason);
+    }
+    return left;
   }
 
  private:
+  struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+      if (fd >= 0) close(fd);  // the lock goes with it
+    }
+  };
+
+  [[noreturn]] static void Fail(const std::string& what) {
+    throw Refusal(what + ": " + std::strerror(errno));
+  }
+
+  // The file opened and held exclusively: every module's printout under way is finished first.
+  Descriptor Held(int mode) const {
+    Descriptor spool{open(path_.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat status {};
+    if (spool.fd < 0 || fstat(spool.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+      Fail("cannot read " + path_);
+    }
+    while (flock(spool.fd, LOCK_EX) != 0) {
+      if (errno != EINTR) Fail("cannot hold " + path_);
+    }
+    return spool;
+  }
+
+  // Copies from `from` at `offset` to its end into `to`; the bytes copied.
+  static off_t Copy(int from, off_t offset, int to, const std::string& failed) {
+    char buffer[1 << 16];
+    off_t copied = 0;
+    for (;;) {
+      const ssize_t got = pread(from, buffer, sizeof buffer, offset + copied);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Fail(failed);
+      if (got == 0) return copied;
+      for (ssize_t put = 0; put < got;) {
+        const ssize_t wrote = write(to, buffer + put, static_cast<size_t>(got - put));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) Fail(failed);
+        put += wrote;
+      }
+      copied += got;
+    }
+  }
+
   std::string path_;
+  int copy_ = -1;
+  off_t read_ = 0;
+  ino_t file_ = 0;
+  dev_t device_ = 0;
 };
 
 // The folder's lock, so that the module, which prints only while it has the pool open, cannot
@@ -115,13 +206,21 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
   ConvertSpoolEntry convert = LoadConvertSpool(environment.commandFolder);
   SpoolConverted converted;
   std::string refusal;
-  if (convert(request.options, STDIN_FILENO, report, converted, refusal) != 0) {
-    throw Refusal(refusal);
+  PdfOptions options = request.options;
+  int input = STDIN_FILENO;
+  if (toClear) {
+    input = toClear->Read();
+    options.input = "-";
   }
+  if (convert(options, input, report, converted, refusal) != 0) throw Refusal(refusal);
   if (converted.limited) return kStatusFailed;
   if (toClear) {
-    toClear->Empty();
-    WriteVisibleLines(environment.out, "emptied " + request.options.input);
+    const off_t kept = toClear->Empty();
+    WriteVisibleLines(environment.out, "emptied " + request.options.input +
+                                           (kept == 0 ? std::string()
+                                                      : ", but for the " + std::to_string(kept) +
+                                                            (kept == 1 ? " byte" : " bytes") +
+                                                            " printed since it was read"));
   }
   return 0;
 }
