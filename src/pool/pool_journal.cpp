@@ -202,6 +202,8 @@ std::string TimeNow() {
 
 std::string JournalFileName(const std::string& poolName) { return poolName + ".LOG"; }
 
+std::string EarlierJournalFileName(const std::string& poolName) { return poolName + ".LOG.1"; }
+
 std::string JournalLine(const JournalEntry& entry) {
   std::string line = Escaped(entry.time, true);
   for (const std::string* field : {&entry.user, &entry.command, &entry.change}) {
@@ -253,14 +255,50 @@ std::string JournalBytes(FileReader& files, const std::string& poolName) {
   return files.ReadFileUpTo(name, kMaxJournalBytes, location::kJournalRead);
 }
 
-std::optional<Journal> LoadJournal(FileReader& files, const std::string& poolName) {
+std::string JournalBytesToChange(FileReader& files, const std::string& poolName) {
   const std::string name = JournalFileName(poolName);
+  if (!files.Exists(name)) return {};
+  return files.ReadFileUpTo(name, 2 * kMaxJournalBytes, location::kJournalRead);
+}
+
+std::string EarlierJournalBytes(FileReader& files, const std::string& poolName) {
+  const std::string name = EarlierJournalFileName(poolName);
+  if (!files.Exists(name)) return {};
+  return files.ReadFileUpTo(name, kMaxJournalBytes, location::kJournalRead);
+}
+
+namespace {
+
+std::optional<Journal> LoadJournalFile(FileReader& files, const std::string& name) {
   if (!files.Exists(name)) return std::nullopt;
   try {
-    return ParseJournal(JournalBytes(files, poolName));
+    return ParseJournal(files.ReadFileUpTo(name, kMaxJournalBytes, location::kJournalRead));
   } catch (const NumberedError& failure) {
     throw PoolFileError(name, failure);
   }
+}
+
+// The bytes from the first line that starts where at most `keep` bytes are left; empty when even
+// the last line is longer.
+std::string_view NewestLines(std::string_view bytes, size_t keep) {
+  if (bytes.size() <= keep) return bytes;
+  const size_t end = bytes.find('\n', bytes.size() - keep - 1);
+  if (end == std::string_view::npos || end + 1 >= bytes.size()) return {};
+  return bytes.substr(end + 1);
+}
+
+void EndTheLastLine(std::string& bytes) {
+  if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
+}
+
+}  // namespace
+
+std::optional<Journal> LoadJournal(FileReader& files, const std::string& poolName) {
+  return LoadJournalFile(files, JournalFileName(poolName));
+}
+
+std::optional<Journal> LoadEarlierJournal(FileReader& files, const std::string& poolName) {
+  return LoadJournalFile(files, EarlierJournalFileName(poolName));
 }
 
 JournalEntry EntryMadeNow(const JournalNote& note,
@@ -270,15 +308,16 @@ JournalEntry EntryMadeNow(const JournalNote& note,
           note.places};
 }
 
-std::string JournalWithEntry(std::string journal, const JournalEntry& entry, int location) {
-  if (!journal.empty() && journal.back() != '\n') journal += '\n';
+JournalFiles JournalWithEntry(std::string journal, const JournalEntry& entry,
+                              const std::function<std::string()>& earlier) {
+  EndTheLastLine(journal);
   journal += JournalLine(entry);
-  if (journal.size() > kMaxJournalBytes) {
-    RaiseError(error::kDiskFull, location,
-               "the journal would grow beyond " + std::to_string(kMaxJournalBytes >> 20) +
-                   " MiB; move it aside to start a new one");
-  }
-  return journal;
+  if (journal.size() <= kMaxJournalBytes) return {std::move(journal), std::nullopt};
+  const std::string_view kept = NewestLines(journal, kJournalKeptBytes);
+  std::string moved = earlier();
+  EndTheLastLine(moved);
+  moved.append(journal, 0, journal.size() - kept.size());
+  return {std::string(kept), std::string(NewestLines(moved, kMaxJournalBytes))};
 }
 
 std::string VisibleJournalText(const std::string& text) { return Escaped(text, false); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,9 +41,15 @@ struct JournalNote {
 };
 
 std::string JournalFileName(const std::string& poolName);
+// The journal's earlier lines (NAME.LOG.1): where NAME.LOG's oldest lines move once it is full.
+std::string EarlierJournalFileName(const std::string& poolName);
 
-// A journal larger than this is not read: thousands of changes, far beyond any week's.
+// A journal larger than this is not read: thousands of changes, far beyond any week's. A change
+// that would take NAME.LOG beyond it moves its oldest lines to NAME.LOG.1, which is bounded alike
+// (its own oldest lines go), so that the journal is never the reason a change is not made.
 inline constexpr std::size_t kMaxJournalBytes = 4 << 20;
+// What NAME.LOG keeps of its newest lines when its oldest move.
+inline constexpr std::size_t kJournalKeptBytes = kMaxJournalBytes / 2;
 // The longest reason a change takes.
 inline constexpr std::size_t kMaxReasonBytes = 500;
 
@@ -70,20 +77,34 @@ Journal ParseJournal(const std::string& bytes);
 std::optional<size_t> LastEntryWithResults(const Journal& journal);
 
 // NAME.LOG's bytes, empty when the pool has none; NumberedError when it cannot be read, or error 7
-// when it is larger than kMaxJournalBytes (told by its size, before it is read).
+// when it is larger than kMaxJournalBytes (told by its size, before it is read). A writer reads it
+// up to twice that, so that one grown by hand is made small again by the next change.
 std::string JournalBytes(FileReader& files, const std::string& poolName);
+std::string JournalBytesToChange(FileReader& files, const std::string& poolName);
+// NAME.LOG.1's bytes, empty when the pool has none.
+std::string EarlierJournalBytes(FileReader& files, const std::string& poolName);
 
 // NAME.LOG read, or nothing when the pool has none. Larger than kMaxJournalBytes, or unreadable:
 // PoolFileError.
 std::optional<Journal> LoadJournal(FileReader& files, const std::string& poolName);
+// NAME.LOG.1 read alike.
+std::optional<Journal> LoadEarlierJournal(FileReader& files, const std::string& poolName);
 
 // The entry of a change made now, by this process: the time and the user filled in.
 JournalEntry EntryMadeNow(const JournalNote& note, std::optional<std::vector<ResultEntry>> results);
 
+// The journal's files after one more line.
+struct JournalFiles {
+  std::string journal;                 // NAME.LOG
+  std::optional<std::string> earlier;  // NAME.LOG.1, when lines moved there
+};
+
 // The journal with one more line: the old bytes (with a line end added when their last line has
-// none) and the entry's line. Error 61 (at location) when the journal would grow beyond
-// kMaxJournalBytes.
-std::string JournalWithEntry(std::string journal, const JournalEntry& entry, int location);
+// none) and the entry's line. When that is more than kMaxJournalBytes, the oldest whole lines move
+// to the end of the earlier file (whose bytes `earlier` gives; only then read) until NAME.LOG
+// holds at most kJournalKeptBytes, and the earlier file keeps its newest kMaxJournalBytes.
+JournalFiles JournalWithEntry(std::string journal, const JournalEntry& entry,
+                              const std::function<std::string()>& earlier);
 
 // A text of the journal as a terminal may show it: control characters and bytes that are not
 // UTF-8 as their escapes, so that nothing in a journal can move a terminal's cursor.

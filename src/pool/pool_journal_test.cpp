@@ -107,22 +107,54 @@ TEST(ParseJournalTest, TellsEachLineThatIsNotAJournalLine) {
                            }));
 }
 
-TEST(JournalWithEntryTest, StartsTheLineOnALineOfItsOwn) {
-  const std::string line = JournalLine(Entry("why"));
-  EXPECT_EQ(JournalWithEntry("", Entry("why"), 1), line);
-  EXPECT_EQ(JournalWithEntry("earlier\n", Entry("why"), 1), "earlier\n" + line);
-  EXPECT_EQ(JournalWithEntry("cut short", Entry("why"), 1), "cut short\n" + line);
+std::string NoEarlierRead() {
+  ADD_FAILURE() << "the earlier lines were read while the journal had room";
+  return {};
 }
 
-TEST(JournalWithEntryTest, RefusesToGrowBeyondItsBound) {
-  std::string full(kMaxJournalBytes - 10, 'x');
-  full += '\n';
-  try {
-    JournalWithEntry(full, Entry("why"), 1234);
-    FAIL() << "the journal grew beyond its bound";
-  } catch (const NumberedError& failure) {
-    EXPECT_EQ(failure.number(), error::kDiskFull);
-    EXPECT_EQ(failure.location(), 1234);
+TEST(JournalWithEntryTest, StartsTheLineOnALineOfItsOwn) {
+  const std::string line = JournalLine(Entry("why"));
+  EXPECT_EQ(JournalWithEntry("", Entry("why"), NoEarlierRead).journal, line);
+  EXPECT_EQ(JournalWithEntry("earlier\n", Entry("why"), NoEarlierRead).journal, "earlier\n" + line);
+  EXPECT_EQ(JournalWithEntry("cut short", Entry("why"), NoEarlierRead).journal,
+            "cut short\n" + line);
+  EXPECT_EQ(JournalWithEntry("", Entry("why"), NoEarlierRead).earlier, std::nullopt);
+}
+
+// A journal of lines of 1 KiB numbered from 0, `bytes` long at most.
+std::string NumberedLines(size_t first, size_t bytes) {
+  std::string lines;
+  for (size_t n = first; lines.size() + 1024 <= bytes; ++n) {
+    std::string line = std::to_string(n);
+    line.resize(1023, '.');
+    lines += line + '\n';
+  }
+  return lines;
+}
+
+// Full, the journal keeps its newest lines and moves the oldest, whole, to the end of the earlier
+// file, which keeps its own newest within the same bound: no line is cut, and nothing but the
+// oldest of the earlier file is lost.
+TEST(JournalWithEntryTest, WhenFullItsOldestLinesMoveToTheEarlierFile) {
+  const std::string line = JournalLine(Entry("why"));
+  const std::string full = NumberedLines(0, kMaxJournalBytes);
+  struct Case {
+    const char* name;
+    std::string earlier;
+  } cases[] = {{"no earlier file", ""},
+               {"an earlier file with room", "older\n"},
+               {"a full earlier file", NumberedLines(100000, kMaxJournalBytes)}};
+  for (const Case& c : cases) {
+    JournalFiles files = JournalWithEntry(full, Entry("why"), [&] { return c.earlier; });
+    ASSERT_TRUE(files.earlier) << c.name;
+    EXPECT_LE(files.journal.size(), kJournalKeptBytes) << c.name;
+    EXPECT_TRUE(files.journal.ends_with(line)) << c.name;
+    EXPECT_LE(files.earlier->size(), kMaxJournalBytes) << c.name;
+    // The earlier file and the journal join up where the lines were moved.
+    const std::string joined = *files.earlier + files.journal;
+    EXPECT_TRUE(joined.ends_with(full + line)) << c.name;
+    EXPECT_EQ(joined.find(c.earlier.substr(0, 6)) == std::string::npos, c.earlier.size() > 100)
+        << c.name;
   }
 }
 

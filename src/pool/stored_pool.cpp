@@ -16,10 +16,9 @@ namespace {
 
 // The files a reader of the pool reads.
 std::vector<std::string> SnapshotFileNames(const std::string& poolName) {
-  return {poolName + ".CUR",        poolName + ".DAT",          poolName + ".RES",
-          poolName + ".STA",        TiebreakFileName(poolName), GivenNamesFileName(poolName),
-          KickoffFileName(poolName),
-          JournalFileName(poolName)};
+  return {poolName + ".CUR",         poolName + ".DAT",          poolName + ".RES",
+          poolName + ".STA",         TiebreakFileName(poolName), GivenNamesFileName(poolName),
+          KickoffFileName(poolName), JournalFileName(poolName),  EarlierJournalFileName(poolName)};
 }
 
 // A store renames its copies within milliseconds, so two readings in a row agree within a few
@@ -38,7 +37,8 @@ std::vector<std::string> PoolFileNames(const std::string& poolName) {
           TiebreakFileName(poolName),
           GivenNamesFileName(poolName),
           KickoffFileName(poolName),
-          JournalFileName(poolName)};
+          JournalFileName(poolName),
+          EarlierJournalFileName(poolName)};
 }
 
 void FinishCutStore(FileSystem& folder, const std::string& poolName) {
@@ -248,11 +248,15 @@ std::optional<std::vector<ResultEntry>> ResultsAfter(FileSystem& folder, const P
 }  // namespace
 
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location) {
-  std::string journal = JournalBytes(folder, change.poolName);
   JournalEntry entry = EntryMadeNow(change.journal, ResultsAfter(folder, change));
+  JournalFiles journal =
+      JournalWithEntry(JournalBytesToChange(folder, change.poolName), entry,
+                       [&] { return EarlierJournalBytes(folder, change.poolName); });
   std::vector<FileReplacement> files = change.files;
-  files.push_back(
-      {JournalFileName(change.poolName), JournalWithEntry(std::move(journal), entry, location)});
+  if (journal.earlier) {
+    files.push_back({EarlierJournalFileName(change.poolName), std::move(*journal.earlier)});
+  }
+  files.push_back({JournalFileName(change.poolName), std::move(journal.journal)});
   ReplaceFiles(folder, files, location);
 }
 

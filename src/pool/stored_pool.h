@@ -23,9 +23,9 @@ namespace scorvane {
 // that its results are games of the pool, and the one step that changes them.
 
 // The files of the pool named poolName, the one list of them: .DAT, .CUR, .RES, .STA, the hand-over
-// file TRANSFER, the front end's NAME.TIE, NAME.NAM and NAME.TIM and the journal NAME.LOG (which
-// the module never reads). A store cut short may have left a copy of any of them; FinishCutStore
-// finishes or undoes it.
+// file TRANSFER, the front end's NAME.TIE, NAME.NAM and NAME.TIM and the journal NAME.LOG with
+// its earlier lines NAME.LOG.1 (which the module never reads). A store cut short may have left a
+// copy of any of them; FinishCutStore finishes or undoes it.
 std::vector<std::string> PoolFileNames(const std::string& poolName);
 
 // For a program that holds the pool's lock: completes a replacement of the pool's files that a
@@ -141,8 +141,9 @@ struct PoolChange {
 
 // Makes the change as one step (ReplaceFiles), the journal among its files: NAME.LOG as it was
 // with the change's line added (pool_journal.h), the time, the user and the stored results after
-// the change filled in. A journal that cannot be read or would grow too large fails the change
-// before anything is written. The caller holds the pool's lock.
+// the change filled in; when it is full, its oldest lines move to NAME.LOG.1 in the same step. A
+// journal that cannot be read fails the change before anything is written. The caller holds the
+// pool's lock.
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location);
 
 }  // namespace scorvane

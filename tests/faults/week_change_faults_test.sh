@@ -65,6 +65,7 @@ kill_case() {
     -e inject="$call:signal=SIGKILL:when=$occurrence" "$pool_command" "${change_command[@]}") \
     >"$work/out" 2>&1 || status=$?
   expect_killed_at "$call" "$name" "$occurrence" "the command (status $status)"
+  check_readers "$dir" "$expected"
   check_open "$dir" "$expected"
   check_next_start "$expected"
 }

@@ -102,6 +102,20 @@ check_open() {
   same_state "$opened" "$work/$2" || fail "open did not find the pool in the state $2"
 }
 
+# The readers of the pool in $1, as a change left it (cut short with its marker whole, or not):
+# results and history show the state $work/$2 ("before" or "after" the change), history's times
+# aside.
+check_readers() {
+  local reader
+  for reader in results history; do
+    cmp -s <(shown_by "$reader" "$1") <(shown_by "$reader" "$work/$2") ||
+      fail "$reader does not show the pool in the state $2: $(shown_by "$reader" "$1")"
+  done
+}
+shown_by() {
+  "$pool_command" "$1" --dir "$2" 2>&1 | sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]+ UTC  //'
+}
+
 # Runs "$1 CALL NAME OCCURRENCE EXPECTED" as a counted case for every call in the file $2 (as
 # file_ops.pl lists them) that a kill can cut, but closes of descriptors never written: EXPECTED
 # is $4 up to the marker's write at line $3, $5 after it.

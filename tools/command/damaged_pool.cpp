@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "pool/given_names.h"
+#include "pool/pool_journal.h"
 #include "pool/store_transaction.h"
 
 namespace scorvane::command {
@@ -37,6 +38,11 @@ std::string WhatToDoAbout(const std::string& file, const std::string& poolName,
     return "put back a copy of it from before the damage, or remove it: pages and forms then show "
            "the names as " +
            poolName + ".DAT holds them";
+  }
+  if (file == JournalFileName(poolName)) {
+    return "it is not as the programs write it; move it aside (mv " + poolName + ".LOG " +
+           poolName + ".LOG.bad): scorvane-pool check" + DirOption(folder) +
+           " then agrees, and the next change starts a new journal";
   }
   if (file == kStoreMarker) {
     return "it records a change of the pool's files cut short; scorvane-pool check" +

@@ -16,13 +16,16 @@ namespace {
 int History(const PoolLocation& location, CommandEnvironment& environment) {
   std::string name = FindPool(location);
   PosixFileSystem files = FolderFiles(location.folder);
-  std::optional<Journal> journal;
+  // Read as every reader reads the pool: through a store's whole marker, as it leaves the files.
+  std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(files, name);
+  std::optional<Journal> earlier, journal;
   try {
-    journal = LoadJournal(files, name);
+    earlier = LoadEarlierJournal(*read, name);
+    journal = LoadJournal(*read, name);
   } catch (const PoolFileError& failure) {
     throw Refusal(name, failure.Describe());
   }
-  if (!journal) {
+  if (!journal && !earlier) {
     WriteVisibleLines(environment.out,
                       name + " has no journal yet; it starts with the pool's next change");
     return 0;
@@ -30,24 +33,35 @@ int History(const PoolLocation& location, CommandEnvironment& environment) {
   // The names to show, when the pool loads; the journal is told all the same when it does not.
   std::optional<common::ShownNames> names;
   try {
-    StoredPool stored = OpenPoolToRead(files, name, {.results = false, .givenNames = true});
+    StoredPool stored = LoadPool(std::move(read), {.results = false, .givenNames = true});
     names.emplace(*stored.pool, stored.givenNames);
   } catch (const NumberedError&) {
   } catch (const Refusal&) {
   }
-  for (const std::string& line : weekops::HistoryLines(*journal, names ? &*names : nullptr)) {
-    WriteVisibleLines(environment.out, line);
-  }
-  if (!journal->problems.empty()) {
-    std::vector<std::string> lines;
-    for (const JournalProblem& problem : journal->problems) {
-      lines.push_back(JournalFileName(name) + " line " + std::to_string(problem.line) + ": " +
-                      problem.what);
+  std::vector<std::string> problems;
+  auto show = [&](const std::optional<Journal>& lines, const std::string& file) {
+    if (!lines) return;
+    for (const std::string& line : weekops::HistoryLines(*lines, names ? &*names : nullptr)) {
+      WriteVisibleLines(environment.out, line);
     }
-    lines.push_back(std::to_string(journal->problems.size()) +
-                    (journal->problems.size() == 1 ? " line" : " lines") +
-                    " of the journal could not be read; the others are shown");
-    throw Refusal::Listing(std::move(lines));
+    for (const JournalProblem& problem : lines->problems) {
+      problems.push_back(file + " line " + std::to_string(problem.line) + ": " + problem.what);
+    }
+  };
+  show(earlier, EarlierJournalFileName(name));
+  if (earlier) {
+    WriteVisibleLines(environment.out,
+                      "(the changes above are in " + EarlierJournalFileName(name) + ", where " +
+                          JournalFileName(name) + "'s oldest lines move once it holds " +
+                          std::to_string(kMaxJournalBytes >> 20) + " MiB; the later ones in " +
+                          JournalFileName(name) + ")");
+  }
+  show(journal, JournalFileName(name));
+  if (!problems.empty()) {
+    const size_t count = problems.size();
+    problems.push_back(std::to_string(count) + (count == 1 ? " line" : " lines") +
+                       " of the journal could not be read; the others are shown");
+    throw Refusal::Listing(std::move(problems));
   }
   return 0;
 }
@@ -68,7 +82,8 @@ void AddHistorySubcommand(Subcommands& subcommands) {
       "user,\n"
       "the command and what changed (a result before and after), then the reason given with\n"
       "--reason and each participant whose place moved, with the points before and after.\n"
-      "A pool from before the journal starts one at its next change. A line that does not read\n"
+      "A pool from before the journal starts one at its next change. Once NAME.LOG holds 4 MiB,\n"
+      "its oldest lines move to NAME.LOG.1, shown first. A line that does not read\n"
       "is told on stderr and the status is 1. Reads the pool's files; writes nothing.");
   AddPoolLocation(history, *location);
 }

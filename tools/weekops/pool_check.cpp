@@ -1,5 +1,6 @@
 #include "weekops/pool_check.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -221,14 +222,42 @@ std::vector<Disagreement> JournalDisagreements(FileReader& files, const std::str
   try {
     journal = LoadJournal(files, poolName);
   } catch (const PoolFileError& failure) {
-    return {{name, 0, std::string("cannot be read: ") + failure.what()}};
+    return {{name, 0, std::string("cannot be read: ") + failure.what(), false}};
   }
   if (!journal) return {};
   std::vector<Disagreement> found;
-  for (const JournalProblem& problem : journal->problems) {
-    found.push_back({name, 0, "line " + std::to_string(problem.line) + ": " + problem.what});
+  // What rebuild cannot mend: lines that are not as the programs write them.
+  const std::string bytes = files.ReadFile(name, location::kJournalRead);
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n');
+    found.push_back({name, 0, "line " + std::to_string(line) + " holds a NUL byte", false});
   }
-  if (std::optional<size_t> last = LastEntryWithResults(*journal)) {
+  for (const JournalProblem& problem : journal->problems) {
+    found.push_back({name, 0, "line " + std::to_string(problem.line) + ": " + problem.what, false});
+  }
+  for (size_t i = 1; i < journal->entries.size(); ++i) {
+    const JournalEntry& before = journal->entries[i - 1];
+    const JournalEntry& entry = journal->entries[i];
+    if (entry.time < before.time) {
+      found.push_back({name, 0,
+                       "line " + std::to_string(journal->lines[i]) + " is out of time order (" +
+                           VisibleJournalText(entry.time) + ", after " +
+                           VisibleJournalText(before.time) + " on line " +
+                           std::to_string(journal->lines[i - 1]) + ")",
+                       false});
+    }
+  }
+  std::optional<size_t> last = LastEntryWithResults(*journal);
+  if (!last) {
+    const std::vector<ResultEntry> stored = ReadResultsFile(files, poolName).records;
+    if (!stored.empty()) {
+      found.push_back({name, 0,
+                       std::string(bytes.empty() ? "is empty" : "tells no stored results") +
+                           ", but " + poolName + ".RES holds " + ResultCount(stored) +
+                           ": the journal was emptied or changed by hand (rebuild records them)"});
+    }
+  }
+  if (last) {
     const JournalEntry& entry = journal->entries[*last];
     const std::vector<ResultEntry> stored = ReadResultsFile(files, poolName).records;
     if (*entry.results != stored) {

@@ -272,7 +272,9 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
       // A journal that cannot be read is check's to tell; appending cannot mend it.
     }
     std::optional<size_t> last = journal ? LastEntryWithResults(*journal) : std::nullopt;
-    rebuilt.journalBehind = last && journal->entries[*last].results != stored.records;
+    // An emptied journal, beside stored results, is behind them too.
+    rebuilt.journalBehind = last ? journal->entries[*last].results != stored.records
+                                 : journal && !stored.records.empty();
     if (rebuilt.journalBehind) {
       rewrite.journal.change = ".RES holds " + std::to_string(stored.records.size()) +
                                (stored.records.size() == 1 ? " result" : " results") +
