@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -11,8 +12,23 @@
 #include "console/printer_channel.h"
 
 // The pool operation module. It has no command line: the pool and the screen colours come from
-// the hand-over file TRANSFER in the current directory.
-int main() {
+// the hand-over file TRANSFER in the current directory. It answers --help and --version only, as
+// an installed program does; any other argument is left alone, as before.
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("scorvane " SCORVANE_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(
+        "Usage: scorvane\n"
+        "The pool operation module: a full-screen program on the terminal that takes the results\n"
+        "of a pool's games and shows or prints its standings. It takes no arguments: it starts in\n"
+        "the folder of a pool handed over in the file TRANSFER, which scorvane-pool open (or\n"
+        "create --start) writes before starting it. See scorvane(1) and scorvane-pool(1).\n",
+        stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("scorvane: this program needs a terminal; start it in one.\n", stderr);
     return 2;

@@ -123,6 +123,23 @@ case_no_terminal() {
   cmp -s "$work/pool/TRANSFER" "$work/TRANSFER.before" || fail "TRANSFER was touched"
 }
 
+# On a terminal, in a pool's folder, --help and --version answer with text and status 0; the pool
+# handed over is left for the next start, and no screen is taken.
+case_help_and_version() {
+  write_pool "$work/pool"
+  cp "$work/pool/TRANSFER" "$work/TRANSFER.before"
+  local shown
+  start_pane 80 25 "cd '$work/pool' && for word in --help --version; do '$program' \$word; echo \"status \$word \$?\"; done; exec sleep 60"
+  wait_for_text "status --version"
+  shown=$(pane_text)
+  grep -q "^Usage: scorvane$" <<<"$shown" || fail "--help showed no usage: $shown"
+  grep -qE "^scorvane [0-9]+\.[0-9]+\.[0-9]+$" <<<"$shown" || fail "--version showed no version: $shown"
+  grep -q "^status --help 0$" <<<"$shown" && grep -q "^status --version 0$" <<<"$shown" ||
+    fail "not status 0: $shown"
+  ! grep -q "ERROR" <<<"$shown" || fail "an error screen: $shown"
+  cmp -s "$work/pool/TRANSFER" "$work/TRANSFER.before" || fail "TRANSFER was touched"
+}
+
 # A pool without its .DAT file: the file handling recovery screen; a key ends the program, and the
 # screen stays on the terminal afterwards, row for row.
 case_recovery_screen_stays() {
