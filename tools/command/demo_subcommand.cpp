@@ -39,13 +39,21 @@ setup::SetupOptions DemoPoolOptions() {
   return options;
 }
 
-std::string UnusedDemoFolder() {
+// Makes the folder given, or else the first of scorvane-demo, scorvane-demo-2, ... that it can
+// make: a name is taken by making it, so that two demos started together take one each.
+std::string MakeDemoFolder(const std::string& given) {
   std::error_code failure;
-  std::string folder = kDemoFolder;
-  for (int number = 2; fs::exists(folder, failure); ++number) {
-    folder = std::string(kDemoFolder) + "-" + std::to_string(number);
+  for (int number = 1;; ++number) {
+    const std::string folder = !given.empty() ? given
+                               : number == 1
+                                   ? std::string(kDemoFolder)
+                                   : std::string(kDemoFolder) + "-" + std::to_string(number);
+    if (fs::create_directory(folder, failure)) return folder;
+    if (failure || !given.empty()) {
+      throw Refusal("cannot lay the sample pool in " + folder + ": " +
+                    (failure ? failure.message() : "it is there already; name a new folder"));
+    }
   }
-  return folder;
 }
 
 int Demo(const DemoRequest& request, CommandEnvironment& environment) {
@@ -62,15 +70,11 @@ int Demo(const DemoRequest& request, CommandEnvironment& environment) {
   line.options = DemoPoolOptions();
   line.teamsPath = (fs::path(*sample) / "teams.csv").string();
   line.picksPath = (fs::path(*sample) / "picks.csv").string();
-  line.folder = request.folder.empty() ? UnusedDemoFolder() : request.folder;
+  line.folder = MakeDemoFolder(request.folder);
   line.modulePath = request.modulePath;
   line.start = true;
 
   std::error_code failure;
-  if (!fs::create_directory(line.folder, failure)) {
-    throw Refusal("cannot lay the sample pool in " + line.folder + ": " +
-                  (failure ? failure.message() : "it is there already; name a new folder"));
-  }
   try {
     return CreatePool(line, environment);
   } catch (const Refusal&) {
