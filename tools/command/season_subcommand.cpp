@@ -89,7 +89,9 @@ void AddSeasonSubcommand(Subcommands& subcommands) {
       .add_option("--same", request->same,
                   "two spellings of one participant, the one to show first: "
                   "\"Jos\u00e9 N\u00fa\u00f1ez=Jose Nunez\" (may be given again)")
-      ->type_name("\"A=B\"");
+      ->type_name("\"A=B\"")
+      // One value each time, wherever it stands: the pools after it are not its.
+      ->allow_extra_args(false);
   AddTiebreakOption(command, request->tiebreak);
   AddCsvStyleOption(command, request->sheets);
 }

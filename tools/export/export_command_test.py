@@ -387,6 +387,13 @@ class ExportTest(unittest.TestCase):
                                      "Weeks played", "Weeks won", "Dropped weeks", "Winnings ($)"])
         self.assertEqual(season[1:3], [["1", "Ann", "6", "6", "12", "2", "1", "", "100"],
                                        ["2", "'=1+2", "6", "4", "10", "2", "0", "", "50"]])
+        # --same takes one value each time it is given, wherever it stands: the pools after it
+        # are read as pools (here it then names a participant no week has).
+        for arguments in (["--same", "Ann=Anne", first, self.pool],
+                          [first, "--same", "Ann=Anne", self.pool, "--same", "Bo=Bob"]):
+            refused = self.run_command("season", *arguments, status=1)
+            self.assertIn('--same "Ann=Anne": no week has a participant named Anne',
+                          refused.stderr, arguments)
         self.run_command("season", "--drop", "1", first, self.pool, "--out", "out")
         season = read_csv(os.path.join(self.root, "out", "season.csv"))
         self.assertEqual(season[1], ["1", "Ann", "6", "6", "6", "2", "1", "Week 1", "100"])
