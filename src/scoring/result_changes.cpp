@@ -96,7 +96,7 @@ std::string PlaceChangeText(const PlaceChange& moved) {
   };
   return moved.name + ": " + place(moved.before) + " -> " + place(moved.after) + ", " +
          std::to_string(moved.scoredBefore) + " -> " + std::to_string(moved.scoredAfter) +
-         " points";
+         (moved.scoredAfter == 1 ? " point" : " points");
 }
 
 JournalNote ResultsChangeNote(std::string command, const PoolData& before, const PoolData& after,

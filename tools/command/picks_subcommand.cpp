@@ -4,6 +4,7 @@
 #include "command/pdf_plugin_entries.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
+#include "common/text.h"
 #include "common/utf8.h"
 #include "picks/forms_folder.h"
 #include "picks/gather.h"
@@ -61,9 +62,9 @@ int Form(const PicksRequest& request, CommandEnvironment& environment) {
   week.replyTo = request.replyTo;
   std::vector<std::string> written =
       picks::MakeForms(request.output, ReadNamed(request.week.teamsPath), week, request.baseUrl);
-  WriteVisibleLines(environment.out,
-                    "Made the forms of " + std::to_string(week.participants.size()) +
-                        " participants in " + request.output + " (week " + week.id + "):");
+  WriteVisibleLines(environment.out, "Made the forms of " +
+                                         common::Counted(week.participants.size(), "participant") +
+                                         " in " + request.output + " (week " + week.id + "):");
   for (const picks::WeekParticipant& participant : week.participants) {
     WriteVisibleLines(environment.out, "  " + participant.form + "  " + participant.name);
   }
@@ -97,8 +98,9 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
   }
   if (gathered.sent.empty()) throw Refusal("no picks in the files; nothing was written");
   picks::ReplaceFileWhole(request.picksOutput, gathered.picksCsv, 0644);
-  WriteVisibleLines(environment.out, "Wrote the picks of " + std::to_string(gathered.sent.size()) +
-                                         " participants to " + request.picksOutput + ":");
+  WriteVisibleLines(environment.out, "Wrote the picks of " +
+                                         common::Counted(gathered.sent.size(), "participant") +
+                                         " to " + request.picksOutput + ":");
   for (const std::string& sent : gathered.sent) WriteVisibleLines(environment.out, "  " + sent);
   for (const std::string& note : gathered.notes) WriteVisibleLines(environment.out, note);
   if (!gathered.missing.empty()) {
@@ -121,7 +123,7 @@ int Sheet(const PicksRequest& request, CommandEnvironment& environment) {
                         (week.participants.empty()
                              ? std::string("a blank pick sheet")
                              : "a pick sheet for each of " +
-                                   std::to_string(week.participants.size()) + " participants") +
+                                   common::Counted(week.participants.size(), "participant")) +
                         ".");
   return 0;
 }

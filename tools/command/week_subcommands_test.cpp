@@ -296,7 +296,7 @@ TEST_F(WeekSubcommandsTest, TheJournalTellsEveryChangeAndCheckAChangeWithoutIt) 
             "T U  correct  game 1: was TEAM 1 defeated TEAM 2, now TEAM 2 defeated TEAM 1\n"
             "    reason: typed\\nthe wrong\\x1B[2J team\n"
             "    PLAYER 4: 4 -> 1, 0 -> 3 points\n"
-            "    PLAYER 2: 3 -> 2, 0 -> 1 points\n"
+            "    PLAYER 2: 3 -> 2, 0 -> 1 point\n"
             "    PLAYER 1: 1 -> 3, 3 -> 0 points\n"
             "    PLAYER 3: 2 -> 4, 2 -> 0 points\n"
             "T U  undo  game 2: removed TEAM 3 tied with TEAM 4\n"

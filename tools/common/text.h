@@ -35,4 +35,8 @@ std::string HtmlEscaped(std::string_view utf8);
 // A count as people write it, the digits in groups of three: "43,046,721".
 std::string Grouped(std::uint64_t count);
 
+// A count in words that agree with it: "1 participant", "2 participants" (the plural given when
+// it is not the word and an s).
+std::string Counted(size_t count, const std::string& one, const std::string& many = "");
+
 }  // namespace scorvane::common

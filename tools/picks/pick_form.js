@@ -75,8 +75,9 @@
       if (holders.length > 1) {
         twice.push(value + " (games " + listed(holders) + ")");
         holders.forEach(function (number) {
-          notes[number - 1].push(value + " is also given to game " +
-            listed(holders.filter(function (other) { return other !== number; })) + ".");
+          const others = holders.filter(function (other) { return other !== number; });
+          notes[number - 1].push(value + " is also given to " +
+            (others.length === 1 ? "game " : "games ") + listed(others) + ".");
         });
       }
     }

@@ -317,7 +317,7 @@ TEST(RebuildStandingsTest, TheJournalTellsThePlacesThatMovedFromTheStoredStandin
   EXPECT_EQ(entry.reason, "game 1 was misread");
   EXPECT_EQ(entry.places,
             (std::vector<std::string>{
-                "PLAYER 4: 4 -> 1, 0 -> 3 points", "PLAYER 2: 3 -> 2, 0 -> 1 points",
+                "PLAYER 4: 4 -> 1, 0 -> 3 points", "PLAYER 2: 3 -> 2, 0 -> 1 point",
                 "PLAYER 1: 1 -> 3, 3 -> 0 points", "PLAYER 3: 2 -> 4, 2 -> 0 points"}));
   EXPECT_EQ(entry.results, (std::vector<ResultEntry>{{2, 1, kResultWon}, {3, 4, kResultTied}}));
 }
