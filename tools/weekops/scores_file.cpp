@@ -308,72 +308,105 @@ class RowReader {
 
   // A row of a sheet read by its headings.
   GivenResult Read(const common::CsvRow& row, const Layout& layout) const {
-    auto cell = [&](int column) { return column == 0 ? "" : common::TrimmedCell(row, column); };
-    // A row between the games ("Week 2", a date) names no game and gives no result.
-    const bool gives = !cell(layout.points[0]).empty() || !cell(layout.points[1]).empty() ||
-                       !cell(layout.score).empty() || !cell(layout.result).empty();
-    const bool namesGame = layout.HasTeams()
-                               ? !cell(layout.team[0]).empty() && !cell(layout.team[1]).empty()
-                               : !cell(layout.game).empty();
-    if (!namesGame && !gives) return NotPlayed(0, "names no game");
+    const HeadedRow cells{row, layout};
+    if (std::optional<GivenResult> unplayed = WithoutResult(cells)) return *unplayed;
+    if (!layout.HasTeams()) {
+      const int game = Game(cells.Cell(layout.game));
+      if (cells.Cell(layout.result).empty()) return NotPlayed(game, "no winner yet");
+      return {game, Result(game, cells.Cell(layout.result)), row_, fileName_, std::nullopt, {}};
+    }
+    if (!layout.HasPoints()) return ByWinner(cells);
+    if (layout.score != 0) return ByScoreOfBoth(cells);
+    return ByPoints(cells);
+  }
+
+ private:
+  // A row's cells under their headings; a column of 0 (none) is blank.
+  struct HeadedRow {
+    const common::CsvRow& row;
+    const Layout& layout;
+    std::string Cell(int column) const {
+      return column == 0 ? "" : common::TrimmedCell(row, column);
+    }
+  };
+
+  // A row between the games ("Week 2", a date) names no game and gives no result, and one whose
+  // status says its game is not over gives none; a row that gives a result must name its game.
+  std::optional<GivenResult> WithoutResult(const HeadedRow& cells) const {
+    const Layout& layout = cells.layout;
+    const bool gives = !cells.Cell(layout.points[0]).empty() ||
+                       !cells.Cell(layout.points[1]).empty() || !cells.Cell(layout.score).empty() ||
+                       !cells.Cell(layout.result).empty();
     const std::vector<int> naming = layout.HasTeams()
                                         ? std::vector<int>{layout.team[0], layout.team[1]}
                                         : std::vector<int>{layout.game};
+    const bool namesGame = std::none_of(naming.begin(), naming.end(),
+                                        [&](int column) { return cells.Cell(column).empty(); });
+    if (!namesGame && !gives) return NotPlayed(0, "names no game");
     for (int column : naming) {
-      if (cell(column).empty()) {
+      if (cells.Cell(column).empty()) {
         throw Problem(std::string(layout.HasTeams() ? "no team" : "no game") + " under " +
                       HeadingText(layout, column));
       }
     }
-    if (layout.status != 0 && !SaysOver(cell(layout.status))) {
-      return NotPlayed(GameOfRow(row, layout),
-                       "its status is " + common::QuotedInput(cell(layout.status)));
+    const std::string status = cells.Cell(layout.status);
+    if (layout.status == 0 || SaysOver(status)) return std::nullopt;
+    const int game = layout.HasTeams() ? GameOfTeams(cells) : Game(cells.Cell(layout.game));
+    return NotPlayed(game, "its status is " + common::QuotedInput(status));
+  }
+
+  int GameOfTeams(const HeadedRow& cells) const {
+    return Meeting(Team(cells.Cell(cells.layout.team[0])), Team(cells.Cell(cells.layout.team[1])));
+  }
+
+  // The teams and the winner, "tie", or both teams' points in one cell.
+  GivenResult ByWinner(const HeadedRow& cells) const {
+    const Layout& layout = cells.layout;
+    const int game = GameOfTeams(cells);
+    const std::string result = cells.Cell(layout.result);
+    if (result.empty()) return NotPlayed(game, "no winner yet");
+    if (std::optional<std::pair<int, int>> both = ScoreOfBoth(result)) {
+      return FromPoints(cells.Cell(layout.team[0]), both->first, cells.Cell(layout.team[1]),
+                        both->second);
     }
-    if (!layout.HasTeams()) {
-      const int game = Game(cell(layout.game));
-      if (cell(layout.result).empty()) return NotPlayed(game, "no winner yet");
-      return {game, Result(game, cell(layout.result)), row_, fileName_, std::nullopt, {}};
+    return {game, Result(game, result), row_, fileName_, std::nullopt, {}};
+  }
+
+  // The teams and one score of both, its numbers in the order of the team columns.
+  GivenResult ByScoreOfBoth(const HeadedRow& cells) const {
+    const Layout& layout = cells.layout;
+    const int game = GameOfTeams(cells);
+    const std::string score = cells.Cell(layout.score);
+    if (score.empty()) return NotPlayed(game, "no score yet");
+    std::optional<std::pair<int, int>> both = ScoreOfBoth(score);
+    const bool firstLeft = layout.team[0] < layout.team[1];
+    if (!both) {
+      throw Problem(common::QuotedInput(score) + " under " + HeadingText(layout, layout.score) +
+                    " is no score of both teams: write it as 21-17, the points of " +
+                    HeadingText(layout, firstLeft ? layout.team[0] : layout.team[1]) + " first");
     }
-    const std::string first = cell(layout.team[0]);
-    const std::string second = cell(layout.team[1]);
-    const int game = Meeting(Team(first), Team(second));
-    if (!layout.HasPoints()) {
-      const std::string result = cell(layout.result);
-      if (result.empty()) return NotPlayed(game, "no winner yet");
-      if (std::optional<std::pair<int, int>> both = ScoreOfBoth(result)) {
-        return FromPoints(first, both->first, second, both->second);
-      }
-      return {game, Result(game, result), row_, fileName_, std::nullopt, {}};
-    }
-    if (layout.score != 0) {
-      const std::string score = cell(layout.score);
-      if (score.empty()) return NotPlayed(game, "no score yet");
-      std::optional<std::pair<int, int>> both = ScoreOfBoth(score);
-      // The score's numbers are in the order of the team columns.
-      const bool firstLeft = layout.team[0] < layout.team[1];
-      if (!both) {
-        throw Problem(common::QuotedInput(score) + " under " + HeadingText(layout, layout.score) +
-                      " is no score of both teams: write it as 21-17, the points of " +
-                      HeadingText(layout, firstLeft ? layout.team[0] : layout.team[1]) + " first");
-      }
-      if (!firstLeft) std::swap(both->first, both->second);
-      return FromPoints(first, both->first, second, both->second);
-    }
-    const std::string firstPoints = cell(layout.points[0]);
-    const std::string secondPoints = cell(layout.points[1]);
-    if (firstPoints.empty() && secondPoints.empty()) return NotPlayed(game, "no score yet");
+    if (!firstLeft) std::swap(both->first, both->second);
+    return FromPoints(cells.Cell(layout.team[0]), both->first, cells.Cell(layout.team[1]),
+                      both->second);
+  }
+
+  // The teams, each with its points.
+  GivenResult ByPoints(const HeadedRow& cells) const {
+    const Layout& layout = cells.layout;
+    const int game = GameOfTeams(cells);
+    const std::string points[2] = {cells.Cell(layout.points[0]), cells.Cell(layout.points[1])};
+    if (points[0].empty() && points[1].empty()) return NotPlayed(game, "no score yet");
     for (int side = 0; side < 2; ++side) {
-      const std::string& points = side == 0 ? firstPoints : secondPoints;
-      if (!IsPoints(points)) {
-        throw Problem(common::QuotedInput(points) + " under " +
+      if (!IsPoints(points[side])) {
+        throw Problem(common::QuotedInput(points[side]) + " under " +
                       HeadingText(layout, layout.points[side]) +
                       " is no points: a whole number from 0 to 999");
       }
     }
-    return FromPoints(first, std::stoi(firstPoints), second, std::stoi(secondPoints));
+    return FromPoints(cells.Cell(layout.team[0]), std::stoi(points[0]), cells.Cell(layout.team[1]),
+                      std::stoi(points[1]));
   }
 
- private:
   Refusal Problem(const std::string& what) const { return Refusal(where_ + what); }
 
   static std::string HeadingText(const Layout& layout, int column) {
@@ -383,13 +416,6 @@ class RowReader {
 
   GivenResult NotPlayed(int game, const std::string& why) const {
     return {game, {}, row_, fileName_, std::nullopt, why};
-  }
-
-  // The game of a row that gives no result, as far as its cells name one; 0 when they name none.
-  int GameOfRow(const common::CsvRow& row, const Layout& layout) const {
-    auto cell = [&](int column) { return column == 0 ? "" : common::TrimmedCell(row, column); };
-    if (layout.HasTeams()) return Meeting(Team(cell(layout.team[0])), Team(cell(layout.team[1])));
-    return Game(cell(layout.game));
   }
 
   // A headless row of two teams whose points or winner are left blank: TEAM,,TEAM, or
