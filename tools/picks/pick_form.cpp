@@ -131,11 +131,104 @@ std::string ScriptString(std::string_view utf8) {
   return text + "\"";
 }
 
+namespace {
+
+// The page's heading: the title, whose picks, when and where they go, and, served, what the
+// service holds.
+std::string HeaderPart(const Week& week, const std::string& name, const ServedForm* served) {
+  std::string part = "<header>\n";
+  if (!week.title.empty()) part += "<h1>" + HtmlEscaped(week.title) + "</h1>\n";
+  part += "<p class=\"who\">Picks of <strong>" + name + "</strong></p>\n";
+  if (!week.kickoffs.empty()) {
+    part += "<p class=\"deadline\">Each game's pick locks at its kickoff</p>\n";
+  } else if (std::optional<Kickoff> deadline = week.LockOf(1)) {
+    part += "<p class=\"deadline\">" + std::string(served ? "Picks lock at " : "Send them by ") +
+            HtmlEscaped(common::KickoffShown(*deadline)) + "</p>\n";
+  } else if (!week.deadline.empty()) {
+    part += "<p class=\"deadline\">Send them by " + HtmlEscaped(week.deadline) + "</p>\n";
+  }
+  if (served == nullptr && !week.replyTo.empty()) {
+    part += "<p class=\"reply\">Mail them to " + HtmlEscaped(week.replyTo) + "</p>\n";
+  }
+  if (served != nullptr) {
+    if (!served->answer.empty()) {
+      part += "<p id=\"answer\" class=\"" + std::string(served->answerGood ? "good" : "bad") +
+              "\" role=\"status\">" + HtmlEscaped(served->answer) + "</p>\n";
+    }
+    part +=
+        "<p class=\"stored\" id=\"stored\">" +
+        (served->stored ? "Stored: your picks as saved at " + HtmlEscaped(served->storedAt) + "."
+                        : std::string("Nothing stored yet: your picks count once saved.")) +
+        "</p>\n";
+  }
+  return part + "</header>\n";
+}
+
+// How to fill the form in and send it.
+std::string HelpPart(const Week& week, const ServedForm* served) {
+  const std::string send =
+      served != nullptr
+          ? "<p>Then <strong>Save my picks</strong>: they are stored at once, and you may come "
+            "back to this page and change the games that have not started.</p>\n"
+      : !week.replyTo.empty()
+          ? "<p>Then <strong>Send by mail</strong>: your mail program opens a mail with your "
+            "picks in it, to send. Or <strong>Save my picks</strong> and send the file, or "
+            "<strong>Copy</strong> and paste the text into a mail.</p>\n"
+          : "<p>Then <strong>Save my picks</strong> and send the file, or "
+            "<strong>Copy</strong> and paste the text into a mail.</p>\n";
+  return "<section class=\"help\">\n<p>For each game, choose the team you pick to win.</p>\n"
+         "<p>Give each game its points, 1 to " +
+         std::to_string(week.games()) +
+         ", each number once: the most to the pick you are surest of. Type them, or move a game "
+         "up or down with &#9650; and &#9660; (or the arrow keys in its points), which swaps its "
+         "points with the game that has them.</p>\n" +
+         send + "</section>\n";
+}
+
+std::string TiebreakerPart(const Week& week, const ServedForm* served) {
+  const WeekTeam& first = week.teams[week.teams.size() - 2];
+  const WeekTeam& second = week.teams.back();
+  std::string part =
+      "<section class=\"tiebreaker\"><label for=\"tiebreaker\">Tiebreaker: the total points "
+      "of the last game, " +
+      HtmlEscaped(first.name) + " v " + HtmlEscaped(second.name) +
+      "</label><input id=\"tiebreaker\" name=\"tiebreaker\" type=\"text\" "
+      "inputmode=\"numeric\" autocomplete=\"off\" maxlength=\"3\"";
+  // The tiebreaker is the last game's: fixed with it.
+  if (served != nullptr && served->stored && served->stored->tiebreaker) {
+    part += " value=\"" + std::to_string(*served->stored->tiebreaker) + "\"";
+  }
+  if (Started(served, week.games())) part += " readonly";
+  return part + "><p class=\"note\" aria-live=\"polite\"></p></section>\n";
+}
+
+// The bar at the bottom: the state and the buttons that save or send the picks.
+std::string ActionsPart(const Week& week, const ServedForm* served) {
+  std::string part =
+      "<footer class=\"actions\"><div class=\"actions-inner\">"
+      "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>";
+  if (served != nullptr) {
+    return part +
+           "<button type=\"submit\" class=\"primary\" id=\"save\">Save my picks</button>"
+           "</div></footer>\n";
+  }
+  part +=
+      "<button type=\"button\" class=\"primary\" id=\"save\">Save my picks</button>"
+      "<button type=\"button\" id=\"copy\">Copy</button>";
+  // A link, so that following it opens the mail program; the script writes the picks into it.
+  if (!week.replyTo.empty()) {
+    part += "<a class=\"button\" id=\"mail\" href=\"mailto:" + HtmlEscaped(week.replyTo) +
+            "\">Send by mail</a>";
+  }
+  return part + "</div></footer>\n";
+}
+
+}  // namespace
+
 std::string PickFormPage(const Week& week, const WeekParticipant& participant,
                          const ServedForm* served) {
-  std::string title = HtmlEscaped(week.title);
-  std::string name = HtmlEscaped(participant.name);
-  std::string games = std::to_string(week.games());
+  const std::string title = HtmlEscaped(week.title);
+  const std::string name = HtmlEscaped(participant.name);
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
@@ -145,94 +238,23 @@ std::string PickFormPage(const Week& week, const WeekParticipant& participant,
       "<meta name=\"referrer\" content=\"no-referrer\">\n"
       "<title>Picks of " +
       name + (title.empty() ? "" : " &#8212; " + title) + "</title>\n<style>" + StyleSheet() +
-      "</style>\n</head>\n<body>\n<header>\n";
-  if (!title.empty()) page += "<h1>" + title + "</h1>\n";
-  page += "<p class=\"who\">Picks of <strong>" + name + "</strong></p>\n";
-  if (!week.kickoffs.empty()) {
-    page += "<p class=\"deadline\">Each game's pick locks at its kickoff</p>\n";
-  } else if (std::optional<Kickoff> deadline = week.LockOf(1)) {
-    page += "<p class=\"deadline\">" + std::string(served ? "Picks lock at " : "Send them by ") +
-            HtmlEscaped(common::KickoffShown(*deadline)) + "</p>\n";
-  } else if (!week.deadline.empty()) {
-    page += "<p class=\"deadline\">Send them by " + HtmlEscaped(week.deadline) + "</p>\n";
-  }
-  if (served == nullptr && !week.replyTo.empty()) {
-    page += "<p class=\"reply\">Mail them to " + HtmlEscaped(week.replyTo) + "</p>\n";
-  }
+      "</style>\n</head>\n<body>\n" + HeaderPart(week, name, served);
   if (served != nullptr) {
-    if (!served->answer.empty()) {
-      page += "<p id=\"answer\" class=\"" + std::string(served->answerGood ? "good" : "bad") +
-              "\" role=\"status\">" + HtmlEscaped(served->answer) + "</p>\n";
-    }
-    page +=
-        "<p class=\"stored\" id=\"stored\">" +
-        (served->stored ? "Stored: your picks as saved at " + HtmlEscaped(served->storedAt) + "."
-                        : std::string("Nothing stored yet: your picks count once saved.")) +
-        "</p>\n";
+    page += "<form id=\"picks\" method=\"post\" action=\"" + HtmlEscaped(served->action) + "\">";
   }
-  page +=
-      std::string("</header>\n") +
-      (served != nullptr
-           ? "<form id=\"picks\" method=\"post\" action=\"" + HtmlEscaped(served->action) + "\">"
-           : std::string()) +
-      "<main>\n" +
-      (served != nullptr
-           ? std::string()
-           : "<noscript><p class=\"warning\">This form needs its script to save your picks. "
-             "Open the file in a web browser (saved from the mail first, if the mail program "
-             "shows it).</p></noscript>\n") +
-      "<section class=\"help\">\n<p>For each game, choose the team you pick to win.</p>\n"
-      "<p>Give each game its points, 1 to " +
-      games +
-      ", each number once: the most to the pick you are surest of. Type them, or move a game "
-      "up or down with &#9650; and &#9660; (or the arrow keys in its points), which swaps its "
-      "points with the game that has them.</p>\n" +
-      (served != nullptr
-           ? "<p>Then <strong>Save my picks</strong>: they are stored at once, and you may come "
-             "back to this page and change the games that have not started.</p>\n"
-       : !week.replyTo.empty()
-           ? "<p>Then <strong>Send by mail</strong>: your mail program opens a mail with "
-             "your picks in it, to send. Or <strong>Save my picks</strong> and send the "
-             "file, or <strong>Copy</strong> and paste the text into a mail.</p>\n"
-           : "<p>Then <strong>Save my picks</strong> and send the file, or "
-             "<strong>Copy</strong> and paste the text into a mail.</p>\n") +
-      "</section>\n<ol class=\"games\" id=\"games\">\n";
+  page += "<main>\n";
+  if (served == nullptr) {
+    page +=
+        "<noscript><p class=\"warning\">This form needs its script to save your picks. Open the "
+        "file in a web browser (saved from the mail first, if the mail program shows it).</p>"
+        "</noscript>\n";
+  }
+  page += HelpPart(week, served) + "<ol class=\"games\" id=\"games\">\n";
   for (int game = 1; game <= week.games(); ++game) page += GameItem(week, game, served);
   page += "</ol>\n";
-  if (week.tiebreaker) {
-    const WeekTeam& first = week.teams[week.teams.size() - 2];
-    const WeekTeam& second = week.teams.back();
-    page +=
-        "<section class=\"tiebreaker\"><label for=\"tiebreaker\">Tiebreaker: the total points "
-        "of the last game, " +
-        HtmlEscaped(first.name) + " v " + HtmlEscaped(second.name) +
-        "</label><input id=\"tiebreaker\" name=\"tiebreaker\" type=\"text\" "
-        "inputmode=\"numeric\" autocomplete=\"off\" maxlength=\"3\"";
-    // The tiebreaker is the last game's: fixed with it.
-    if (served != nullptr && served->stored && served->stored->tiebreaker) {
-      page += " value=\"" + std::to_string(*served->stored->tiebreaker) + "\"";
-    }
-    if (Started(served, week.games())) page += " readonly";
-    page += "><p class=\"note\" aria-live=\"polite\"></p></section>\n";
-  }
-  page +=
-      "</main>\n<footer class=\"actions\"><div class=\"actions-inner\">"
-      "<p id=\"status\" role=\"status\" aria-live=\"polite\"></p>";
-  if (served != nullptr) {
-    page +=
-        "<button type=\"submit\" class=\"primary\" id=\"save\">Save my picks</button>"
-        "</div></footer>\n</form>\n";
-  } else {
-    page +=
-        "<button type=\"button\" class=\"primary\" id=\"save\">Save my picks</button>"
-        "<button type=\"button\" id=\"copy\">Copy</button>";
-    // A link, so that following it opens the mail program; the script writes the picks into it.
-    if (!week.replyTo.empty()) {
-      page += "<a class=\"button\" id=\"mail\" href=\"mailto:" + HtmlEscaped(week.replyTo) +
-              "\">Send by mail</a>";
-    }
-    page += "</div></footer>\n";
-  }
+  if (week.tiebreaker) page += TiebreakerPart(week, served);
+  page += "</main>\n" + ActionsPart(week, served);
+  if (served != nullptr) page += "</form>\n";
   page +=
       "<section id=\"saved\" hidden><h2>Your picks as sent</h2><p>The file saved holds this "
       "text; it can also be pasted into a mail as it is.</p>"
