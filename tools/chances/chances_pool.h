@@ -28,7 +28,7 @@ OpenGames OpenGamesOf(const PoolData& pool, const StandingsTable& standings);
 // A pool as the module has it between two stored results, and the games left to analyse.
 struct ChancesPool {
   PoolData pool;
-  common::ShownNames names;    // the names to show: as given, where the pool keeps them
+  common::ShownNames names;              // the names to show: as given, where the pool keeps them
   std::optional<Tiebreaker> tiebreaker;  // NAME.TIE, when the pool has one
   StandingsTable standings;    // pointsScored of every participant; all 0 before the first game
   std::vector<int> openGames;  // numbers (from 1) of the games without a result

@@ -17,13 +17,14 @@ struct ExportRequest {
   std::string out;
   exporting::TiebreakRule tiebreak = exporting::TiebreakRule::kClosest;
   exporting::SheetStyle sheets = exporting::SheetStyle::kComma;
+  bool withTies = false;
 };
 
 int Export(const ExportRequest& request, CommandEnvironment& environment) {
   const std::string name = FindPool(request.location);
   const std::string out = ExportFolder(request.out, {request.location.folder});
   std::unique_ptr<exporting::Week> week =
-      LoadWeekOf(request.location.folder, name, request.tiebreak);
+      LoadWeekOf(request.location.folder, name, request.tiebreak, request.withTies);
   std::vector<exporting::ExportFile> files = exporting::WeekExport(*week, request.sheets);
   WriteExportFiles(out, files);
   ReportWritten(environment, files, request.out.empty() ? "." : request.out);
@@ -49,6 +50,9 @@ void AddExportSubcommand(Subcommands& subcommands) {
       ->type_name("FOLDER");
   AddTiebreakOption(command, request->tiebreak);
   AddCsvStyleOption(command, request->sheets);
+  command.add_flag("--ties", request->withTies,
+                   "a game left may also end in a tie: the chances count 3 outcomes a game "
+                   "instead of 2");
 }
 
 }  // namespace scorvane::command

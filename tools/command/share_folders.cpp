@@ -71,10 +71,10 @@ void RefuseAPoolGivenTwice(const std::vector<std::string>& given,
 }
 
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,
-                                            exporting::TiebreakRule rule) {
+                                            exporting::TiebreakRule rule, bool withTies) {
   PosixFileSystem files = FolderFiles(folder);
   try {
-    return exporting::LoadWeek(files, name, rule, name + " in " + folder);
+    return exporting::LoadWeek(files, name, rule, name + " in " + folder, std::nullopt, withTies);
   } catch (const PoolFileError& failure) {
     throw DamagedPoolFile(failure, name, folder);
   }

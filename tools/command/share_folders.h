@@ -32,7 +32,7 @@ void RefuseAPoolGivenTwice(const std::vector<std::string>& given,
 // pool that cannot be read throws Refusal (a file that does not load: DamagedPoolFile) or
 // NumberedError.
 std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std::string& name,
-                                            exporting::TiebreakRule rule);
+                                            exporting::TiebreakRule rule, bool withTies = false);
 
 // --tiebreak closest|not-over.
 void AddTiebreakOption(CLI::App& command, exporting::TiebreakRule& rule);

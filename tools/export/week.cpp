@@ -54,12 +54,12 @@ void ReplayScores(Week& week) {
   }
 }
 
-// Over the games without a result, ties not counted, as the chances command counts them.
+// Over the games without a result, as the chances command counts them.
 chances::ChancesResult WeekChances(Week& week, const std::string& shownAs) {
   try {
     chances::OpenGames open = chances::OpenGamesOf(week.pool, week.standings);
     week.openGames = open.games;
-    return chances::ComputeChances(open.input, false);
+    return chances::ComputeChances(open.input, week.withTies);
   } catch (const Refusal& refusal) {
     throw Refusal(shownAs, refusal.what());
   }
@@ -132,8 +132,10 @@ void HideUnstartedPicks(Week& week, std::int64_t now) {
 }
 
 std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName, TiebreakRule rule,
-                               const std::string& shownAs, std::optional<std::int64_t> now) {
+                               const std::string& shownAs, std::optional<std::int64_t> now,
+                               bool withTies) {
   auto week = std::make_unique<Week>();
+  week->withTies = withTies;
   StoredPool stored = OpenPoolToRead(files, poolName,
                                      {.totals = true,
                                       .order = StandingsOrder::kFromFile,
@@ -197,7 +199,8 @@ std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName, T
         row.needs.push_back(chances.needs[g] == chances::Needed::kFirstTeamWins ? FirstTeamOf(game)
                             : chances.needs[g] == chances::Needed::kSecondTeamWins
                                 ? SecondTeamOf(game)
-                                : 0);
+                            : chances.needs[g] == chances::Needed::kTie ? kTieNeeded
+                                                                        : 0);
       }
     }
     week->places.push_back(row);

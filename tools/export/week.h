@@ -8,8 +8,8 @@
 
 #include "chances/chances.h"
 #include "common/shown_names.h"
-#include "export/prizes.h"
 #include "common/winners.h"
+#include "export/prizes.h"
 #include "pool/file_system.h"
 #include "pool/kickoff_file.h"
 #include "pool/pool_data.h"
@@ -23,6 +23,9 @@ using common::FinalTotals;
 using common::TiebreakRule;
 using common::WinnerRule;
 using common::Winners;
+
+// In Place::needs: the game must end in a tie.
+inline constexpr int kTieNeeded = -1;
 
 // What became of one pick once its game has a result.
 // A pick of a game not started, in a pool with kickoffs, is hidden: shown to no one before then.
@@ -59,7 +62,7 @@ struct Place {
   std::uint64_t firstOutcomes = 0;
   FirstPlace first = FirstPlace::kOpen;
   // For a participant who can still finish first: per game left, the team they need to win (0
-  // when no one result is needed), in the order of the week's openGames.
+  // when no one result is needed, kTieNeeded when a tie is), in the order of the week's openGames.
   std::vector<int> needs;
   std::int64_t prizeCents = 0;  // what the participant wins, once the week is decided
 };
@@ -77,7 +80,8 @@ struct Week {
   // scoredAfter[p - 1][k]: participant p's points scored after the first k stored results.
   std::vector<std::vector<int>> scoredAfter;
   std::vector<int> openGames;      // the games without a result, in the chances' order
-  chances::ChancesResult chances;  // over the games without a result, ties not counted
+  bool withTies = false;           // whether the chances count ties among the outcomes
+  chances::ChancesResult chances;  // over the games without a result
   std::optional<Tiebreaker> tiebreaker;
   TiebreakRule tiebreakRule = TiebreakRule::kClosest;
   Winners winners;
@@ -102,10 +106,12 @@ struct Week {
 // record, and a pool the chances engine cannot take throws Refusal naming what is wrong, with
 // shownAs as its subject ("OFFICE in weeks/1").
 // In a pool with kickoffs, the picks of the games not started at `now` (seconds since 1970 UTC,
-// the time of the reading when not given) are hidden.
+// the time of the reading when not given) are hidden. With ties, every game left may also end
+// level in the chances.
 std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName,
                                TiebreakRule rule = TiebreakRule::kClosest,
                                const std::string& shownAs = {},
-                               std::optional<std::int64_t> now = std::nullopt);
+                               std::optional<std::int64_t> now = std::nullopt,
+                               bool withTies = false);
 
 }  // namespace scorvane::exporting

@@ -211,6 +211,10 @@ std::string NeedsCell(const Week& week, const Place& place) {
   std::vector<std::string> needed;
   for (size_t g = 0; g < place.needs.size(); ++g) {
     if (place.needs[g] == 0) continue;
+    if (place.needs[g] == kTieNeeded) {
+      needed.push_back("a tie in game " + std::to_string(week.openGames[g]));
+      continue;
+    }
     needed.push_back("<abbr title=\"" + Team(week, place.needs[g]) + "\">" +
                      HtmlEscaped(TeamShortText(week, place.needs[g])) + "</abbr> in game " +
                      std::to_string(week.openGames[g]));
@@ -273,8 +277,9 @@ std::string ColumnWords(const Week& week) {
          "Needs to win: the results found in every outcome in which the participant finishes "
          "first. The chance to finish first is the share of the " +
          Counted(static_cast<long long>(week.chances.outcomes), "outcome", "outcomes") +
-         " of the " + (left == 1 ? "game" : "games") +
-         " left (each won by either team) in which the participant has the most points, alone "
+         " of the " + (left == 1 ? "game" : "games") + " left (each won by either team" +
+         (week.withTies ? std::string(" or tied") : "") +
+         ") in which the participant has the most points, alone "
          "or tied; clinched: alone in front in every one.";
 }
 

@@ -207,6 +207,39 @@ TEST(WeekTest, FreshPoolHasEveryPickOpenAndEveryoneSharingFirstPlace) {
   EXPECT_EQ(week->winners.rule, WinnerRule::kNotFinished);
 }
 
+// With ties counted a participant can need a game tied. Three games, all picks on one side; after
+// games 1 and 2 P, Q and R have 3 points each. Game 3: team 5 gives P 4, Q 3, R 5; team 6 gives
+// Q 5; a tie leaves all three on 3, P among them: P is first only in the tie.
+TEST(WeekTest, WithTiesANeededTieIsSaidOnThePage) {
+  scorvane::testing::PoolBuilder builder;
+  builder.name = "LEVEL";
+  builder.teams = 6;
+  builder.participants = 3;
+  builder.participantNames = {"P", "Q", "R"};
+  builder.picks = {{{1, 3}, {4, 2}, {5, 1}}, {{1, 3}, {4, 1}, {6, 2}}, {{1, 3}, {4, 1}, {5, 2}}};
+  MemoryFileSystem files;
+  builder.WriteTo(files);
+  StoreGames(files, "LEVEL", {{1}, {3}});
+  struct Case {
+    bool withTies;
+    std::uint64_t outcomes;
+    FirstPlace p;
+    std::vector<int> needs;
+    const char* said;
+  };
+  const Case cases[] = {{false, 2, FirstPlace::kOut, {}, "(each won by either team)"},
+                        {true, 3, FirstPlace::kOpen, {kTieNeeded}, "a tie in game 3"}};
+  for (const Case& c : cases) {
+    std::unique_ptr<Week> week =
+        LoadWeek(files, "LEVEL", TiebreakRule::kClosest, {}, std::nullopt, c.withTies);
+    EXPECT_EQ(week->chances.outcomes, c.outcomes);
+    const Place& p = week->PlaceOf(1);
+    EXPECT_EQ(p.first, c.p) << c.withTies;
+    EXPECT_EQ(p.needs, c.needs) << c.withTies;
+    EXPECT_NE(WeekPage(*week).find(c.said), std::string::npos) << c.withTies;
+  }
+}
+
 // Export works out the chances from the pool it loaded; the chances command from its own loading
 // of the same files. Picks scrambled, and results stored out of game order (one a tie), so that a
 // game or a participant taken for another shows.
