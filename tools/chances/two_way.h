@@ -136,14 +136,10 @@ class TwoWayChunk {
                  p_.twoWayHighWeight[innerBits >> p_.twoWayLowGames];
       weight = WeightUnits(w);
     }
-    const TopLevels top = Kernel::TopThree(totals_);
-    int placed = 0;
-    for (int level = 0; level < top.levels; ++level) {
-      auto r = static_cast<size_t>(level);
-      const bool alone = top.count[r] == 1;
-      ForEachLane(top.mask[r], [&](int i) { CountPlace(i, placed, alone, weight, outcome); });
-      placed += top.count[r];
-    }
+    Kernel::ForTopThree(totals_, [&](const LaneMask& mask, int count, int placed) {
+      const bool alone = count == 1;
+      ForEachLane(mask, [&](int i) { CountPlace(i, placed, alone, weight, outcome); });
+    });
     for (int r = 0; r < rankedCount_; ++r) {
       int i = ranked_[static_cast<size_t>(r)];
       int ahead = Kernel::CountAbove(totals_, totals_[i]);
