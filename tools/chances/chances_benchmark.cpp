@@ -101,11 +101,14 @@ BENCHMARK(BM_WithTies)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A fresh 18-game pool with ties: 3^18 outcomes, once.
+// A fresh 18-game pool with ties: 3^18 outcomes, on every core (without and with odds) and on
+// one.
 BENCHMARK(BM_WithTies)
     ->Name("BM_FreshPoolWithTies")
     ->ArgNames({"left", "jobs", "kernel", "odds"})
     ->Args({18, 0, 0, 0})
+    ->Args({18, 0, 0, 1})
+    ->Args({18, 1, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

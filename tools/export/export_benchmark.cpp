@@ -35,6 +35,29 @@ void BM_ExportWeek(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportWeek)->Unit(benchmark::kMillisecond);
 
+// The page and files with ties (every game left may end level): of a fresh week of the largest
+// pool, 3^18 outcomes, and of one with 12 games left, 3^12.
+void BM_ExportWeekWithTies(benchmark::State& state) {
+  const int played = static_cast<int>(state.range(0));
+  scorvane::testing::PoolBuilder pool;
+  pool.name = "WEEK1";
+  pool.teams = 36;
+  pool.participants = 90;
+  MemoryFileSystem files;
+  pool.WriteTo(files);
+  std::vector<testing::GameResult> games;
+  for (int game = 1; game <= played; ++game) games.push_back({2 * game - game % 2});
+  if (!games.empty()) testing::StoreGames(files, pool.name, games);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::unique_ptr<Week> week =
+        LoadWeek(files, "WEEK1", TiebreakRule::kClosest, {}, std::nullopt, true);
+    for (const ExportFile& file : WeekExport(*week, SheetStyle::kComma)) bytes = file.bytes.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_ExportWeekWithTies)->ArgName("played")->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+
 void BM_ExportSeasonOf18Weeks(benchmark::State& state) {
   MemoryFileSystem files = LargestWeekWithSixGamesLeft();
   for (int w = 2; w <= kWeeks; ++w) {
