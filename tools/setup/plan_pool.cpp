@@ -18,34 +18,45 @@ namespace scorvane::setup {
 std::optional<int> WholeNumber(const std::string& text) { return DigitsValue(text, 4); }
 
 SetupPlan Planner::Run() {
+  const OptionTexts texts = ReadOptions();
+  if (ReadTeams()) ReadPicks();
+  if (!plan_.problems.empty()) return std::move(plan_);
+  FillPool(texts);
+  PlanFiles();
+  return std::move(plan_);
+}
+
+Planner::OptionTexts Planner::ReadOptions() {
   const SetupOptions& options = input_.options;
-  common::PoolText poolName = PoolNameText(options.poolName);
-  std::string title = OptionText("--title", options.title);
-  std::string date = OptionText("--date", options.date);
-  std::string texts[6] = {OptionText("--subtitle", options.sheetSubtitle),
-                          OptionText("--first", options.placeText1),
-                          OptionText("--second", options.placeText2),
-                          OptionText("--third", options.placeText3),
-                          OptionText("--closing1", options.closingText1),
-                          OptionText("--closing2", options.closingText2)};
+  OptionTexts texts;
+  texts.poolName = PoolNameText(options.poolName);
+  texts.title = OptionText("--title", options.title);
+  texts.date = OptionText("--date", options.date);
+  texts.sheet = {OptionText("--subtitle", options.sheetSubtitle),
+                 OptionText("--first", options.placeText1),
+                 OptionText("--second", options.placeText2),
+                 OptionText("--third", options.placeText3),
+                 OptionText("--closing1", options.closingText1),
+                 OptionText("--closing2", options.closingText2)};
   if (!ColoursAccepted(options.colours)) {
     Problem("--colours", 0, 0,
             "the colours must be a foreground of 0 to 31, a background of 0 to 7 and a border "
             "of 0 to 15");
   }
+  return texts;
+}
 
-  if (ReadTeams()) ReadPicks();
-  if (!plan_.problems.empty()) return std::move(plan_);
-
-  // The pool as the module will load it, so that its files come from the module's writers.
+// The pool as the module will load it, so that its files come from the module's writers.
+void Planner::FillPool(const OptionTexts& texts) {
+  const SetupOptions& options = input_.options;
   PoolData* pool = pool_.get();
-  pool->poolName = poolName.bytes;
+  pool->poolName = texts.poolName.bytes;
   pool->screenForeground = static_cast<float>(options.colours.foreground);
   pool->screenBackground = static_cast<float>(options.colours.background);
   pool->screenBorder = static_cast<float>(options.colours.border);
   pool->participantCount = static_cast<std::int16_t>(participants_.size());
-  pool->poolTitle = title;
-  pool->poolDate = date;
+  pool->poolTitle = texts.title;
+  pool->poolDate = texts.date;
   pool->carriedText = KeptColoursText(options.colours);
   for (size_t p = 1; p <= participants_.size(); ++p) {
     const Participant& participant = participants_[p - 1];
@@ -54,13 +65,18 @@ SetupPlan Planner::Run() {
       pool->picks[p][static_cast<size_t>(team)] = NumberText(confidence);
     }
   }
-  pool->sheetSubtitle = texts[0];
-  pool->placeText1 = texts[1];
-  pool->placeText2 = texts[2];
-  pool->placeText3 = texts[3];
-  pool->closingText1 = texts[4];
-  pool->closingText2 = texts[5];
+  pool->sheetSubtitle = texts.sheet[0];
+  pool->placeText1 = texts.sheet[1];
+  pool->placeText2 = texts.sheet[2];
+  pool->placeText3 = texts.sheet[3];
+  pool->closingText1 = texts.sheet[4];
+  pool->closingText2 = texts.sheet[5];
+}
 
+// The files' bytes from the module's writers, the names as given, the journal's line and the
+// tiebreaker guesses.
+void Planner::PlanFiles() {
+  const PoolData* pool = pool_.get();
   plan_.teamCount = pool->teamCount;
   plan_.participantCount = pool->participantCount;
   plan_.files.poolName = pool->poolName;
@@ -82,7 +98,6 @@ SetupPlan Planner::Run() {
       plan_.tiebreakers.push_back(participant.tiebreaker);
     }
   }
-  return std::move(plan_);
 }
 
 void Planner::Problem(const std::string& where, int row, int column, const std::string& message) {

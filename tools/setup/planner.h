@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,16 @@ class Planner {
     int games = 0;
     int lastGameColumn = 0;  // the confidence column of the last game
   };
+
+  // The options' texts in code page 437 (a problem for each that has none).
+  struct OptionTexts {
+    common::PoolText poolName;
+    std::string title, date;
+    std::array<std::string, 6> sheet;  // subtitle, the three place texts, the two closing texts
+  };
+  OptionTexts ReadOptions();
+  void FillPool(const OptionTexts& texts);
+  void PlanFiles();
 
   void Problem(const std::string& where, int row, int column, const std::string& message);
   void Warning(const std::string& where, int row, int column, const std::string& message);
