@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 namespace scorvane::chances {
 namespace {
@@ -335,6 +336,36 @@ TEST(ChancesTest, AgreesWithCountingEveryOutcomeDirectly) {
                       what + ", " + KernelName(kernel) + " kernel on 5 threads");
     }
     if (HasFailure()) break;
+  }
+}
+
+// A server asks for the chances of several pools at once, from threads of its own: each call
+// tells what it tells alone.
+TEST(ChancesTest, CallsAtOnceFromSeveralThreadsEachTellWhatTheyTellAlone) {
+  std::mt19937 random(31);
+  std::vector<ChancesInput> pools;
+  for (int i = 0; i < 6; ++i) {
+    std::vector<int> points(12);
+    std::vector<std::vector<int>> picks(12, std::vector<int>(9));
+    for (int p = 0; p < 12; ++p) {
+      points[static_cast<size_t>(p)] = static_cast<int>(random() % 6);
+      for (int& pick : picks[static_cast<size_t>(p)]) pick = static_cast<int>(random() % 9) - 4;
+    }
+    pools.push_back(Pool(points, picks));
+  }
+  std::vector<ChancesResult> alone;
+  ChancesOptions options;
+  options.withTies = true;
+  options.jobs = 3;
+  for (const ChancesInput& pool : pools) alone.push_back(ComputeChances(pool, options));
+  std::vector<ChancesResult> together(pools.size());
+  std::vector<std::thread> requests;
+  for (size_t i = 0; i < pools.size(); ++i) {
+    requests.emplace_back([&, i] { together[i] = ComputeChances(pools[i], options); });
+  }
+  for (std::thread& request : requests) request.join();
+  for (size_t i = 0; i < pools.size(); ++i) {
+    ExpectIdentical(alone[i], together[i], "pool " + std::to_string(i));
   }
 }
 
