@@ -127,8 +127,17 @@ class TiesChunk {
     }
     if (lanes == 1) {
       CountPlace(OnlyLane(mask), placed, true, weight, outcome);
-    } else {
-      ForEachLane(mask, [&](int i) { CountPlace(i, placed, false, weight, outcome); });
+      return;
+    }
+    // As many turns as lanes, each taking the lowest lane left without a branch on its word.
+    std::uint64_t low = mask[0] | (std::uint64_t{mask[1]} << 32);
+    std::uint64_t high = mask[2];
+    for (int turn = 0; turn < lanes; ++turn) {
+      const bool inLow = low != 0;
+      const int lane = inLow ? std::countr_zero(low) : 64 + std::countr_zero(high);
+      low = inLow ? low & (low - 1) : low;
+      high = inLow ? high : high & (high - 1);
+      CountPlace(lane, placed, false, weight, outcome);
     }
   }
 
