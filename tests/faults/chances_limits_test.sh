@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real front end's chances at the edges of what the machine gives it, on a fresh week of the
-# largest pool (18 games, 90 participants) with ties:
+# The real front end's chances at the edges of what the machine gives it, on the largest pool
+# (18 games, 90 participants) with two games played, with ties (3^16 outcomes):
 #   memory_limit     under an address-space limit of 50 MiB, --jobs 256 runs with the threads
 #                    and tallies that fit and tells what --jobs 1 tells, or refuses saying so;
 #                    never an abort;
@@ -22,6 +22,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 set_up chances-limits
 write_large_pool "$work/pool" OFFICE
 rm "$work/pool/TRANSFER"
+"$pool_command" enter --dir "$work/pool" 1 1 >/dev/null
+"$pool_command" enter --dir "$work/pool" 2 4 >/dev/null
 
 case_memory_limit() {
   # A sanitizer's build reserves far more than the limit for itself.
