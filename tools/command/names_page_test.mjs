@@ -1,6 +1,7 @@
-// The week's page of a pool whose names the module's files cannot hold as given, laid out by
-// Debian's chromium at a phone's width: the standings and the pick grid show each name as given,
-// whole and in view, where the module's files hold "Jacksonville Ja" and "Kim Sorensen".
+// The week's page of a pool whose names the module's files cannot hold as given, and the season's
+// of it after a week set up before the names file, laid out by Debian's chromium at a phone's width
+// and a desktop's: the standings, the pick grid and the season show each name as given, whole and
+// in view, where the module's files hold "Jacksonville Ja" and "Kim Sorensen".
 //   node names_page_test.mjs POOL_COMMAND
 // With SCREENSHOTS=FOLDER the page is photographed there at both widths.
 import assert from "node:assert/strict";
@@ -14,6 +15,7 @@ import { DESKTOP, launchChromium, openFile, pageScrollsSideways, PHONE } from ".
 const [poolCommand] = process.argv.slice(2).map((file) => path.resolve(file));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "scorvane-names-page-"));
 const page = path.join(scratch, "out", "WEEK.html");
+const seasonPage = path.join(scratch, "out", "season.html");
 const given = ["Kim Sørensen", "Maximiliane Oberhausen-Weiß", "Łucja Wiśniewska", "Ann Tremaine"];
 let browser;
 
@@ -40,6 +42,10 @@ before(async () => {
   run("create", "--dir", "week", "--name", "WEEK", "--title", "OFFICE POOL", "teams.csv", "picks.csv");
   run("enter", "--dir", "week", "1", "JAX");
   run("export", "--dir", "week", "--out", "out");
+  // The week before, as set up before the names file: the module's spellings alone.
+  run("create", "--dir", "before", "--name", "WEEK", "--title", "OFFICE POOL", "teams.csv", "picks.csv");
+  fs.rmSync(path.join(scratch, "before", "WEEK.NAM"));
+  run("season", "--out", "out", "before", "week");
   browser = await launchChromium();
 });
 
@@ -76,6 +82,16 @@ for (const viewport of [PHONE, DESKTOP]) {
     const text = await tab.evaluate(() => document.body.innerText);
     assert.match(text, /Jacksonville Jaguars/);
     assert.doesNotMatch(text, /Kim Sorensen|Jacksonville Ja\b/);
+    assert.deepEqual(tab.problems, []);
+  });
+
+  test(`at ${viewport.width} px the season joins the week before by the module's spelling and shows the names as given`, async () => {
+    const tab = await openFile(browser, seasonPage, viewport);
+    if (process.env.SCREENSHOTS) {
+      await tab.screenshot({ path: path.join(process.env.SCREENSHOTS, `names-season-${viewport.width}.png`), fullPage: true });
+    }
+    assert.equal(await pageScrollsSideways(tab), false, "the page itself scrolls sideways");
+    assert.deepEqual((await nameCells(tab, "table.season td.name", viewport)).sort(), [...given].sort());
     assert.deepEqual(tab.problems, []);
   });
 }
