@@ -274,6 +274,15 @@ TEST_F(PoolCommandTest, RefusalsQuoteAMegabyteOfInputCutShort) {
        {"picks", "form", "--teams", "teams.csv", "--participants", "people.csv", "--out", "forms"},
        kStatusFailed,
        "the name \"=" + std::string(58, 'Z') + "\u2026\" begins with \"=\""},
+      {"the address the forms send to",
+       "people.csv",
+       "Name\nAnn\n",
+       {"picks", "form", "--teams", "teams.csv", "--participants", "people.csv", "--out", "forms",
+        "--reply-to", huge},
+       kStatusUsage,
+       "--reply-to: a mail address as name@example.org (letters, digits and . _ + - before the "
+       "@), not " +
+           cut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
