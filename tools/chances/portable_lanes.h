@@ -157,6 +157,30 @@ struct PortableLanes {
   }
 };
 
+// The lane of a mask with one bit set; both words counted and one chosen, without a branch on
+// which (that is as good as random, and a branch on it would often be mispredicted).
+inline int OnlyLane(const LaneMask& mask) {
+  const std::uint64_t low = mask[0] | (std::uint64_t{mask[1]} << 32);
+  const int inLow = std::countr_zero(low);
+  const int inHigh = 64 + std::countr_zero(mask[2]);
+  return low != 0 ? inLow : inHigh;
+}
+
+// Calls f(lane) for each of the `count` lanes of the mask, lowest first, in as many turns as
+// lanes, each taking the lowest lane left as OnlyLane does.
+template <typename F>
+void ForEachLaneOf(const LaneMask& mask, int count, F f) {
+  std::uint64_t low = mask[0] | (std::uint64_t{mask[1]} << 32);
+  std::uint64_t high = mask[2];
+  for (int turn = 0; turn < count; ++turn) {
+    const bool inLow = low != 0;
+    const int lane = inLow ? std::countr_zero(low) : 64 + std::countr_zero(high);
+    low = inLow ? low & (low - 1) : low;
+    high = inLow ? high : high & (high - 1);
+    f(lane);
+  }
+}
+
 // Calls f(lane) for every lane in the mask, lowest first.
 template <typename F>
 void ForEachLane(const LaneMask& mask, F f) {

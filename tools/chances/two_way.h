@@ -137,8 +137,11 @@ class TwoWayChunk {
       weight = WeightUnits(w);
     }
     Kernel::ForTopThree(totals_, [&](const LaneMask& mask, int count, int placed) {
-      const bool alone = count == 1;
-      ForEachLane(mask, [&](int i) { CountPlace(i, placed, alone, weight, outcome); });
+      if (count == 1) {
+        CountPlace(OnlyLane(mask), placed, true, weight, outcome);
+      } else {
+        ForEachLaneOf(mask, count, [&](int i) { CountPlace(i, placed, false, weight, outcome); });
+      }
     });
     for (int r = 0; r < rankedCount_; ++r) {
       int i = ranked_[static_cast<size_t>(r)];

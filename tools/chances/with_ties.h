@@ -129,7 +129,7 @@ class TiesChunk {
       CountPlace(OnlyLane(mask), placed, true, weight, outcome);
       return;
     }
-    // As many turns as lanes, each taking the lowest lane left without a branch on its word.
+    // As ForEachLaneOf does, written out here: through it this loop measured a quarter slower.
     std::uint64_t low = mask[0] | (std::uint64_t{mask[1]} << 32);
     std::uint64_t high = mask[2];
     for (int turn = 0; turn < lanes; ++turn) {
@@ -139,16 +139,6 @@ class TiesChunk {
       high = inLow ? high : high & (high - 1);
       CountPlace(lane, placed, false, weight, outcome);
     }
-  }
-
-  // The lane of a mask with one bit set.
-  static int OnlyLane(const LaneMask& mask) {
-    // Both counted, one chosen: the lane's word is as good as random, so a branch on it would be
-    // mispredicted a third of the time.
-    const std::uint64_t low = mask[0] | (std::uint64_t{mask[1]} << 32);
-    const int inLow = std::countr_zero(low);
-    const int inHigh = 64 + std::countr_zero(mask[2]);
-    return low != 0 ? inLow : inHigh;
   }
 
   void CountPlace(int i, int ahead, bool alone, std::uint64_t weight, const InnerOutcome& outcome) {
