@@ -64,8 +64,9 @@ TEST_F(RunProgramTest, AnyOtherKeyOnTheDeviceScreenEndsTheProgram) {
   TypeLine("1");
   Type("x");
   EXPECT_EQ(RunWholeProgram(), ProgramOutcome::kEndedOnError);
-  // 6101 is where the memory printer reports its failures.
-  EXPECT_EQ(ScreenLine(5).substr(26), "\xBA DEVICE ERROR 25 AT 6101  \xBA");
+  // Where the memory printer reports its failures.
+  EXPECT_EQ(ScreenLine(5).substr(26),
+            "\xBA DEVICE ERROR 25 AT " + std::to_string(kMemoryPrinterLocation) + "  \xBA");
   EXPECT_EQ(ScreenLine(21).substr(24, 28), "C - To continue the program.");
 }
 

@@ -72,8 +72,6 @@ namespace scorvane::location {
   X(kStandingsKey, 3203)                                       \
   /* src/console: the console and the printer */               \
   X(kColours, 6001)                                            \
-  /* the test kit's printer in memory */                       \
-  X(kMemoryPrinter, 6101)                                      \
   X(kPrinterOpen, 6201)                                        \
   X(kPrinterWrite, 6202)                                       \
   X(kPrinterWriteStalled, 6203)                                \

@@ -1,7 +1,6 @@
 #include "support/memory_printer_sink.h"
 
 #include "base/error.h"
-#include "base/error_locations.h"
 
 namespace scorvane {
 
@@ -13,7 +12,7 @@ void MemoryPrinterSink::Write(std::string_view bytes) {
   if (failAt_ != std::string::npos && bytes_.size() + bytes.size() > failAt_) {
     bytes_.append(bytes.substr(0, failAt_ > bytes_.size() ? failAt_ - bytes_.size() : 0));
     failAt_ = std::string::npos;
-    RaiseError(failError_, location::kMemoryPrinter);
+    RaiseError(failError_, kMemoryPrinterLocation);
   }
   bytes_.append(bytes);
 }

@@ -8,6 +8,10 @@
 
 namespace scorvane {
 
+// Where the printer for tests reports its failures: outside the numbers of every library
+// (base/error_locations.h), so that no step of the program shares it.
+inline constexpr int kMemoryPrinterLocation = 8001;
+
 // A printer for tests: keeps the bytes in memory; can fail at a chosen byte with a chosen error
 // number.
 class MemoryPrinterSink : public PrinterSink {
