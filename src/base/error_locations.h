@@ -91,6 +91,9 @@ namespace scorvane::location {
   X(kChangeLock, 7311)                                         \
   X(kTiebreakLock, 7312)                                       \
   X(kTiebreakStore, 7313)                                      \
+  /* tools/picks: the forms folder and the gathered picks */   \
+  X(kPicksFormWrite, 7401)                                     \
+  X(kPicksGatherWrite, 7402)                                   \
   /* tools/export: export and season */                        \
   X(kExportWrite, 7611)                                        \
   X(kExportRename, 7612)                                       \
@@ -112,10 +115,10 @@ struct Range {
   std::string_view library;
 };
 inline constexpr Range kRanges[] = {
-    {1000, 1199, "src/pool"},      {1200, 1299, "src/app"},      {3000, 3299, "src/results"},
-    {6000, 6299, "src/console"},   {7100, 7199, "tools/setup"},  {7200, 7299, "tools/command"},
-    {7300, 7399, "tools/weekops"}, {7610, 7619, "tools/export"}, {7700, 7709, "tools/serve"},
-    {9000, 9099, "src/app"},
+    {1000, 1199, "src/pool"},      {1200, 1299, "src/app"},     {3000, 3299, "src/results"},
+    {6000, 6299, "src/console"},   {7100, 7199, "tools/setup"}, {7200, 7299, "tools/command"},
+    {7300, 7399, "tools/weekops"}, {7400, 7499, "tools/picks"}, {7610, 7619, "tools/export"},
+    {7700, 7709, "tools/serve"},   {9000, 9099, "src/app"},
 };
 
 // The table as a list, for the check that every location is taken once.

@@ -48,6 +48,12 @@ class FileSystem : public FileReader {
   // writes all the bytes and flushes them to the disk before it returns; the file is closed
   // afterwards. Nothing is ever written through a link.
   virtual void WriteFileDurably(const std::string& name, std::string_view bytes, int location) = 0;
+  // Creates the file new with exactly the permission bits `mode` (whatever the program's mask),
+  // writes all the bytes and flushes them; the file is closed afterwards. Whatever stands at the
+  // name, a link included, is refused with error 75 and left as it is: a file made here is never
+  // one that was there before. A failure once the file is made removes it again.
+  virtual void CreateFileDurably(const std::string& name, std::string_view bytes, unsigned mode,
+                                 int location) = 0;
   // Replaces `to` by `from` in one step; a link at `to` is replaced, its target left alone.
   virtual void Rename(const std::string& from, const std::string& to, int location) = 0;
   // Error 53 when the file does not exist.

@@ -37,6 +37,12 @@ void MemoryFileSystem::WriteFileDurably(const std::string& name, std::string_vie
   files_[name] = std::string(bytes);
 }
 
+void MemoryFileSystem::CreateFileDurably(const std::string& name, std::string_view bytes, unsigned,
+                                         int location) {
+  if (files_.count(name) != 0) RaiseError(error::kAccessRefused, location, name);
+  files_[name] = std::string(bytes);
+}
+
 void MemoryFileSystem::Rename(const std::string& from, const std::string& to, int location) {
   auto it = files_.find(from);
   if (it == files_.end()) RaiseError(error::kFileNotFound, location, from);

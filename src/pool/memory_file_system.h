@@ -23,6 +23,9 @@ class MemoryFileSystem : public FileSystem {
   std::string ReadFile(const std::string& name, int location) override;
   bool Exists(const std::string& name) override { return files_.count(name) != 0; }
   void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override;
+  // The mode is not kept: nothing here reads it.
+  void CreateFileDurably(const std::string& name, std::string_view bytes, unsigned mode,
+                         int location) override;
   void Rename(const std::string& from, const std::string& to, int location) override;
   void Remove(const std::string& name, int location) override;
   void SyncDirectory(int location) override;

@@ -152,28 +152,47 @@ void PosixFileSystem::WriteFileDurably(const std::string& name, std::string_view
   if (::unlinkat(folder_, name.c_str(), 0) != 0 && errno != ENOENT) {
     RaiseDiskError(errno, location, name);
   }
+  // The program's mask applies, as to any file a program makes.
+  WriteNewFile(name, bytes, 0644, false, Failed::kLeft, location);
+}
+
+void PosixFileSystem::CreateFileDurably(const std::string& name, std::string_view bytes,
+                                        unsigned mode, int location) {
+  WriteNewFile(name, bytes, mode, true, Failed::kRemoved, location);
+}
+
+void PosixFileSystem::WriteNewFile(const std::string& name, std::string_view bytes, unsigned mode,
+                                   bool exactMode, Failed failed, int location) {
   FileDescriptor file(OpenRetrying(folder_, name.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   static_cast<mode_t>(mode)));
   if (file.get() < 0) RaiseDiskError(errno, location, name);
+  // From here the file is this call's own: a failure may take it away again.
+  auto fail = [&](int errnoValue) {
+    if (failed == Failed::kRemoved) ::unlinkat(folder_, name.c_str(), 0);
+    RaiseDiskError(errnoValue, location, name);
+  };
+  // The program's mask may take bits away, never add them: an exact mode is set once more.
+  if (exactMode && ::fchmod(file.get(), static_cast<mode_t>(mode)) != 0) fail(errno);
 
   size_t written = 0;
   while (written < bytes.size()) {
     ssize_t put = ::write(file.get(), bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      RaiseDiskError(errno, location, name);
+      fail(errno);
     }
     // A write that takes nothing and reports no error: the disk has no room left.
-    if (put == 0) RaiseDiskError(ENOSPC, location, name);
+    if (put == 0) fail(ENOSPC);
     written += static_cast<size_t>(put);
   }
   int syncResult;
   do {
     syncResult = ::fsync(file.get());
   } while (syncResult != 0 && errno == EINTR);
-  if (syncResult != 0) RaiseDiskError(errno, location, name);
+  if (syncResult != 0) fail(errno);
   if (int closeError = file.CloseChecked(); closeError != 0 && closeError != EINTR) {
-    RaiseDiskError(closeError, location, name);
+    fail(closeError);
   }
 }
 

@@ -32,6 +32,8 @@ class PosixFileSystem : public FileSystem {
   std::string ReadFileUpTo(const std::string& name, size_t limit, int location) override;
   bool Exists(const std::string& name) override;
   void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override;
+  void CreateFileDurably(const std::string& name, std::string_view bytes, unsigned mode,
+                         int location) override;
   void Rename(const std::string& from, const std::string& to, int location) override;
   void Remove(const std::string& name, int location) override;
   void SyncDirectory(int location) override;
@@ -40,6 +42,11 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<FileLock> TryLock(const std::string& name, int location) override;
 
  private:
+  // What a failure leaves of a file made new: what was written (a copy, which the store's
+  // recovery knows), or nothing.
+  enum class Failed { kLeft, kRemoved };
+  void WriteNewFile(const std::string& name, std::string_view bytes, unsigned mode, bool exactMode,
+                    Failed failed, int location);
   std::unique_ptr<FileLock> TryLockFolder(int location);
 
   int folder_ = -1;

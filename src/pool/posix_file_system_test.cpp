@@ -228,6 +228,39 @@ TEST_F(PlantedLinkTest, AReplacementNeverWritesThroughALink) {
   }
 }
 
+// A file made new gets exactly the mode asked for, whatever the program's mask, and nothing that
+// stands at its name (a file, a link to a file outside, a dangling link, a folder) is replaced,
+// written through or removed.
+TEST_F(PlantedLinkTest, AFileMadeNewHasItsModeAndReplacesNothing) {
+  const mode_t mask = ::umask(077);
+  files_.CreateFileDurably("tokens.csv", "secret", 0600, kLocation);
+  files_.CreateFileDurably("send.csv", "for a mail merge", 0644, kLocation);
+  ::umask(mask);
+  EXPECT_EQ(Bytes("tokens.csv"), "secret");
+  EXPECT_EQ(std::filesystem::status(pool_ / "tokens.csv").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(pool_ / "send.csv").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+
+  std::filesystem::create_directory(pool_ / "folder");
+  Plant("kept-link", "kept");
+  Plant("dangling-link", "missing");
+  for (const char* name : {"tokens.csv", "kept-link", "dangling-link", "folder"}) {
+    try {
+      files_.CreateFileDurably(name, "replacing", 0600, kLocation);
+      ADD_FAILURE() << name << ": made over what stood there";
+    } catch (const NumberedError& e) {
+      EXPECT_EQ(e.number(), error::kAccessRefused) << name;
+    }
+  }
+  EXPECT_EQ(Bytes("tokens.csv"), "secret");
+  EXPECT_TRUE(std::filesystem::is_symlink(pool_ / "kept-link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(pool_ / "dangling-link"));
+  EXPECT_TRUE(std::filesystem::is_directory(pool_ / "folder"));
+  ExpectOutsideUntouched();
+}
+
 TEST_F(PlantedLinkTest, CleanUpRemovesLinksInPlaceOfCopiesAndMarker) {
   const std::vector<std::string> poolFiles = {"OFFICE.CUR", "OFFICE.RES", "OFFICE.STA"};
   files_.WriteFileDurably("OFFICE.CUR", "cur", kLocation);

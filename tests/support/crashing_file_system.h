@@ -59,6 +59,19 @@ class CrashingFileSystem : public ForwardingFileSystem {
     }
     target().WriteFileDurably(name, bytes, location);
   }
+  // So does a crash in the making of a new file, when nothing stood at its name.
+  void CreateFileDurably(const std::string& name, std::string_view bytes, unsigned mode,
+                         int location) override {
+    if (onWrite) onWrite();
+    if (Striking()) {
+      if (!disk_.Exists(name) && cut_ == CutWrite::kEmpty) disk_.Put(name, "");
+      if (!disk_.Exists(name) && cut_ == CutWrite::kHalf) {
+        disk_.Put(name, std::string(bytes.substr(0, bytes.size() / 2)));
+      }
+      throw Crash{};
+    }
+    target().CreateFileDurably(name, bytes, mode, location);
+  }
 
  protected:
   void Before(Operation operation, const std::string& /*name*/) override {

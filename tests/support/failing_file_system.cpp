@@ -14,6 +14,8 @@ const char* OpName(FailingFileSystem::Op kind) {
       return "read";
     case FailingFileSystem::Op::kWrite:
       return "write";
+    case FailingFileSystem::Op::kCreate:
+      return "create";
     case FailingFileSystem::Op::kRename:
       return "rename";
     case FailingFileSystem::Op::kRemove:
@@ -53,8 +55,7 @@ std::string FailingFileSystem::ReadFile(const std::string& name, int location) {
   return disk_.ReadFile(name, location);
 }
 
-std::string FailingFileSystem::ReadFileUpTo(const std::string& name, size_t limit,
-                                            int location) {
+std::string FailingFileSystem::ReadFileUpTo(const std::string& name, size_t limit, int location) {
   FailIfDue(Op::kRead, name, location);
   return disk_.ReadFileUpTo(name, limit, location);
 }
@@ -67,6 +68,13 @@ void FailingFileSystem::WriteFileDurably(const std::string& name, std::string_vi
     RaiseError(DiskErrorFromErrno(fault), location, name);
   }
   disk_.WriteFileDurably(name, bytes, location);
+}
+
+void FailingFileSystem::CreateFileDurably(const std::string& name, std::string_view bytes,
+                                          unsigned mode, int location) {
+  // A creation that fails leaves nothing: the file system removes what it made.
+  FailIfDue(Op::kCreate, name, location);
+  disk_.CreateFileDurably(name, bytes, mode, location);
 }
 
 void FailingFileSystem::Rename(const std::string& from, const std::string& to, int location) {

@@ -20,12 +20,12 @@ struct FailingFileSystemDisk {
 
 // A disk in memory reached through faults on demand: every operation is recorded, and the n-th
 // operation of a kind (or of any kind) can be made to fail with a chosen errno, leaving what a
-// real disk would: a failed write leaves a partly written file, a failed rename or remove changes
-// nothing. Another program's lock can be held on a name. Put, Get and files() reach the disk
-// itself, neither recorded nor failed.
+// real disk would: a failed write leaves a partly written file, a failed creation, rename or remove
+// changes nothing. Another program's lock can be held on a name. Put, Get and files() reach the
+// disk itself, neither recorded nor failed.
 class FailingFileSystem : private FailingFileSystemDisk, public ForwardingFileSystem {
  public:
-  enum class Op { kRead, kWrite, kRename, kRemove, kSyncDirectory, kLock };
+  enum class Op { kRead, kWrite, kCreate, kRename, kRemove, kSyncDirectory, kLock };
 
   FailingFileSystem() : ForwardingFileSystem(disk_) {}
   // On a disk that holds these files.
@@ -66,6 +66,8 @@ class FailingFileSystem : private FailingFileSystemDisk, public ForwardingFileSy
   std::string ReadFile(const std::string& name, int location) override;
   std::string ReadFileUpTo(const std::string& name, size_t limit, int location) override;
   void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override;
+  void CreateFileDurably(const std::string& name, std::string_view bytes, unsigned mode,
+                         int location) override;
   void Rename(const std::string& from, const std::string& to, int location) override;
   void Remove(const std::string& name, int location) override;
   void SyncDirectory(int location) override;

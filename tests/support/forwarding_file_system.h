@@ -14,7 +14,7 @@ namespace scorvane::testing {
 // built on this passes it on.
 class ForwardingFileSystem : public FileSystem {
  public:
-  enum class Operation { kRead, kExists, kWrite, kRename, kRemove, kSyncDirectory, kLock };
+  enum class Operation { kRead, kExists, kWrite, kCreate, kRename, kRemove, kSyncDirectory, kLock };
 
   explicit ForwardingFileSystem(FileSystem& target) : target_(target) {}
   // A fake passed to another's constructor is its target, never a copy of it.
@@ -36,6 +36,11 @@ class ForwardingFileSystem : public FileSystem {
   void WriteFileDurably(const std::string& name, std::string_view bytes, int location) override {
     Before(Operation::kWrite, name);
     target_.WriteFileDurably(name, bytes, location);
+  }
+  void CreateFileDurably(const std::string& name, std::string_view bytes, unsigned mode,
+                         int location) override {
+    Before(Operation::kCreate, name);
+    target_.CreateFileDurably(name, bytes, mode, location);
   }
   void Rename(const std::string& from, const std::string& to, int location) override {
     Before(Operation::kRename, from);

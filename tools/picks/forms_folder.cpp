@@ -11,6 +11,8 @@
 #include <cstring>
 #include <set>
 
+#include "base/error.h"
+#include "base/error_locations.h"
 #include "common/csv_reader.h"
 #include "common/csv_writer.h"
 #include "common/input_file.h"
@@ -18,6 +20,7 @@
 #include "picks/pick_form.h"
 #include "picks/secrets.h"
 #include "picks/submission.h"
+#include "pool/posix_file_system.h"
 
 namespace scorvane::picks {
 
@@ -63,14 +66,6 @@ std::string WeekFileBytes(const Week& week) {
   csv.TextRow({week.title, week.deadline});
   return csv.bytes();
 }
-
-// An open folder, closed at the end of the scope.
-struct FolderHandle {
-  int fd = -1;
-  ~FolderHandle() {
-    if (fd >= 0) close(fd);
-  }
-};
 
 std::string ReadFolderFile(const std::string& folder, const std::string& name) {
   std::string problem;
@@ -137,12 +132,20 @@ std::optional<std::string> ParticipantLink(std::string_view baseUrl, std::string
   return std::string(baseUrl) + kFormPath + std::string(token);
 }
 
-std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week,
-                                   const std::string& baseUrl) {
+namespace {
+
+void RefuseABaseUrlForNoLink(const std::string& baseUrl) {
   if (!baseUrl.empty() && !ParticipantLink(baseUrl, "")) {
     throw Refusal("the base URL " + common::QuotedInput(baseUrl) +
                   " is no address for the participants' links (as https://pool.example.org)");
   }
+}
+
+}  // namespace
+
+std::vector<std::string> MakeForms(FileSystem& folder, const std::string& shownAs,
+                                   const NamedText& teams, Week& week, const std::string& baseUrl) {
+  RefuseABaseUrlForNoLink(baseUrl);
   week.id = RandomHex(kWeekIdDigits / 2);
   std::set<std::string> taken = {kTokensFile, kTeamsFile, kSendFile, kWeekFile};
   for (size_t p = 0; p < week.participants.size(); ++p) {
@@ -159,23 +162,12 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
   }
   files.emplace_back(kSendFile, SendFileBytes(week, baseUrl));
 
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
-  }
-  FolderHandle handle;
-  handle.fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle.fd < 0) {
-    throw Refusal("cannot open the folder " + folder + ": " + std::strerror(errno));
-  }
   std::string there;
   for (const auto& [name, bytes] : files) {
-    struct stat status {};
-    if (fstatat(handle.fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-      there += (there.empty() ? "" : ", ") + name;
-    }
+    if (folder.Exists(name)) there += (there.empty() ? "" : ", ") + name;
   }
   if (!there.empty()) {
-    throw Refusal(folder + " already holds " + there +
+    throw Refusal(shownAs + " already holds " + there +
                   "; nothing was written (the forms of a week go into a folder of their "
                   "own, and the tokens of forms sent out are never replaced)");
   }
@@ -183,14 +175,32 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
   try {
     for (const auto& [name, bytes] : files) {
       bool secret = name != kTeamsFile && name != kSendFile && name != kWeekFile;
-      CreateNewFile(handle.fd, name, bytes, secret ? kOwnerOnly : kReadable);
+      folder.CreateFileDurably(name, bytes, secret ? kOwnerOnly : kReadable,
+                               location::kPicksFormWrite);
       written.push_back(name);
     }
-  } catch (const Refusal&) {
-    for (const std::string& name : written) unlinkat(handle.fd, name.c_str(), 0);
+  } catch (const NumberedError&) {
+    // What this call made goes with the failure; a file it never made is left as it is.
+    for (const std::string& name : written) {
+      try {
+        folder.Remove(name, location::kPicksFormWrite);
+      } catch (const NumberedError&) {
+      }
+    }
     throw;
   }
   return written;
+}
+
+std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week,
+                                   const std::string& baseUrl) {
+  // Refused before the folder is made.
+  RefuseABaseUrlForNoLink(baseUrl);
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw Refusal("cannot make the folder " + folder + ": " + std::strerror(errno));
+  }
+  PosixFileSystem files(folder);
+  return MakeForms(files, folder, teams, week, baseUrl);
 }
 
 Week LoadFormsFolder(const std::string& folder) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picks/week.h"
+#include "pool/file_system.h"
 
 namespace scorvane::picks {
 
@@ -57,11 +58,16 @@ inline constexpr char kFormPath[] = "/p/";
 // fragment; nothing for any other text.
 std::optional<std::string> ParticipantLink(std::string_view baseUrl, std::string_view token);
 
-// Gives the week its id and each participant a token and a form, and writes the folder (made
-// when missing, only its owner may enter it); with a base URL, send.csv holds each participant's
-// link. Returns the names of the files written, in order. Refuses (Refusal, nothing written) when
-// the base URL is no address for links, the folder already holds one of the files, or when the
-// disk fails (after removing what it wrote).
+// Gives the week its id and each participant a token and a form, and writes the forms folder's
+// files into `folder` (shownAs names it in messages), each created new, the secret ones only
+// readable by their owner; with a base URL, send.csv holds each participant's link. Returns the
+// names of the files written, in order. Refuses (Refusal, nothing written) when the base URL is no
+// address for links or the folder already holds one of the files; a failing disk is the
+// NumberedError of the file that failed, once what was written is removed.
+std::vector<std::string> MakeForms(FileSystem& folder, const std::string& shownAs,
+                                   const NamedText& teams, Week& week,
+                                   const std::string& baseUrl = "");
+// The same into the folder at the path, made when missing (only its owner may enter it).
 std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week,
                                    const std::string& baseUrl = "");
 

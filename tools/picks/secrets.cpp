@@ -1,29 +1,23 @@
 #include "picks/secrets.h"
 
-#include <fcntl.h>
 #include <nettle/base64.h>
 #include <nettle/memops.h>
 #include <nettle/sha2.h>
 #include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "base/error.h"
+#include "base/error_locations.h"
 #include "base/refusal.h"
+#include "pool/posix_file_system.h"
 
 namespace scorvane::picks {
 
-namespace {
-
-Refusal Failed(const std::string& file, int error) {
-  return Refusal(file, "cannot be written: " + std::string(std::strerror(error)));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string RandomHex(size_t bytes) {
   std::vector<unsigned char> random(bytes);
@@ -61,53 +55,26 @@ std::string Sha256Base64(std::string_view text) {
   return encoded;
 }
 
-void CreateNewFile(int folderFd, const std::string& name, std::string_view bytes, unsigned mode) {
-  int fd = openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  static_cast<mode_t>(mode));
-  if (fd < 0) throw Failed(name, errno);
-  // The mask of the process may take bits away, never add them; the mode asked for is the mode.
-  if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-    int error = errno;
-    close(fd);
-    throw Failed(name, error);
-  }
-  size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t done = write(fd, bytes.data() + written, bytes.size() - written);
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) {
-      int error = errno;
-      close(fd);
-      throw Failed(name, error);
+void ReplaceFileWhole(FileSystem& folder, const std::string& name, std::string_view bytes,
+                      unsigned mode) {
+  const std::string temporary = "." + name + "." + RandomHex(6);
+  try {
+    folder.CreateFileDurably(temporary, bytes, mode, location::kPicksGatherWrite);
+    folder.Rename(temporary, name, location::kPicksGatherWrite);
+  } catch (const NumberedError&) {
+    try {
+      if (folder.Exists(temporary)) folder.Remove(temporary, location::kPicksGatherWrite);
+    } catch (const NumberedError&) {
     }
-    written += static_cast<size_t>(done);
+    throw;
   }
-  int error = fsync(fd) != 0 ? errno : 0;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) throw Failed(name, error);
+  folder.SyncDirectory(location::kPicksGatherWrite);
 }
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode) {
   size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd < 0) throw Failed(folder, errno);
-  std::string temporary = "." + name + "." + RandomHex(6);
-  try {
-    CreateNewFile(folderFd, temporary, bytes, mode);
-    if (renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0) {
-      int error = errno;
-      unlinkat(folderFd, temporary.c_str(), 0);
-      throw Failed(path, error);
-    }
-  } catch (...) {
-    close(folderFd);
-    throw;
-  }
-  int error = fsync(folderFd) != 0 ? errno : 0;
-  close(folderFd);
-  if (error != 0) throw Failed(folder, error);
+  PosixFileSystem folder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+  ReplaceFileWhole(folder, slash == std::string::npos ? path : path.substr(slash + 1), bytes, mode);
 }
 
 }  // namespace scorvane::picks

@@ -5,12 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
+#include "base/error.h"
+#include "base/error_locations.h"
 #include "picks/forms_folder.h"
 #include "picks/secrets.h"
+#include "pool/posix_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/temporary_folder.h"
 
 namespace scorvane::picks {
@@ -241,10 +247,66 @@ TEST_F(FormsFolderTest, RefusesAFolderThatHoldsAWeekOrALinkAtOneOfItsNames) {
   EXPECT_FALSE(std::filesystem::exists(Path("week/teams.csv")));
 
   // Made new even where nothing was seen a moment before: the link is refused, not followed.
-  int folder = open(directory_.c_str(), O_RDONLY | O_DIRECTORY);
-  EXPECT_THROW(CreateNewFile(folder, "week/tokens.csv", "x", 0600), Refusal);
-  close(folder);
+  PosixFileSystem folder(Path("week"));
+  try {
+    folder.CreateFileDurably("tokens.csv", "x", 0600, 0);
+    ADD_FAILURE() << "created through a link";
+  } catch (const NumberedError& failure) {
+    EXPECT_EQ(failure.number(), error::kAccessRefused);
+  }
   EXPECT_EQ(Contents(Path("elsewhere.csv")), "the operator's own file");
+}
+
+// A disk that fails at any operation of the writing is that operation's numbered error, and the
+// folder keeps nothing of the week: the same week can be made there once the disk is sound.
+TEST_F(FormsFolderTest, AFailingDiskLeavesNothingOfTheWeek) {
+  testing::FailingFileSystem dryRun;
+  Week week = TwoParticipants();
+  MakeForms(dryRun, "week", {"teams.csv", kTeamsCsv}, week);
+  ASSERT_EQ(dryRun.files().size(), 6u);
+  for (int n = 1; n <= dryRun.operations(); ++n) {
+    for (int errnoValue : {ENOSPC, EIO, EROFS}) {
+      const std::string operation = dryRun.log()[static_cast<size_t>(n - 1)];
+      SCOPED_TRACE(operation + ", errno " + std::to_string(errnoValue));
+      testing::FailingFileSystem folder;
+      folder.FailOperation(n, errnoValue);
+      Week failing = TwoParticipants();
+      try {
+        MakeForms(folder, "week", {"teams.csv", kTeamsCsv}, failing);
+        ADD_FAILURE() << "the failure was not told";
+      } catch (const NumberedError& failure) {
+        EXPECT_EQ(failure.number(), DiskErrorFromErrno(errnoValue));
+        EXPECT_EQ(failure.location(), location::kPicksFormWrite);
+        // The file of the failed operation (a form's name differs in its random part).
+        auto kind = [](const std::string& file) { return file.substr(0, file.rfind('-')); };
+        EXPECT_EQ(kind(failure.detail()), kind(operation.substr(operation.find(' ') + 1)));
+      }
+      EXPECT_TRUE(folder.files().empty());
+      Week again = TwoParticipants();
+      EXPECT_EQ(MakeForms(folder, "week", {"teams.csv", kTeamsCsv}, again).size(), 6u);
+    }
+  }
+}
+
+// The gathered picks replace the file at once or not at all, and leave no new file beside it.
+TEST(ReplaceFileWholeTest, AFailingDiskLeavesTheOldFileOrTheNewWhole) {
+  struct Case {
+    const char* name;
+    testing::FailingFileSystem::Op failing;
+    const char* left;
+  } cases[] = {
+      {"the new file not made", testing::FailingFileSystem::Op::kCreate, "old picks"},
+      {"the new file not renamed", testing::FailingFileSystem::Op::kRename, "old picks"},
+      {"the folder not flushed", testing::FailingFileSystem::Op::kSyncDirectory, "new picks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FailingFileSystem folder;
+    folder.Put("picks.csv", "old picks");
+    folder.FailOperation(c.failing, 1, EIO);
+    EXPECT_THROW(ReplaceFileWhole(folder, "picks.csv", "new picks", 0644), NumberedError);
+    EXPECT_EQ(folder.files(), (std::map<std::string, std::string>{{"picks.csv", c.left}}));
+  }
 }
 
 // An address stands in a mailto: link as it is, so only one of plain characters is taken.
