@@ -95,7 +95,17 @@ OptionReference DescribeOption(const CLI::Option& option, const CLI::Formatter& 
   } else {
     for (const std::string& name : option.get_snames()) reference.names.push_back("-" + name);
     for (const std::string& name : option.get_lnames()) reference.names.push_back("--" + name);
+    // CLI11 writes a default after the value's name ("FOLDER=."); the page tells it in words.
     reference.valueText = formatter.make_option_opts(&option);
+    const std::string fallback = option.get_default_str();
+    const size_t at =
+        fallback.empty() ? std::string::npos : reference.valueText.find("=" + fallback);
+    if (at != std::string::npos) {
+      reference.valueText.erase(at, fallback.size() + 1);
+      if (reference.description.find("default") == std::string::npos) {
+        reference.description += " (default: " + fallback + ")";
+      }
+    }
   }
   return reference;
 }
@@ -159,14 +169,16 @@ std::string RoffQuoted(std::string_view text) {
   return escaped;
 }
 
-// A footer as --help shows it, in blocks: paragraphs of plain lines (a blank line ends one), and
-// items of an indented list ("  TAG  text", more indented lines going on with the text).
+// A footer as --help shows it, in blocks: paragraphs of plain lines (a blank line ends one), items
+// of an indented list ("  TAG  text", more indented lines going on with the text), and usage forms
+// (a line that starts with the command's name), each a line of its own.
 struct FooterBlock {
   std::string tag;  // empty for a paragraph
   std::string text;
+  bool usage = false;  // a usage form ("scorvane-pool enter ..."): a line of its own
 };
 
-std::vector<FooterBlock> FooterBlocks(const std::string& footer) {
+std::vector<FooterBlock> FooterBlocks(const std::string& footer, const std::string& command) {
   std::vector<FooterBlock> blocks;
   bool broken = true;  // the next line starts a block
   size_t itemIndent = 0;
@@ -181,6 +193,11 @@ std::vector<FooterBlock> FooterBlocks(const std::string& footer) {
       continue;
     }
     size_t indent = line.find_first_not_of(' ');
+    if (indent == 0 && text.starts_with(command + " ")) {
+      blocks.push_back({"", text, true});
+      broken = true;
+      continue;
+    }
     bool inItem = !broken && !blocks.empty() && !blocks.back().tag.empty();
     size_t gap = text.find("  ");
     if (indent >= 2 && inItem && indent > itemIndent) {
@@ -222,12 +239,16 @@ void WriteSubcommandSections(const CommandReference& command, std::ostream& out)
       out << Roff(subcommand.description) << (subcommand.description.ends_with('.') ? "\n" : ".\n");
     }
     WriteOptions(subcommand, out);
-    for (const FooterBlock& block : FooterBlocks(subcommand.footer)) {
-      if (block.tag.empty()) {
+    bool afterUsage = false;
+    for (const FooterBlock& block : FooterBlocks(subcommand.footer, subcommand.path.front())) {
+      if (block.usage) {
+        out << (afterUsage ? ".br\n" : ".PP\n") << Roff(block.text) << '\n';
+      } else if (block.tag.empty()) {
         out << ".PP\n" << Roff(block.text) << '\n';
       } else {
         out << ".TP\n\\fB" << Roff(block.tag) << "\\fR\n" << Roff(block.text) << '\n';
       }
+      afterUsage = block.usage;
     }
     WriteSubcommandSections(subcommand, out);
   }

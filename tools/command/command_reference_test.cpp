@@ -16,6 +16,7 @@ class CommandReferenceTest : public ::testing::Test {
     app_.set_version_flag("--version", "toy 1");
     CLI::App* make = app_.add_subcommand("make", "Makes a thing");
     make->footer(
+        "toy make [--dir FOLDER] NAME\ntoy make --odds FILE\n\n"
         "A paragraph\ngoing on.\n  ITEM   an item\n         going on\n  OTHER  another\n\n"
         "After the list.");
     make->add_option("NAME", text_, "the pool");
@@ -27,6 +28,7 @@ class CommandReferenceTest : public ::testing::Test {
     make->add_flag("-q,--quiet", flag_, "say less");
     make->add_option("--odds", text_, "an odds file")->option_text("FILE");
     make->add_option("--jobs", number_, "threads")->type_name("N");
+    make->add_option("--into", text_, "a place")->type_name("FOLDER")->default_str(".");
     CLI::App* deep = make->add_subcommand("deep", ".a dot first, a \\ and \"quotes\"");
     deep->add_option("POOL", pools_, "the pools")->required();
     app_.add_subcommand("internal", "never shown")->group("");
@@ -58,7 +60,11 @@ TEST_F(CommandReferenceTest, TheManualHasEverySubcommandAndOptionOnce) {
            ".TP\n\\fB\\-\\-version\\fR\nDisplay program version information and exit\n.SH MORE\n",
            ".SS \"toy make [OPTIONS] [NAME] [SUBCOMMAND]\"\nMakes a thing.\n.TP\n\\fINAME\\fR\n"
            "the pool\n",
-           "threads\n.PP\nA paragraph going on.\n.TP\n\\fBITEM\\fR\nan item going on\n.TP\n"
+           // Each usage form on a line of its own; a default in words, not CLI11's FOLDER=.
+           ".TP\n\\fB\\-\\-into\\fR\\fI FOLDER\\fR\na place (default: .)\n",
+           "a place (default: .)\n.PP\ntoy make [\\-\\-dir FOLDER] NAME\n.br\ntoy make \\-\\-odds "
+           "FILE\n"
+           ".PP\nA paragraph going on.\n.TP\n\\fBITEM\\fR\nan item going on\n.TP\n"
            "\\fBOTHER\\fR\nanother\n.PP\nAfter the list.\n",
            ".TP\n\\fB\\-\\-dir\\fR\\fI FOLDER\\fR\na folder\n",
            ".TP\n\\fB\\-q\\fR, \\fB\\-\\-quiet\\fR\nsay less\n",
@@ -83,9 +89,9 @@ TEST_F(CommandReferenceTest, TheCompletionKnowsEachPathsWordsAndKinds) {
            "      _scorvane_pool_values=''\n      _scorvane_pool_positionals='' ;;\n",
            "    'make')\n      _scorvane_pool_subcommands='deep'\n"
            "      _scorvane_pool_options='-h --help --dir --style --rule -q --quiet --odds "
-           "--jobs'\n"
+           "--jobs --into'\n"
            "      _scorvane_pool_values='--dir=dir --style=choice:plain|excel "
-           "--rule=choice:near|under --odds=file --jobs=none'\n"
+           "--rule=choice:near|under --odds=file --jobs=none --into=dir'\n"
            "      _scorvane_pool_positionals='pool' ;;\n",
            "    'make deep')\n      _scorvane_pool_subcommands=''\n"
            "      _scorvane_pool_options='-h --help'\n      _scorvane_pool_values=''\n"

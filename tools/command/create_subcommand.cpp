@@ -87,6 +87,7 @@ void AddCreateSubcommand(Subcommands& subcommands) {
   create.add_option("TEAMS.csv", line.teamsPath, "the teams file")->required();
   create.add_option("PICKS.csv", line.picksPath, "the picks file")->required();
   create.add_option("--name", options.poolName, "the pool's name, the base of its file names")
+      ->type_name("NAME")
       ->default_str("POOL");
   request->title = create.add_option("--title", options.title,
                                      "the title in report headings (default: NAME POOL)");
