@@ -15,10 +15,11 @@ std::string SeasonCsv(const Season& season, const common::CsvStyle& style) {
     csv.Number(row.place).Text(row.name);
     std::string dropped;
     for (size_t w = 0; w < season.weeks.size(); ++w) {
+      // A week missed leaves its cell empty: a number column holds numbers or nothing.
       if (row.points[w]) {
         csv.Number(*row.points[w]);
       } else {
-        csv.Text(kNotInWeek);
+        csv.Text("");
       }
       if (row.dropped[w]) dropped += (dropped.empty() ? "" : ", ") + WeekHeading(season, w);
     }

@@ -92,6 +92,9 @@ TEST_F(ThreeWeeks, NamesMatchAcrossWeeksAndTotalsCountTheWeekInPlay) {
                       {"Ann", 2, 17, 3, 1, {10, 4, 3}, {false, false, false}},
                       {"Cy", 3, 11, 2, 0, {5, {}, 6}, {false, false, false}},
                       {"Dee", 4, 9, 1, 1, {{}, 9, {}}, {false, false, false}}});
+  // A week missed is an empty cell of the spreadsheet's number column, no sign.
+  EXPECT_NE(SeasonCsv(season).find("\r\n3,Cy,5,,6,11,2,0,"), std::string::npos)
+      << SeasonCsv(season);
 }
 
 TEST_F(ThreeWeeks, DroppedWeeksAreTheWorstFinishedOnesAMissedWeekFirst) {

@@ -463,9 +463,16 @@ std::string PickGrid(const Week& week) {
 std::string ResultsList(const Week& week) {
   std::string html = "<section id=\"results\">\n<h2>Results</h2>\n";
   if (week.pool.gamesPlayed == 0) return html + "<p>No game has been played yet.</p>\n</section>\n";
-  html += "<ol class=\"results\">\n";
+  // Numbered by game, whatever the order the results came in.
+  std::vector<std::pair<int, const ResultEntry*>> byGame;
   for (int k = 1; k <= week.pool.gamesPlayed; ++k) {
-    html += "<li>" + ResultText(week, week.pool.results[Index(k)]) + "</li>\n";
+    const ResultEntry& result = week.pool.results[Index(k)];
+    byGame.emplace_back(GameOfResult(week.pool, result), &result);
+  }
+  std::sort(byGame.begin(), byGame.end());
+  html += "<ol class=\"results\">\n";
+  for (const auto& [game, result] : byGame) {
+    html += "<li value=\"" + std::to_string(game) + "\">" + ResultText(week, *result) + "</li>\n";
   }
   return html + "</ol>\n</section>\n";
 }

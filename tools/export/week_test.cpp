@@ -180,6 +180,24 @@ TEST(WeekTest, ClinchedBeforeTheLastGameIsSaidAboveTheStandings) {
   EXPECT_EQ(page.find("No winner yet"), std::string::npos);
 }
 
+// The results list is numbered by game, whatever the order the results were entered in: game 3
+// entered first, game 1 after it.
+TEST(WeekTest, ResultsAreListedByGame) {
+  MemoryFileSystem files;
+  ThreeGames().WriteTo(files);
+  StoreGames(files, "WEEK", {{6}, {1}});
+  const std::string page = WeekPage(*LoadWeek(files, "WEEK"));
+  const size_t list = page.find("<ol class=\"results\">");
+  ASSERT_NE(list, std::string::npos) << page;
+  const std::string items = page.substr(list, page.find("</ol>", list) - list);
+  const size_t game1 = items.find("<li value=\"1\">");
+  const size_t game3 = items.find("<li value=\"3\">");
+  ASSERT_NE(game1, std::string::npos) << items;
+  ASSERT_NE(game3, std::string::npos) << items;
+  EXPECT_LT(game1, game3) << items;
+  EXPECT_EQ(items.find("<li value=\"2\">"), std::string::npos) << items;
+}
+
 TEST_F(TwoGamesPlayed, PageShowsNamesAsTextOnly) {
   std::string page = WeekPage(*LoadWeek(files, "WEEK"));
   EXPECT_EQ(page.find("<img"), std::string::npos);
