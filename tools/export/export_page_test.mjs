@@ -26,6 +26,8 @@ const seasonPage = path.join(scratch, "out", "season.html");
 const hostilePage = path.join(scratch, "hostile", "out", "HOSTILE.html");
 // Played to the end, two participants equal on points, the tiebreaker's total not recorded.
 const awaitingPage = path.join(scratch, "awaiting", "out", "HOSTILE.html");
+// The sample pool with 9 of its 14 games played: some can still win only with five results more.
+const needsPage = path.join(scratch, "needs", "out", "OFFICE.html");
 const kWeeks = 18;
 let browser;
 
@@ -45,6 +47,15 @@ before(async () => {
   execFileSync(fixture, ["--finished", path.join(scratch, "awaiting")]);
   execFileSync(poolCommand, ["export", "--dir", path.join(scratch, "awaiting"), "--out",
                              path.dirname(awaitingPage)]);
+  const sample = path.join(path.dirname(new URL(import.meta.url).pathname), "..", "..", "sample", "csv");
+  const needs = path.join(scratch, "needs");
+  execFileSync(poolCommand, ["create", "--dir", needs, "--name", "OFFICE",
+                             path.join(sample, "teams.csv"), path.join(sample, "picks.csv")]);
+  fs.rmSync(path.join(needs, "TRANSFER"));
+  for (let game = 1; game <= 9; ++game) {
+    execFileSync(poolCommand, ["enter", "--dir", needs, String(game), String(2 * game - 1 + (game % 2))]);
+  }
+  execFileSync(poolCommand, ["export", "--dir", needs, "--out", path.dirname(needsPage)]);
   const out = path.join(scratch, "out");
   execFileSync(poolCommand, ["export", "--dir", weeks[0], "--out", out]);
   execFileSync(poolCommand, ["season", "--drop", "1", "--out", out, ...weeks]);
@@ -228,6 +239,20 @@ describe("the week's page", () => {
     const cells = await cellsUnder(page, "table.standings", ["Place", "Name", "Points", "Behind", "Chance to finish first"], 5);
     for (const [header, found] of Object.entries(cells)) assertInView(found, PHONE, header);
     assert.equal(cells["Chance to finish first"][1].text, "tiebreaker to come");
+  });
+
+  test("on a phone, a participant's needs to win take one or two lines, five of them too", async () => {
+    const page = await open(needsPage, PHONE);
+    const cells = await page.$$eval("table.standings td.needs", (found) => found.map((cell) => {
+      const style = getComputedStyle(cell);
+      const inner = cell.getBoundingClientRect().height - parseFloat(style.paddingTop) -
+                    parseFloat(style.paddingBottom);
+      return { text: cell.textContent, needs: (cell.textContent.match(/ in game /g) || []).length,
+               lines: Math.round(inner / parseFloat(style.lineHeight)) };
+    }));
+    assert.ok(cells.some((cell) => cell.needs >= 5), "no participant needs five results");
+    for (const cell of cells) assert.ok(cell.lines <= 2, `${cell.lines} lines: ${cell.text}`);
+    assert.equal(await pageScrollsSideways(page), false, "the page itself scrolls sideways");
   });
 
   test("on a phone, the pick grid scrolls inside itself with the names whole and in view", async () => {

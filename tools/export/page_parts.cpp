@@ -61,6 +61,11 @@ td.name { font-weight: 600; }
 .dropped { text-decoration: line-through; color: var(--muted); }
 .results li { margin: .2rem 0; }
 .needs { text-align: left; min-width: 14rem; }
+.need { white-space: nowrap; }
+.needs.per-line-2 { min-width: 19rem; } .needs.per-line-3 { min-width: 28.5rem; }
+.needs.per-line-4 { min-width: 38rem; } .needs.per-line-5 { min-width: 47.5rem; }
+.needs.per-line-6 { min-width: 57rem; } .needs.per-line-7 { min-width: 66.5rem; }
+.needs.per-line-8 { min-width: 76rem; } .needs.per-line-9 { min-width: 85.5rem; }
 td.chance, td.pick { white-space: nowrap; }
 abbr { text-decoration: none; }
 .share { font-variant-numeric: tabular-nums; }

@@ -211,16 +211,36 @@ std::string NeedsCell(const Week& week, const Place& place) {
   std::vector<std::string> needed;
   for (size_t g = 0; g < place.needs.size(); ++g) {
     if (place.needs[g] == 0) continue;
+    // Each result whole on its line: a narrow column breaks between them, never inside one.
     if (place.needs[g] == kTieNeeded) {
-      needed.push_back("a tie in game " + std::to_string(week.openGames[g]));
+      needed.push_back("<span class=\"need\">a tie in game " + std::to_string(week.openGames[g]) +
+                       "</span>");
       continue;
     }
-    needed.push_back("<abbr title=\"" + Team(week, place.needs[g]) + "\">" +
+    needed.push_back("<span class=\"need\"><abbr title=\"" + Team(week, place.needs[g]) + "\">" +
                      HtmlEscaped(TeamShortText(week, place.needs[g])) + "</abbr> in game " +
-                     std::to_string(week.openGames[g]));
+                     std::to_string(week.openGames[g]) + "</span>");
   }
   if (needed.empty()) return "none in particular";
   return Listed(needed);
+}
+
+// The results a participant needs that NeedsCell lists, counted.
+size_t NeededCount(const Week& week, const Place& place) {
+  if (place.first != FirstPlace::kOpen || place.firstOutcomes == week.chances.outcomes) return 0;
+  return static_cast<size_t>(
+      std::count_if(place.needs.begin(), place.needs.end(), [](int team) { return team != 0; }));
+}
+
+// The needs column's head, as wide as two lines of the longest list of needs take (at most
+// kMostNeedsPerLine to a line), so that no participant's row grows taller than two lines on a
+// phone's narrow screen, where the table scrolls sideways instead.
+constexpr size_t kMostNeedsPerLine = 9;
+std::string NeedsHead(const Week& week) {
+  size_t most = 0;
+  for (const Place& place : week.places) most = std::max(most, NeededCount(week, place));
+  const size_t perLine = std::clamp<size_t>((most + 1) / 2, 1, kMostNeedsPerLine);
+  return "<th class=\"needs per-line-" + std::to_string(perLine) + "\">Needs to win</th>";
 }
 
 std::string PrizeWords(const Week& week) {
@@ -295,7 +315,7 @@ std::string StandingsTable(const Week& week) {
       "<table class=\"standings\">\n<thead><tr>"
       "<th class=\"place\">Place</th><th class=\"name\">Name</th><th>Points</th>"
       "<th>Behind</th><th class=\"chance\">Chance to finish first</th>";
-  if (!week.finished()) html += "<th class=\"needs\">Needs to win</th>";
+  if (!week.finished()) html += NeedsHead(week);
   if (prizes) html += "<th>Prize</th>";
   html += "<th>Points lost</th><th>Best possible</th><th>Correct picks</th>";
   html += "<th>Last game: pick</th>";
