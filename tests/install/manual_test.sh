@@ -69,9 +69,22 @@ keys=$(sed -n '/^KEYS$/,/^[A-Z]/p' <<<"$module_text")
 while read -r key; do
   grep -qE "^ +$key( |\$)" <<<"$keys" || missing "the menu key $key is not in scorvane(1)'s KEYS"
 done < <(grep -oE '[0-9A-Z]\) ' "$menu_picture" | cut -c1)
-for word in F5 LPT1 TRANSFER NAME.CUR NAME.DAT NAME.RES NAME.STA; do
+for word in F5 LPT1 TRANSFER NAME.CUR NAME.DAT NAME.RES NAME.STA NAME.LOG; do
   grep -qF "$word" <<<"$module_text" || missing "$word is not in scorvane(1)"
 done
+# A file no program makes any more is not listed.
+! grep -qF "POOL.LCK" <<<"$module_text" || missing "scorvane(1) lists POOL.LCK, which is not made"
+
+# Each usage form of enter and correct on a line of its own, and no default told in CLI11's
+# notation after a value's name (TEXT=POOL, FOLDER=.).
+for usage in "enter 2" "correct 1"; do
+  read -r subcommand count <<<"$usage"
+  forms=$(section_of "scorvane-pool $subcommand" |
+    grep -cE "^ +scorvane-pool $subcommand \[--dir FOLDER\] \[NAME\] [^ ]" || true)
+  [ "$forms" = "$count" ] || missing "scorvane-pool(1): the usage forms of $subcommand are not on lines of their own"
+done
+! grep -E '^ +-' <<<"$pool_text" | sed 's/"[^"]*"//g' | grep -qE '[A-Z]=[^ ]' ||
+  missing "scorvane-pool(1) tells a default as VALUE=DEFAULT"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "passed: the manual pages"

@@ -83,6 +83,14 @@ TEST(TextTest, ANameIsShownWholeWithItsControlCodesVisible) {
             "a\\x7F\\u009B\uFFFDb");
 }
 
+// A count's word agrees with it: one participant, any other number of them.
+TEST(TextTest, ACountsWordAgreesWithIt) {
+  EXPECT_EQ(Counted(1, "participant"), "1 participant");
+  EXPECT_EQ(Counted(0, "participant"), "0 participants");
+  EXPECT_EQ(Counted(12, "participant"), "12 participants");
+  EXPECT_EQ(Counted(2, "match", "matches"), "2 matches");
+}
+
 // Lines end by the width counted in characters; continuation lines start at the indent.
 TEST(TextTest, WrapsAtBlanksWithinTheWidth) {
   EXPECT_EQ(Wrapped("Zo\u00eb \u00e9t\u00e9 Bea", 8), "Zo\u00eb \u00e9t\u00e9\nBea");
