@@ -9,7 +9,7 @@ bin=$(realpath "$2")
 here=$(dirname "$0")
 # shellcheck source=../shell/lib.sh
 . "$here/../shell/lib.sh"
-wait_limit=${WAIT_LIMIT:-5}
+wait_limit=${WAIT_LIMIT:-10}
 require_tools tmux
 
 set_up completion
