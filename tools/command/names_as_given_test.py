@@ -256,6 +256,9 @@ class NamesAsGivenTest(unittest.TestCase):
         self.create()
         told = self.run_command("enter", "--dir", "week", "1", "Jacksonville Jaguars").stdout
         self.assertIn("game 1: stored Jacksonville Jaguars defeated Tennessee Titans", told)
+        refused = self.run_command("enter", "--dir", "week", "2", "Kansas Chefs", status=1).stderr
+        self.assertIn('"Kansas Chefs" is neither team of game 2 (3 Kansas City Chiefs, 4 Green Bay '
+                      'Packers) nor "tie"; did you mean Kansas City Chiefs?', refused)
         told = self.run_command("correct", "--dir", "week", "1", "tennessee titans").stdout
         self.assertIn("now Tennessee Titans defeated Jacksonville Jaguars", told)
         # Odds and a scores sheet as a sports site names the teams, in full.

@@ -89,7 +89,7 @@ std::string ShownNames::InText(std::string_view text) const {
     return at == 0 || std::string_view(" :,(").find(text[at - 1]) != std::string_view::npos;
   };
   auto endsName = [&](size_t at) {
-    return at == text.size() || std::string_view(" :,;)").find(text[at]) != std::string_view::npos;
+    return at == text.size() || std::string_view(" :,;)?").find(text[at]) != std::string_view::npos;
   };
   std::string respelt;
   for (size_t at = 0; at < text.size();) {

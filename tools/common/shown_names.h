@@ -42,7 +42,8 @@ class ShownNames {
 
   // A text that the module's names were written into (the journal's lines, what a change of the
   // results tells) with each of them that stands whole in it, between the text's start or a
-  // blank, colon, comma or bracket and its end or one of those, as the name shown: "game 1:
+  // blank, colon, comma or bracket and its end, one of those or a question mark, as the name
+  // shown: "game 1:
   // Jacksonville Ja defeated Tennessee Titan" is "game 1: Jacksonville Jaguars defeated
   // Tennessee Titans". One pass from the left, the longest name first where two start at one place.
   std::string InText(std::string_view text) const;

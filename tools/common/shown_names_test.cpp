@@ -78,6 +78,7 @@ TEST(ShownNamesTest, RespellsTheModulesNamesInAText) {
        "(Jacksonville Jaguars), Kim Sørensen"},
       {"part of a longer word", "Kim Sorensens and Jacksonville Jays",
        "Kim Sorensens and Jacksonville Jays"},
+      {"a suggestion", "did you mean Jacksonville Ja?", "did you mean Jacksonville Jaguars?"},
       {"nothing to respell", "no place changed", "no place changed"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown.InText(c.text), c.shown) << c.name;

@@ -59,6 +59,18 @@ StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName,
   return opened;
 }
 
+// What a refusal of what the operator gave tells, its teams by the names to show ("did you mean
+// Jacksonville Jaguars?").
+template <typename Give>
+auto WithNamesShown(const common::ShownNames& names, const Give& give) {
+  try {
+    return give();
+  } catch (const Refusal& refusal) {
+    if (!refusal.listing().empty()) throw;
+    throw Refusal(refusal.subject(), names.InText(refusal.what()));
+  }
+}
+
 // Whether two results of one game say the same: the same winner, or both a tie whichever team
 // was entered first.
 bool SameOutcome(const ResultEntry& one, const ResultEntry& other) {
@@ -160,7 +172,8 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
   StoredPool opened = OpenAgreeingPool(files, poolName);
   const std::unique_ptr<PoolData>& before = opened.pool;
   common::ShownNames names(*before, opened.givenNames);
-  ResultEntry corrected = ResultForGame(*before, game, names.ModuleSpelling(given));
+  ResultEntry corrected = WithNamesShown(
+      names, [&] { return ResultForGame(*before, game, names.ModuleSpelling(given)); });
   const int slot = StoredSlotOfGame(*before, game);
   if (slot == 0) {
     throw Refusal(poolName, GameText(*before, game) +
@@ -374,8 +387,9 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
   ResultsEntered entered;
   entered.names = common::ShownNames(before, opened.givenNames);
   auto after = std::make_unique<PoolData>(before);
-  const std::optional<int> lastGamePoints =
-      AddGivenResults(before, given(before, entered.names), *after, entered);
+  const std::optional<int> lastGamePoints = AddGivenResults(
+      before, WithNamesShown(entered.names, [&] { return given(before, entered.names); }), *after,
+      entered);
   const bool gamesStored = after->gamesPlayed > before.gamesPlayed;
 
   StoredResultsChange stored = ResultsChangeOf(opened, *after, "enter", reason);
