@@ -1,6 +1,6 @@
 """The export, season and tiebreak subcommands run as the operator runs them, their spreadsheet
 files read back with Python's CSV reader and their pages read by an HTML parser (how a browser
-lays them out is export_page_test.mjs's part).
+lays them out is tests/browser/export_page_test.mjs's part).
 
     export_command_test.py POOL_COMMAND FIXTURE
 POOL_COMMAND is scorvane-pool; FIXTURE writes the small hostile pool (scorvane_export_fixture)."""

@@ -6,8 +6,8 @@ set -euo pipefail
 front_end=$(realpath "$1")
 samples=$(realpath "$2")
 here=$(dirname "$0")
-# shellcheck source=../../tests/shell/lib.sh
-. "$here/../../tests/shell/lib.sh"
+# shellcheck source=../shell/lib.sh
+. "$here/../shell/lib.sh"
 set_up damaged
 
 # A pool with one result stored, in $work/week1.

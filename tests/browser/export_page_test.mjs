@@ -17,7 +17,7 @@ import {
   openFile,
   pageScrollsSideways,
   PHONE,
-} from "../../tests/browser/chromium.mjs";
+} from "./chromium.mjs";
 
 const [poolCommand, fixture] = process.argv.slice(2).map((file) => path.resolve(file));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "scorvane-export-page-"));
