@@ -265,8 +265,8 @@ Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
   p.withTies = options.withTies;
   p.weighted = !options.odds.empty();
   if (p.weighted && static_cast<int>(options.odds.size()) != p.k) {
-    throw std::invalid_argument("odds for " + std::to_string(options.odds.size()) +
-                                " games, not the " + std::to_string(p.k) + " without a result");
+    throw Refusal("odds for " + std::to_string(options.odds.size()) + " games, not the " +
+                  std::to_string(p.k) + " without a result");
   }
   PrepareTotals(input, p);
   PrepareOdds(options, p);
@@ -412,7 +412,7 @@ KernelLoops LoopsFor(ChancesKernel kernel) {
   }
 #endif
   if (kernel == ChancesKernel::kAvx2) {
-    throw std::invalid_argument("the AVX2 kernel does not run on this machine");
+    throw Refusal("the AVX2 kernel does not run on this machine");
   }
   return detail::PortableLoops();
 }

@@ -39,9 +39,7 @@ size_t TableWidth() {
 
 int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   if (!request.oddsPath.empty()) {
-    std::string problem;
-    request.line.oddsCsv = common::ReadInputFile(request.oddsPath, problem);
-    if (!request.line.oddsCsv) throw Refusal(problem);
+    request.line.oddsCsv = common::RequiredInputFile(request.oddsPath);
     request.line.oddsName = request.oddsPath;
   }
   request.line.folder = request.location.folder;
@@ -49,9 +47,7 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
   // A run expected to take more than a second shows a bar, on a terminal only.
   std::optional<ProgressBar> bar;
   chances::ChancesProgress report;
-  report.warn = [&](const std::string& warning) {
-    WriteVisibleLines(environment.err, "scorvane-pool: " + warning);
-  };
+  report.warn = WarningsOn(environment);
   report.note = [&](const std::string& line) { WriteVisibleLines(environment.err, line); };
   if (!request.quiet && environment.progress != ProgressStyle::kNone) {
     bar.emplace(environment.err, environment.progress);

@@ -15,20 +15,15 @@
 namespace scorvane::command {
 
 int CreatePool(const setup::SetupCommandLine& line, CommandEnvironment& environment) {
-  std::string problem;
-  std::optional<std::string> teamsCsv = common::ReadInputFile(line.teamsPath, problem);
-  if (!teamsCsv) throw Refusal(problem);
-  std::optional<std::string> picksCsv = common::ReadInputFile(line.picksPath, problem);
-  if (!picksCsv) throw Refusal(problem);
+  const std::string teamsCsv = common::RequiredInputFile(line.teamsPath);
+  const std::string picksCsv = common::RequiredInputFile(line.picksPath);
   std::string module = ModuleToStart(line.modulePath, environment);
 
   const bool madeFolder = MakeFolderIfMissing(line.folder);
   PosixFileSystem files = FolderFiles(line.folder);
   std::string done;
   try {
-    done = setup::RunSetup(line, *teamsCsv, *picksCsv, files, [&](const std::string& warning) {
-      WriteVisibleLines(environment.err, "warning: " + warning);
-    });
+    done = setup::RunSetup(line, teamsCsv, picksCsv, files, WarningsOn(environment));
   } catch (...) {
     // A refused pool leaves no folder behind that was made for it (rmdir takes only an empty one).
     if (madeFolder) rmdir(line.folder.c_str());

@@ -42,10 +42,7 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
   weekops::ResultsGiven given;
   std::string scores;
   if (!request.scoresPath.empty()) {
-    std::string problem;
-    std::optional<std::string> bytes = common::ReadInputFile(request.scoresPath, problem);
-    if (!bytes) throw Refusal(problem);
-    scores = std::move(*bytes);
+    scores = common::RequiredInputFile(request.scoresPath);
     given = [&](const PoolData& pool, const common::ShownNames& names) {
       return weekops::ReadScoresFile(scores, request.scoresPath, pool, names);
     };

@@ -177,15 +177,6 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
   if (request.spool->count() == 0) {
     request.options.input = (std::filesystem::path(request.folder) / kPrinterFile).string();
   }
-  if (request.options.follow && request.options.input == "-") {
-    environment.err << "scorvane-pool pdf: --follow needs a spool file to open again\n";
-    return kStatusUsage;
-  }
-  if (request.clear && (request.spool->count() > 0 || request.options.follow)) {
-    environment.err << "scorvane-pool pdf: --clear empties the folder's " << kPrinterFile
-                    << " once it is converted; give it no SPOOL and no --follow\n";
-    return kStatusUsage;
-  }
   RefuseAMissingOutputFolder(request.options.prefix);
   std::optional<PrinterFileToClear> toClear;
   PoolLock lock;
@@ -200,9 +191,7 @@ int Pdf(PdfRequest& request, CommandEnvironment& environment) {
     WriteVisibleLines(environment.out, path);
     RequireOutput(environment);
   };
-  report.warn = [&](const std::string& warning) {
-    WriteVisibleLines(environment.err, "scorvane-pool: " + warning);
-  };
+  report.warn = WarningsOn(environment);
   ConvertSpoolEntry convert = LoadConvertSpool(environment.commandFolder);
   SpoolConverted converted;
   std::string refusal;
@@ -254,6 +243,16 @@ void AddPdfSubcommand(Subcommands& subcommands) {
   pdf.add_flag("-f,--follow", options.follow,
                "when the module closes its printer (a FIFO), the printout under way ends; open "
                "it again and wait for the next one, until stopped");
+  // Options that do not go together are usage errors, as CLI11 tells its own.
+  pdf.final_callback([request] {
+    if (request->options.follow && request->options.input == "-") {
+      throw CLI::ValidationError("--follow needs a spool file to open again");
+    }
+    if (request->clear && (request->spool->count() > 0 || request->options.follow)) {
+      throw CLI::ValidationError(std::string("--clear empties the folder's ") + kPrinterFile +
+                                 " once it is converted; give it no SPOOL and no --follow");
+    }
+  });
 }
 
 }  // namespace scorvane::command

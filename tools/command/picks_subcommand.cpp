@@ -35,10 +35,7 @@ struct PicksRequest {
 };
 
 picks::NamedText ReadNamed(const std::string& path) {
-  std::string problem;
-  std::optional<std::string> bytes = common::ReadInputFile(path, problem);
-  if (!bytes) throw Refusal(problem);
-  return {path, *bytes};
+  return {path, common::RequiredInputFile(path)};
 }
 
 picks::Week WeekOf(const WeekRequest& request, CommandEnvironment& environment) {
@@ -49,8 +46,7 @@ picks::Week WeekOf(const WeekRequest& request, CommandEnvironment& environment) 
   }
   std::vector<std::string> warnings;
   picks::Week week = picks::CheckedWeek(teams, request.participantsPath, participants, warnings);
-  for (const std::string& warning : warnings)
-    WriteVisibleLines(environment.err, "warning: " + warning);
+  for (const std::string& warning : warnings) WarningsOn(environment)(warning);
   week.title = request.title;
   week.deadline = request.deadline;
   week.tiebreaker = request.tiebreaker;

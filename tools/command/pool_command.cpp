@@ -62,6 +62,12 @@ int Subcommands::Run(const std::function<int()>& action) {
   return kStatusFailed;
 }
 
+std::function<void(const std::string&)> WarningsOn(CommandEnvironment& environment) {
+  return [&err = environment.err](const std::string& warning) {
+    WriteVisibleLines(err, "warning: " + warning);
+  };
+}
+
 void RequireOutput(CommandEnvironment& environment) {
   environment.out.flush();
   if (environment.out) return;

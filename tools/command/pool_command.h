@@ -40,6 +40,10 @@ struct CommandEnvironment {
   std::string changedPool = {};
 };
 
+// How every subcommand tells the warnings of the libraries below it: on err, each on a line of its
+// own after "warning: ".
+std::function<void(const std::string&)> WarningsOn(CommandEnvironment& environment);
+
 // Flushes out; when the output could not be written (now or at an earlier flush), refuses with
 // the reason, since whatever the command does next is lost too. Every subcommand's output is
 // checked so at the end; a subcommand that flushes along the way (each PDF file listed as soon as

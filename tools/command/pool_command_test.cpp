@@ -538,8 +538,8 @@ TEST_F(PoolCommandTest, PdfClearIsRefusedWhereItCouldLoseAPrintout) {
       {"a spool given",
        {"pdf", "-o", "held", "--clear", "run/LPT1"},
        kStatusUsage,
-       "scorvane-pool pdf: --clear empties the folder's LPT1 once it is converted; give it no "
-       "SPOOL and no --follow\n"},
+       "--clear empties the folder's LPT1 once it is converted; give it no SPOOL and no "
+       "--follow\nRun with --help for more information.\n"},
   };
   Write("run/LPT1", printout);
   {

@@ -52,9 +52,7 @@ int Season(const SeasonRequest& request, CommandEnvironment& environment) {
     same.push_back(std::move(pair));
   }
   const exporting::Season season =
-      exporting::BuildSeason(inOrder, request.drop, same, [&](const std::string& warning) {
-        WriteVisibleLines(environment.err, "warning: " + warning);
-      });
+      exporting::BuildSeason(inOrder, request.drop, same, WarningsOn(environment));
   std::vector<exporting::ExportFile> files = exporting::SeasonExport(season, request.sheets);
   WriteExportFiles(out, files);
   ReportWritten(environment, files, request.out.empty() ? "." : request.out);

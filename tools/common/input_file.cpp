@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/refusal.h"
+
 namespace scorvane::common {
 
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem,
@@ -49,6 +51,13 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& p
   }
   close(fd);
   return bytes;
+}
+
+std::string RequiredInputFile(const std::string& path, const InputFileKind& kind) {
+  std::string problem;
+  std::optional<std::string> bytes = ReadInputFile(path, problem, kind);
+  if (!bytes) throw Refusal(problem);
+  return std::move(*bytes);
 }
 
 }  // namespace scorvane::common

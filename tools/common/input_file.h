@@ -26,5 +26,8 @@ inline constexpr InputFileKind kSpreadsheetFile{16 * 1024 * 1024, "16 MB",
 // kind.maxBytes (also when it grows past them while being read).
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem,
                                          const InputFileKind& kind = kSpreadsheetFile);
+// The same for a file the command cannot go on without: Refusal with the problem.
+std::string RequiredInputFile(const std::string& path,
+                              const InputFileKind& kind = kSpreadsheetFile);
 
 }  // namespace scorvane::common

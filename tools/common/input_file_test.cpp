@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/refusal_of.h"
 #include "support/temporary_folder.h"
 
 namespace scorvane::common {
@@ -46,7 +47,12 @@ TEST_F(InputFileTest, ReadsOnlyRegularFilesOfASaneSize) {
     problem.clear();
     EXPECT_FALSE(ReadInputFile(c.path, problem)) << c.path;
     EXPECT_EQ(problem, c.problem);
+    // A file the command cannot go without is refused in the same words.
+    std::optional<Refusal> refusal = testing::RefusalOf([&] { RequiredInputFile(c.path); });
+    ASSERT_TRUE(refusal) << c.path;
+    EXPECT_EQ(refusal->Reason(), c.problem);
   }
+  EXPECT_EQ(RequiredInputFile(Path("teams.csv")), "Team,Short\nA,A\n");
 }
 
 TEST_F(InputFileTest, TheLimitIsTheKinds) {
