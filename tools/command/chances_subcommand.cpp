@@ -37,7 +37,7 @@ size_t TableWidth() {
   return 80;
 }
 
-int Chances(ChancesRequest& request, CommandEnvironment& environment) {
+int Chances(ChancesRequest& request, const PoolToRead& pool, CommandEnvironment& environment) {
   if (!request.oddsPath.empty()) {
     request.line.oddsCsv = common::RequiredInputFile(request.oddsPath);
     request.line.oddsName = request.oddsPath;
@@ -53,11 +53,8 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
     bar.emplace(environment.err, environment.progress);
     report.progress = [&bar](double done) { bar->Show(done); };
   }
-  std::string output;
-  ReadPool(request.location, [&](FileReader& files, const std::string& name) {
-    request.line.poolName = name;
-    output = chances::RunChances(request.line, files, report);
-  });
+  request.line.poolName = pool.name;
+  std::string output = chances::RunChances(request.line, pool.files, report);
   bar.reset();
   environment.out << output;
   return 0;
@@ -68,9 +65,11 @@ int Chances(ChancesRequest& request, CommandEnvironment& environment) {
 void AddChancesSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<ChancesRequest>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& chances = subcommands.Add(
+  CLI::App& chances = subcommands.AddReading(
       "chances", "Tells who can still finish first, over every outcome of the games left",
-      [request, &environment] { return Chances(*request, environment); });
+      request->location, [request, &environment](const PoolToRead& pool) {
+        return Chances(*request, pool, environment);
+      });
   if (!subcommands.DefinesWhole(chances)) return;
   chances.footer(
       "For each participant: the outcomes in which they finish first, second and third, alone\n"

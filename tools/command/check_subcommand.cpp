@@ -36,25 +36,21 @@ std::string WhatToDo(const std::vector<weekops::Disagreement>& found, const std:
   return what;
 }
 
-int Check(const PoolLocation& location, CommandEnvironment& environment) {
-  std::string name;
-  std::vector<weekops::Disagreement> found;
-  ReadPool(location, [&](FileReader& files, const std::string& poolName) {
-    name = poolName;
-    // The journal is checked against the same reading of the files.
-    std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(files, poolName);
-    weekops::CheckedPool checked = weekops::CheckAndLoadPool(*read);
-    found = std::move(checked.disagreements);
-    for (weekops::Disagreement& disagreement : weekops::JournalDisagreements(*read, poolName)) {
+int Check(const PoolLocation& location, const PoolToRead& pool, CommandEnvironment& environment) {
+  const std::string& name = pool.name;
+  // The journal is checked against the same reading of the files.
+  std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(pool.files, name);
+  weekops::CheckedPool checked = weekops::CheckAndLoadPool(*read);
+  std::vector<weekops::Disagreement> found = std::move(checked.disagreements);
+  for (weekops::Disagreement& disagreement : weekops::JournalDisagreements(*read, name)) {
+    found.push_back(std::move(disagreement));
+  }
+  if (checked.pool) {
+    for (weekops::Disagreement& disagreement :
+         weekops::GivenNamesDisagreements(*read, *checked.pool)) {
       found.push_back(std::move(disagreement));
     }
-    if (checked.pool) {
-      for (weekops::Disagreement& disagreement :
-           weekops::GivenNamesDisagreements(*read, *checked.pool)) {
-        found.push_back(std::move(disagreement));
-      }
-    }
-  });
+  }
   for (const weekops::Disagreement& disagreement : found) {
     WriteVisibleLines(environment.out,
                       FileInFolder(weekops::DisagreementLine(disagreement), location.folder));
@@ -70,8 +66,10 @@ void AddCheckSubcommand(Subcommands& subcommands) {
   auto location = std::make_shared<PoolLocation>();
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& check =
-      subcommands.Add("check", "Tells whether the pool's files agree with each other",
-                      [location, &environment] { return Check(*location, environment); });
+      subcommands.AddReading("check", "Tells whether the pool's files agree with each other",
+                             *location, [location, &environment](const PoolToRead& pool) {
+                               return Check(*location, pool, environment);
+                             });
   if (!subcommands.DefinesWhole(check)) return;
   check.footer(
       "The count of games played in .CUR against the records of .RES; each record a game of\n"

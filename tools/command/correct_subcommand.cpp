@@ -23,14 +23,14 @@ void TakeWords(CorrectRequest& request) {
   GameNumber(request.game);
 }
 
-int Correct(const CorrectRequest& request, CommandEnvironment& environment) {
-  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::ResultChange change = weekops::CorrectResult(files, name, GameNumber(request.game),
-                                                          request.result, request.reason);
-    environment.changedPool = name;
-    for (const std::string& line : weekops::ChangeLines(change))
-      WriteVisibleLines(environment.out, line);
-  });
+int Correct(const CorrectRequest& request, const PoolToChange& pool,
+            CommandEnvironment& environment) {
+  weekops::ResultChange change = weekops::CorrectResult(
+      pool.files, pool.name, GameNumber(request.game), request.result, request.reason);
+  environment.changedPool = pool.name;
+  for (const std::string& line : weekops::ChangeLines(change)) {
+    WriteVisibleLines(environment.out, line);
+  }
   return 0;
 }
 
@@ -40,8 +40,10 @@ void AddCorrectSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<CorrectRequest>();
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& correct =
-      subcommands.Add("correct", "Replaces the stored result of one game",
-                      [request, &environment] { return Correct(*request, environment); });
+      subcommands.AddChanging("correct", "Replaces the stored result of one game",
+                              request->location, [request, &environment](const PoolToChange& pool) {
+                                return Correct(*request, pool, environment);
+                              });
   if (!subcommands.DefinesWhole(correct)) return;
   correct.footer(
       "scorvane-pool correct [--dir FOLDER] [NAME] GAME RESULT\n"

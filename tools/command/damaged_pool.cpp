@@ -56,8 +56,8 @@ std::string WhatToDoAbout(const std::string& file, const std::string& poolName,
 
 Refusal DamagedPoolFile(const PoolFileError& failure, const std::string& poolName,
                         const std::string& folder) {
-  std::string what = FileInFolder(failure.file(), folder) + " " + failure.problem() + " (" +
-                     failure.what() + "); ";
+  std::string what = poolName + " cannot be opened: " + FileInFolder(failure.file(), folder) + " " +
+                     failure.problem() + " (" + failure.what() + "); ";
   if (failure.number() == error::kAccessRefused) {
     what += "it must be a plain file that this user may read";
   } else if (!IsDamage(failure.number())) {

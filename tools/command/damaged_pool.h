@@ -17,10 +17,10 @@ std::string FileInFolder(const std::string& file, const std::string& folder);
 std::string WhatToDoAbout(const std::string& file, const std::string& poolName,
                           const std::string& folder);
 
-// A pool's file that does not load, as every subcommand tells it: the file in its folder, what is
-// wrong with it and what to do ("week1/OFFICE.STA ends before its last record (error 62 at 1043:
-// no field left at byte 126); scorvane-pool rebuild --dir week1 writes it again from
-// OFFICE.RES").
+// A pool's file that does not load, as every subcommand tells it: the pool, the file in its
+// folder, what is wrong with it and what to do ("OFFICE cannot be opened: week1/OFFICE.STA ends
+// before its last record (error 62 at 1043: no field left at byte 126); scorvane-pool rebuild
+// --dir week1 writes it again from OFFICE.RES").
 Refusal DamagedPoolFile(const PoolFileError& failure, const std::string& poolName,
                         const std::string& folder);
 

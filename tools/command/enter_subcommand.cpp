@@ -38,7 +38,7 @@ void TakeWords(EnterRequest& request) {
   GameNumber(request.game);
 }
 
-int Enter(const EnterRequest& request, CommandEnvironment& environment) {
+int Enter(const EnterRequest& request, const PoolToChange& at, CommandEnvironment& environment) {
   weekops::ResultsGiven given;
   std::string scores;
   if (!request.scoresPath.empty()) {
@@ -58,18 +58,16 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
            {}}};
     };
   }
-  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::ResultsEntered entered =
-        weekops::EnterResults(files, name, given, request.tiebreak, request.reason);
-    environment.changedPool = name;
-    for (const std::string& line : weekops::EntryLines(entered, name)) {
-      WriteVisibleLines(environment.out, line);
-    }
-    if (entered.unrecordedTotal) {
-      environment.out << "the week's last game made " << *entered.unrecordedTotal
-                      << " points; --tiebreak records them for the tiebreaker\n";
-    }
-  });
+  weekops::ResultsEntered entered =
+      weekops::EnterResults(at.files, at.name, given, request.tiebreak, request.reason);
+  environment.changedPool = at.name;
+  for (const std::string& line : weekops::EntryLines(entered, at.name)) {
+    WriteVisibleLines(environment.out, line);
+  }
+  if (entered.unrecordedTotal) {
+    environment.out << "the week's last game made " << *entered.unrecordedTotal
+                    << " points; --tiebreak records them for the tiebreaker\n";
+  }
   return 0;
 }
 
@@ -78,9 +76,9 @@ int Enter(const EnterRequest& request, CommandEnvironment& environment) {
 void AddEnterSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<EnterRequest>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& enter =
-      subcommands.Add("enter", "Stores new results: one game's, or a scores file's",
-                      [request, &environment] { return Enter(*request, environment); });
+  CLI::App& enter = subcommands.AddChanging(
+      "enter", "Stores new results: one game's, or a scores file's", request->location,
+      [request, &environment](const PoolToChange& at) { return Enter(*request, at, environment); });
   if (!subcommands.DefinesWhole(enter)) return;
   enter.footer(
       "scorvane-pool enter [--dir FOLDER] [NAME] GAME RESULT\n"

@@ -20,11 +20,11 @@ struct ExportRequest {
   bool withTies = false;
 };
 
-int Export(const ExportRequest& request, CommandEnvironment& environment) {
-  const std::string name = FindPool(request.location);
-  const std::string out = ExportFolder(request.out, {request.location.folder});
+int Export(const ExportRequest& request, const PoolToRead& pool, CommandEnvironment& environment) {
+  const std::string out = ExportFolder(request.out, {pool.folder});
   std::unique_ptr<exporting::Week> week =
-      LoadWeekOf(request.location.folder, name, request.tiebreak, request.withTies);
+      exporting::LoadWeek(pool.files, pool.name, request.tiebreak, pool.name + " in " + pool.folder,
+                          std::nullopt, request.withTies);
   std::vector<exporting::ExportFile> files = exporting::WeekExport(*week, request.sheets);
   WriteExportFiles(out, files);
   ReportWritten(environment, files, request.out.empty() ? "." : request.out);
@@ -37,8 +37,10 @@ void AddExportSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<ExportRequest>();
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& command =
-      subcommands.Add("export", "Writes the week as a web page and spreadsheet files",
-                      [request, &environment] { return Export(*request, environment); });
+      subcommands.AddReading("export", "Writes the week as a web page and spreadsheet files",
+                             request->location, [request, &environment](const PoolToRead& pool) {
+                               return Export(*request, pool, environment);
+                             });
   if (!subcommands.DefinesWhole(command)) return;
   command.footer(
       "Writes NAME.html (one page, nothing fetched: standings with each participant's chance\n"

@@ -13,18 +13,12 @@ namespace scorvane::command {
 
 namespace {
 
-int History(const PoolLocation& location, CommandEnvironment& environment) {
-  std::string name = FindPool(location);
-  PosixFileSystem files = FolderFiles(location.folder);
+int History(const PoolToRead& pool, CommandEnvironment& environment) {
+  const std::string& name = pool.name;
   // Read as every reader reads the pool: through a store's whole marker, as it leaves the files.
-  std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(files, name);
-  std::optional<Journal> earlier, journal;
-  try {
-    earlier = LoadEarlierJournal(*read, name);
-    journal = LoadJournal(*read, name);
-  } catch (const PoolFileError& failure) {
-    throw Refusal(name, failure.Describe());
-  }
+  std::unique_ptr<PoolSnapshot> read = ReadPoolFiles(pool.files, name);
+  std::optional<Journal> earlier = LoadEarlierJournal(*read, name);
+  std::optional<Journal> journal = LoadJournal(*read, name);
   if (!journal && !earlier) {
     WriteVisibleLines(environment.out,
                       name + " has no journal yet; it starts with the pool's next change");
@@ -71,9 +65,9 @@ int History(const PoolLocation& location, CommandEnvironment& environment) {
 void AddHistorySubcommand(Subcommands& subcommands) {
   auto location = std::make_shared<PoolLocation>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& history =
-      subcommands.Add("history", "Lists every change of the pool's files, from its journal",
-                      [location, &environment] { return History(*location, environment); });
+  CLI::App& history = subcommands.AddReading(
+      "history", "Lists every change of the pool's files, from its journal", *location,
+      [&environment](const PoolToRead& pool) { return History(pool, environment); });
   if (!subcommands.DefinesWhole(history)) return;
   history.footer(
       "The journal NAME.LOG beside the pool holds a line for every change of its files, written\n"

@@ -54,8 +54,8 @@ int StartModuleOnPool(PosixFileSystem& files, const std::string& poolName,
   } catch (const PoolInUse& inUse) {
     throw Refusal(inUse.message() + "; nothing was written");
   } catch (const PoolFileError& failure) {
-    throw Refusal(poolName +
-                  " cannot be opened: " + DamagedPoolFile(failure, poolName, folder).Reason());
+    // Told here as the one entry tells it, since create and demo start the module too.
+    throw DamagedPoolFile(failure, poolName, folder);
   } catch (const Refusal& refusal) {
     throw Refusal(poolName + " cannot be opened: " + refusal.what());
   }

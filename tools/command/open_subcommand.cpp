@@ -14,11 +14,9 @@ struct OpenRequest {
   std::string modulePath;
 };
 
-int Open(const OpenRequest& request, CommandEnvironment& environment) {
-  std::string name = FindPool(request.location);
+int Open(const OpenRequest& request, const PoolToChange& pool, CommandEnvironment& environment) {
   std::string module = ModuleToStart(request.modulePath, environment);
-  PosixFileSystem files = FolderFiles(request.location.folder);
-  return StartModuleOnPool(files, name, request.location.folder, module, environment);
+  return StartModuleOnPool(pool.files, pool.name, pool.folder, module, environment);
 }
 
 }  // namespace
@@ -26,8 +24,11 @@ int Open(const OpenRequest& request, CommandEnvironment& environment) {
 void AddOpenSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<OpenRequest>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& open = subcommands.Add("open", "Starts the module on an existing pool",
-                                   [request, &environment] { return Open(*request, environment); });
+  CLI::App& open =
+      subcommands.AddChanging("open", "Starts the module on an existing pool", request->location,
+                              [request, &environment](const PoolToChange& pool) {
+                                return Open(*request, pool, environment);
+                              });
   if (!subcommands.DefinesWhole(open)) return;
   open.footer(
       "Checks that the pool's files load, hands the pool over (TRANSFER, with the pool's name\n"

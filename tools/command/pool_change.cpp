@@ -1,39 +1,9 @@
 #include "command/pool_change.h"
 
-#include "command/damaged_pool.h"
 #include "common/utf8.h"
 #include "pool/pool_journal.h"
-#include "pool/posix_file_system.h"
 
 namespace scorvane::command {
-
-namespace {
-
-// Finds the pool and opens its folder; a pool's file that does not load, as the work reads it, is
-// told naming the file in its folder.
-template <typename Files>
-void OnPool(const PoolLocation& location,
-            const std::function<void(Files& files, const std::string& poolName)>& work) {
-  const std::string name = FindPool(location);
-  PosixFileSystem files = FolderFiles(location.folder);
-  try {
-    work(files, name);
-  } catch (const PoolFileError& failure) {
-    throw DamagedPoolFile(failure, name, location.folder);
-  }
-}
-
-}  // namespace
-
-void ChangePool(const PoolLocation& location,
-                const std::function<void(FileSystem& files, const std::string& poolName)>& change) {
-  OnPool(location, change);
-}
-
-void ReadPool(const PoolLocation& location,
-              const std::function<void(FileReader& files, const std::string& poolName)>& read) {
-  OnPool(location, read);
-}
 
 int GameNumber(const std::string& word) {
   if (word.empty() || word.size() > 2 ||

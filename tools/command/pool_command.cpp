@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/refusal.h"
+#include "command/damaged_pool.h"
 #include "command/subcommands.h"
 #include "common/utf8.h"
 #include "pool/pool_lock.h"
@@ -28,6 +29,43 @@ CLI::App& Subcommands::Add(const std::string& name, const std::string& descripti
   CLI::App* subcommand = app_.add_subcommand(name, description);
   actions_[subcommand] = std::move(action);
   return *subcommand;
+}
+
+namespace {
+
+// The one entry: finds the pool, opens its folder and runs the action on it.
+template <typename Pool>
+int OnPool(const PoolLocation& location, const std::function<int(const Pool& pool)>& action) {
+  const std::string poolName = FindPool(location);
+  PosixFileSystem files = FolderFiles(location.folder);
+  try {
+    return action(Pool{files, poolName, location.folder});
+  } catch (const PoolFileError& failure) {
+    throw DamagedPoolFile(failure, poolName, location.folder);
+  }
+}
+
+}  // namespace
+
+CLI::App& Subcommands::AddReading(const std::string& name, const std::string& description,
+                                  const PoolLocation& location,
+                                  std::function<int(const PoolToRead& pool)> action) {
+  uses_[name] = PoolUse::kRead;
+  return Add(name, description,
+             [&location, action = std::move(action)] { return OnPool(location, action); });
+}
+
+CLI::App& Subcommands::AddChanging(const std::string& name, const std::string& description,
+                                   const PoolLocation& location,
+                                   std::function<int(const PoolToChange& pool)> action) {
+  uses_[name] = PoolUse::kChange;
+  return Add(name, description,
+             [&location, action = std::move(action)] { return OnPool(location, action); });
+}
+
+PoolUse Subcommands::UseOf(const std::string& name) const {
+  auto found = uses_.find(name);
+  return found == uses_.end() ? PoolUse::kNone : found->second;
 }
 
 int Subcommands::RunChosen() {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "command/pool_location.h"
 #include "command/progress_bar.h"
+#include "pool/posix_file_system.h"
 
 namespace scorvane::command {
 
@@ -50,6 +52,27 @@ std::function<void(const std::string&)> WarningsOn(CommandEnvironment& environme
 // it is made) checks at each flush.
 void RequireOutput(CommandEnvironment& environment);
 
+// What a subcommand needs before its action runs.
+enum class PoolUse {
+  kNone,    // no pool, or pools it finds by itself (create makes one, season reads several)
+  kRead,    // one pool, which it reads
+  kChange,  // one pool, which it changes (its operation takes the pool's lock)
+};
+
+// The pool the one entry found for a subcommand: its folder open, its name in it, and the folder
+// as the operator gave it (for messages). A subcommand that only reads gets the reading half of
+// the folder's files; one that changes the pool gets the folder itself.
+struct PoolToRead {
+  FileReader& files;
+  const std::string& name;
+  const std::string& folder;
+};
+struct PoolToChange {
+  PosixFileSystem& files;
+  const std::string& name;
+  const std::string& folder;
+};
+
 // The subcommands of one command line. Each subcommand registers itself with one function
 // (AddCreateSubcommand, ...): it adds its options and an action that runs once the whole line
 // was read and returns the exit status. The actions and the libraries below them refuse by
@@ -69,6 +92,18 @@ class Subcommands {
 
   CLI::App& Add(const std::string& name, const std::string& description,
                 std::function<int()> action);
+  // A subcommand on one pool (kRead, kChange): the one entry finds the pool at `location` once the
+  // line is read (the folder given with --dir, the name given or the folder's one pool), opens its
+  // folder and runs the action on it. A pool's file that does not load is told one way for every
+  // subcommand (DamagedPoolFile), whatever in the action read it.
+  CLI::App& AddReading(const std::string& name, const std::string& description,
+                       const PoolLocation& location,
+                       std::function<int(const PoolToRead& pool)> action);
+  CLI::App& AddChanging(const std::string& name, const std::string& description,
+                        const PoolLocation& location,
+                        std::function<int(const PoolToChange& pool)> action);
+  // What the subcommand of that name needs (kNone for one not defined).
+  PoolUse UseOf(const std::string& name) const;
   // Whether the subcommand Add returned is to get its options and subcommands; an Add* function
   // returns right after Add when not.
   bool DefinesWhole(const CLI::App& subcommand) const;
@@ -85,6 +120,7 @@ class Subcommands {
   CommandEnvironment& environment_;
   std::optional<std::string> named_;  // none: every subcommand is defined whole
   std::map<const CLI::App*, std::function<int()>> actions_;
+  std::map<std::string, PoolUse> uses_;
 };
 
 // Gives the app the command's name, its options and every subcommand: what RunPoolCommand

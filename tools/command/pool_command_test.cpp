@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -646,6 +647,68 @@ TEST(PoolCommandDefinitionTest, NamedSubcommandAloneTellsWhatTheWholeDefinitionT
 TEST_F(PoolCommandTest, VersionNeedsNoSubcommand) {
   EXPECT_EQ(Run({"--version"}), 0) << err.str();
   EXPECT_EQ(out.str(), "scorvane-pool " SCORVANE_VERSION "\n");
+}
+
+// The one entry: every subcommand says what it needs of a pool, and each that reads one (by the
+// entry, or several by itself as season does) tells a file that does not load in the same words.
+// A subcommand added without its row here fails the first check.
+TEST_F(PoolCommandTest, EverySubcommandEntersAPoolOneWay) {
+  struct Row {
+    const char* name;
+    PoolUse use;
+    std::vector<std::string> arguments;  // over a pool in run/ whose .DAT is missing
+  };
+  const std::vector<Row> rows = {
+      {"create", PoolUse::kNone, {}},
+      {"open", PoolUse::kChange, {"open", "--dir", "run"}},
+      {"results", PoolUse::kRead, {"results", "--dir", "run"}},
+      {"enter", PoolUse::kChange, {"enter", "--dir", "run", "1", "GULL"}},
+      {"correct", PoolUse::kChange, {"correct", "--dir", "run", "1", "GULL"}},
+      {"undo", PoolUse::kChange, {"undo", "--dir", "run"}},
+      {"check", PoolUse::kRead, {}},  // tells the files' disagreements itself
+      {"rebuild", PoolUse::kChange, {"rebuild", "--dir", "run"}},
+      {"chances", PoolUse::kRead, {"chances", "--dir", "run"}},
+      {"pdf", PoolUse::kNone, {}},
+      {"export", PoolUse::kRead, {"export", "--dir", "run", "--out", "out"}},
+      {"season", PoolUse::kNone, {"season", "run", "--out", "out"}},
+      {"tiebreak", PoolUse::kChange, {"tiebreak", "--dir", "run", "41"}},
+      {"history", PoolUse::kRead, {}},  // reads the journal alone
+      {"picks", PoolUse::kNone, {}},
+      {"demo", PoolUse::kNone, {}},
+  };
+  CLI::App app;
+  Subcommands subcommands(app, environment);
+  DefinePoolCommand(app, subcommands);
+  std::vector<std::string> defined;
+  for (const CLI::App* subcommand : app.get_subcommands({}))
+    defined.push_back(subcommand->get_name());
+  std::vector<std::string> listed;
+  for (const Row& row : rows) listed.push_back(row.name);
+  std::sort(defined.begin(), defined.end());
+  std::sort(listed.begin(), listed.end());
+  ASSERT_EQ(defined, listed);
+
+  ASSERT_EQ(Create("OFFICE"), 0) << err.str();
+  fs::remove("run/TRANSFER");
+  fs::remove("run/OFFICE.DAT");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(subcommands.UseOf(row.name), row.use);
+    if (row.arguments.empty()) continue;
+    EXPECT_EQ(Run(row.arguments), kStatusFailed);
+    EXPECT_EQ(err.str().rfind("scorvane-pool: OFFICE cannot be opened: run/OFFICE.DAT is missing "
+                              "(error 53",
+                              0),
+              0u)
+        << err.str();
+    EXPECT_NE(err.str().find("; put back a copy of it from before the damage, or make the pool "
+                             "again with scorvane-pool create --dir run --name OFFICE"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists("out"));
+  }
+  EXPECT_FALSE(fs::exists("run/TRANSFER"));
+  EXPECT_TRUE(started.empty());
 }
 
 }  // namespace

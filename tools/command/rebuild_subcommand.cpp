@@ -15,24 +15,24 @@ struct RebuildRequest {
   std::string reason;
 };
 
-int Rebuild(const RebuildRequest& request, CommandEnvironment& environment) {
-  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::Rebuilt rebuilt =
-        weekops::RebuildStandings(files, name, request.dropMissing, request.reason);
-    std::string games = std::to_string(rebuilt.gamesPlayed) +
-                        (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
-    if (rebuilt.changed) {
-      environment.changedPool = name;
-      WriteVisibleLines(environment.out, name + ": .STA and .CUR rewritten from .RES, " + games);
-    } else if (rebuilt.journalBehind) {
-      WriteVisibleLines(environment.out,
-                        name + ": .STA and .CUR already agree with .RES, " + games +
-                            "; the journal, which did not tell them all, now records them");
-    } else {
-      WriteVisibleLines(environment.out, name + ": .STA and .CUR already agree with .RES, " +
-                                             games + "; nothing written");
-    }
-  });
+int Rebuild(const RebuildRequest& request, const PoolToChange& pool,
+            CommandEnvironment& environment) {
+  const std::string& name = pool.name;
+  weekops::Rebuilt rebuilt =
+      weekops::RebuildStandings(pool.files, name, request.dropMissing, request.reason);
+  std::string games = std::to_string(rebuilt.gamesPlayed) +
+                      (rebuilt.gamesPlayed == 1 ? " game played" : " games played");
+  if (rebuilt.changed) {
+    environment.changedPool = name;
+    WriteVisibleLines(environment.out, name + ": .STA and .CUR rewritten from .RES, " + games);
+  } else if (rebuilt.journalBehind) {
+    WriteVisibleLines(environment.out,
+                      name + ": .STA and .CUR already agree with .RES, " + games +
+                          "; the journal, which did not tell them all, now records them");
+  } else {
+    WriteVisibleLines(environment.out, name + ": .STA and .CUR already agree with .RES, " + games +
+                                           "; nothing written");
+  }
   return 0;
 }
 
@@ -42,8 +42,10 @@ void AddRebuildSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<RebuildRequest>();
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& rebuild =
-      subcommands.Add("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
-                      [request, &environment] { return Rebuild(*request, environment); });
+      subcommands.AddChanging("rebuild", "Rewrites .STA and .CUR from .DAT and .RES",
+                              request->location, [request, &environment](const PoolToChange& pool) {
+                                return Rebuild(*request, pool, environment);
+                              });
   if (!subcommands.DefinesWhole(rebuild)) return;
   rebuild.footer(
       "The count of games played becomes the number of .RES records, and the standings those\n"

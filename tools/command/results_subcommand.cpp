@@ -10,15 +10,13 @@ namespace scorvane::command {
 
 namespace {
 
-int Results(const PoolLocation& location, CommandEnvironment& environment) {
-  ReadPool(location, [&](FileReader& files, const std::string& name) {
-    StoredPool stored = OpenPoolToRead(files, name, {.givenNames = true});
-    if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
-    const common::ShownNames names(*stored.pool, stored.givenNames);
-    for (const std::string& line : weekops::StoredResultLines(*stored.pool, names)) {
-      WriteVisibleLines(environment.out, line);
-    }
-  });
+int Results(const PoolToRead& pool, CommandEnvironment& environment) {
+  StoredPool stored = OpenPoolToRead(pool.files, pool.name, {.givenNames = true});
+  if (stored.pool->gamesPlayed == 0) environment.out << "no result is stored yet\n";
+  const common::ShownNames names(*stored.pool, stored.givenNames);
+  for (const std::string& line : weekops::StoredResultLines(*stored.pool, names)) {
+    WriteVisibleLines(environment.out, line);
+  }
   return 0;
 }
 
@@ -27,9 +25,9 @@ int Results(const PoolLocation& location, CommandEnvironment& environment) {
 void AddResultsSubcommand(Subcommands& subcommands) {
   auto location = std::make_shared<PoolLocation>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& results =
-      subcommands.Add("results", "Lists the stored results, one line a game",
-                      [location, &environment] { return Results(*location, environment); });
+  CLI::App& results = subcommands.AddReading(
+      "results", "Lists the stored results, one line a game", *location,
+      [&environment](const PoolToRead& pool) { return Results(pool, environment); });
   if (!subcommands.DefinesWhole(results)) return;
   results.footer(
       "In the order they were stored: the game's number, the winner and the loser, or the two\n"

@@ -18,19 +18,18 @@ struct TiebreakRequest {
   std::string reason;
 };
 
-int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
+int Tiebreak(const TiebreakRequest& request, const PoolToChange& pool,
+             CommandEnvironment& environment) {
   const std::string& total = request.total;
   if (total.empty()) throw Refusal("give the total points of the week's last game");
   if (total.size() > 3 || total.find_first_not_of("0123456789") != std::string::npos) {
     throw Refusal("the total " + common::QuotedInput(total) + " is not a whole number from 0 to " +
                   std::to_string(kMaxTiebreakTotal));
   }
-  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::RecordTiebreakTotal(files, name, std::stoi(total), request.reason);
-    environment.changedPool = name;
-    WriteVisibleLines(environment.out, "The total points of the last game of " + name + ": " +
-                                           total + " (in " + TiebreakFileName(name) + ").");
-  });
+  weekops::RecordTiebreakTotal(pool.files, pool.name, std::stoi(total), request.reason);
+  environment.changedPool = pool.name;
+  WriteVisibleLines(environment.out, "The total points of the last game of " + pool.name + ": " +
+                                         total + " (in " + TiebreakFileName(pool.name) + ").");
   return 0;
 }
 
@@ -39,9 +38,11 @@ int Tiebreak(const TiebreakRequest& request, CommandEnvironment& environment) {
 void AddTiebreakSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<TiebreakRequest>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& command = subcommands.Add(
+  CLI::App& command = subcommands.AddChanging(
       "tiebreak", "Records the total points of the week's last game, which breaks a tie for first",
-      [request, &environment] { return Tiebreak(*request, environment); });
+      request->location, [request, &environment](const PoolToChange& pool) {
+        return Tiebreak(*request, pool, environment);
+      });
   if (!subcommands.DefinesWhole(command)) return;
   command.footer(
       "The pool's participants guessed the total in the picks file's last column\n"

@@ -14,13 +14,12 @@ struct UndoRequest {
   std::string reason;
 };
 
-int Undo(const UndoRequest& request, CommandEnvironment& environment) {
-  ChangePool(request.location, [&](FileSystem& files, const std::string& name) {
-    weekops::ResultChange change = weekops::UndoLastResult(files, name, request.reason);
-    environment.changedPool = name;
-    for (const std::string& line : weekops::ChangeLines(change))
-      WriteVisibleLines(environment.out, line);
-  });
+int Undo(const UndoRequest& request, const PoolToChange& pool, CommandEnvironment& environment) {
+  weekops::ResultChange change = weekops::UndoLastResult(pool.files, pool.name, request.reason);
+  environment.changedPool = pool.name;
+  for (const std::string& line : weekops::ChangeLines(change)) {
+    WriteVisibleLines(environment.out, line);
+  }
   return 0;
 }
 
@@ -29,8 +28,11 @@ int Undo(const UndoRequest& request, CommandEnvironment& environment) {
 void AddUndoSubcommand(Subcommands& subcommands) {
   auto request = std::make_shared<UndoRequest>();
   CommandEnvironment& environment = subcommands.environment();
-  CLI::App& undo = subcommands.Add("undo", "Removes the result stored last",
-                                   [request, &environment] { return Undo(*request, environment); });
+  CLI::App& undo =
+      subcommands.AddChanging("undo", "Removes the result stored last", request->location,
+                              [request, &environment](const PoolToChange& pool) {
+                                return Undo(*request, pool, environment);
+                              });
   if (!subcommands.DefinesWhole(undo)) return;
   undo.footer(
       ".RES, .STA and .CUR become what the module had stored before that result; one step that a\n"

@@ -65,17 +65,19 @@ class PoolCheck {
     try {
       load();
       return true;
-    } catch (const NumberedError& failure) {
+    } catch (const PoolFileError& failure) {
       // What the file holds is reported; a failing disk is not the pool's disagreement.
       if (!IsContentError(failure.number())) throw;
       Report(ending, 0, std::string("does not load: ") + failure.what());
       found_.back().rebuildMends = false;
+      unloaded_ = failure;
       return false;
     }
   }
 
   CheckedPool Found(CheckedPool& checked) {
     checked.disagreements = std::move(found_);
+    checked.unloaded = std::move(unloaded_);
     return std::move(checked);
   }
 
@@ -166,6 +168,7 @@ class PoolCheck {
   std::string name_;
   PoolData* pool_ = nullptr;
   std::vector<Disagreement> found_;
+  std::optional<PoolFileError> unloaded_;
 };
 
 // "2 results (1>2 3=4)", "no result".

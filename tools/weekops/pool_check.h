@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ std::vector<Disagreement> CheckPool(PoolSnapshot& files);
 // their order from zero totals (which .STA holds when the files agree).
 struct CheckedPool {
   std::vector<Disagreement> disagreements;
+  // The failure of .CUR or .DAT when one does not load (also among the disagreements): a writer
+  // refuses the pool with it as every reader does.
+  std::optional<PoolFileError> unloaded;
   std::unique_ptr<PoolData> pool;
   std::unique_ptr<StandingsTable> standings;
 };

@@ -35,6 +35,7 @@ StoredPool OpenAgreeingPool(FileSystem& files, const std::string& poolName,
                             const PoolReading& reading = {}) {
   std::unique_ptr<PoolSnapshot> locked = LockPoolFiles(files, poolName, location::kChangeLock);
   CheckedPool checked = CheckAndLoadPool(*locked);
+  if (checked.unloaded) throw *checked.unloaded;
   if (!checked.disagreements.empty()) {
     std::string message = "the pool's files disagree; nothing was changed:";
     for (const Disagreement& disagreement : checked.disagreements)
