@@ -675,6 +675,7 @@ TEST_F(PoolCommandTest, EverySubcommandEntersAPoolOneWay) {
       {"history", PoolUse::kRead, {}},  // reads the journal alone
       {"picks", PoolUse::kNone, {}},
       {"demo", PoolUse::kNone, {}},
+      {"serve", PoolUse::kNone, {}},  // the pool may not be made yet: each page finds it
   };
   CLI::App app;
   Subcommands subcommands(app, environment);
