@@ -16,8 +16,8 @@ namespace scorvane {
 // The module never reads it. A line is the fields of one JournalEntry separated by tabs, in UTF-8:
 //   time, user, command, change, results, reason, then one field for each place that moved
 //     2026-09-07T18:22:05Z<TAB>ann<TAB>correct<TAB>game 3: was BEARS defeated LIONS, now ...
-//     <TAB>1-2 6-5 3=4<TAB>typed the wrong team<TAB>ANN TREMAINE: 2 -> 1, 40 -> 45 points
-// The results are the stored results after the change, as .RES holds them: "W-L" for a win,
+//     <TAB>1>2 6>5 3=4<TAB>typed the wrong team<TAB>ANN TREMAINE: 2 -> 1, 40 -> 45 points
+// The results are the stored results after the change, as .RES holds them: "W>L" for a win,
 // "W=L" for a tie, separated by blanks; "?" when they could not be read. In a text field a
 // backslash, a tab, a line end, any other control character and any byte that is not UTF-8 are
 // written as escapes (\\, \t, \n, \r, \xHH), so that no text can end its line or start another.

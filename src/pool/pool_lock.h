@@ -43,9 +43,10 @@ class PoolLock {
   std::unique_ptr<FileLock> lock_;
 };
 
-// Takes the lock of the current directory's pool without waiting. poolName is only for the
-// message. Throws PoolInUse when another program holds it, NumberedError (at location) when the
-// lock file cannot be opened or created. A program that starts the module must release the lock
+// Takes the lock of the folder's pool without waiting: the lock of the folder itself, which no
+// file removed, replaced or planted in it can take away. poolName is only for the message.
+// Throws PoolInUse when another program holds it, NumberedError (at location) when the folder
+// cannot be locked. A program that starts the module must release the lock
 // first: the module takes it itself.
 [[nodiscard]] PoolLock LockPool(FileSystem& files, const std::string& poolName, int location);
 

@@ -9,7 +9,7 @@
 #include "command/pool_change.h"
 #include "command/pool_location.h"
 #include "command/progress_bar.h"
-#include "command/share_folders.h"
+#include "command/export_shared.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
 

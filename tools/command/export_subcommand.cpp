@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "command/pool_location.h"
-#include "command/share_folders.h"
+#include "command/export_shared.h"
 #include "command/subcommands.h"
 #include "export/export_files.h"
 #include "pool/posix_file_system.h"

@@ -4,7 +4,7 @@
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/stored_pool.h"
-#include "weekops/week_pool.h"
+#include "weekops/result_lines.h"
 
 namespace scorvane::command {
 

@@ -2,7 +2,7 @@
 
 #include "base/refusal.h"
 #include "command/pool_location.h"
-#include "command/share_folders.h"
+#include "command/export_shared.h"
 #include "command/subcommands.h"
 #include "common/text.h"
 #include "export/export_files.h"

@@ -24,7 +24,7 @@ namespace {
 constexpr char kCheckedPoolName[] = "WEEK";
 
 // Problems, one a line, as one refusal that tells each.
-Refusal Listed(const std::string& problems) {
+Refusal RefusalOfLines(const std::string& problems) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = problems.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -143,7 +143,7 @@ std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
   if (participants.empty() && problems.empty()) {
     problems = file.label + ": the file names no participants (one row each, under a header row)\n";
   }
-  if (!problems.empty()) throw Listed(problems);
+  if (!problems.empty()) throw RefusalOfLines(problems);
   return participants;
 }
 
@@ -195,7 +195,7 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
   for (const setup::SetupProblem& warning : plan.warnings) {
     warnings.push_back(participantRow(warning).Text());
   }
-  if (!problems.empty()) throw Listed(problems);
+  if (!problems.empty()) throw RefusalOfLines(problems);
 
   // The names the pool will show, read back through the pool's own loaders.
   MemoryFileSystem files;

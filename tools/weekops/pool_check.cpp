@@ -14,7 +14,7 @@
 #include "pool/given_names.h"
 #include "pool/pool_files.h"
 #include "pool/pool_journal.h"
-#include "weekops/week_pool.h"
+#include "weekops/result_lines.h"
 
 namespace scorvane::weekops {
 

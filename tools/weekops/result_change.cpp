@@ -14,8 +14,8 @@
 #include "pool/stored_pool.h"
 #include "pool/tiebreak_file.h"
 #include "weekops/pool_check.h"
+#include "weekops/result_lines.h"
 #include "weekops/tiebreak_total.h"
-#include "weekops/week_pool.h"
 
 namespace scorvane::weekops {
 
@@ -218,13 +218,13 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName,
   return change;
 }
 
-Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing,
-                         const std::string& reason) {
-  // .RES is read as far as it reads, whatever .CUR counts: the count is what is rebuilt.
-  StoredPool opened = OpenPoolToChange(files, poolName, {.results = false}, location::kChangeLock);
-  PoolData& pool = *opened.pool;
-  PoolSnapshot& read = *opened.files;
+namespace {
 
+// The .RES records a rebuild replays: each a game of the pool, the file read whole, and (unless
+// dropMissing) at least as many as .CUR counts. Refusal otherwise, nothing changed.
+std::vector<ResultEntry> ReplayableResults(FileReader& read, const PoolData& pool,
+                                           bool dropMissing) {
+  const std::string& poolName = pool.poolName;
   ResultsFileRead stored = ReadResultsFile(read, poolName);
   std::vector<Disagreement> problems = ResultDisagreements(pool, stored.records);
   if (!stored.problem.empty())
@@ -246,19 +246,52 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
                                 " from a copy, or run rebuild --drop-missing to count only the "
                                 "results it holds");
   }
-  const int counted = pool.gamesPlayed;
-  // The places as .STA holds them, as far as it loads, for the journal's places that move.
-  auto storedStandings = std::make_unique<StandingsTable>();
-  if (counted > 0) {
-    try {
-      LoadStandingsFile(read, pool, *storedStandings, StandingsOrder::kFromFile);
-    } catch (const PoolFileError&) {
-      storedStandings = std::make_unique<StandingsTable>();
-    }
+  return std::move(stored.records);
+}
+
+// The places as .STA holds them, as far as it loads (no one placed otherwise), for the journal's
+// places that move.
+std::unique_ptr<StandingsTable> StandingsAsStored(FileReader& read, const PoolData& pool) {
+  auto standings = std::make_unique<StandingsTable>();
+  if (pool.gamesPlayed == 0) return standings;
+  try {
+    LoadStandingsFile(read, pool, *standings, StandingsOrder::kFromFile);
+  } catch (const PoolFileError&) {
+    return std::make_unique<StandingsTable>();
   }
+  return standings;
+}
+
+// Whether the journal's last results are not `records`: files changed without it (by hand, or by a
+// program that keeps none). A journal that cannot be read is check's to tell; appending cannot
+// mend it.
+bool JournalBehind(FileReader& read, const std::string& poolName,
+                   const std::vector<ResultEntry>& records) {
+  std::optional<Journal> journal;
+  try {
+    journal = LoadJournal(read, poolName);
+  } catch (const PoolFileError&) {
+    return false;
+  }
+  std::optional<size_t> last = journal ? LastEntryWithResults(*journal) : std::nullopt;
+  // An emptied journal, beside stored results, is behind them too.
+  return last ? journal->entries[*last].results != records : journal && !records.empty();
+}
+
+}  // namespace
+
+Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dropMissing,
+                         const std::string& reason) {
+  // .RES is read as far as it reads, whatever .CUR counts: the count is what is rebuilt.
+  StoredPool opened = OpenPoolToChange(files, poolName, {.results = false}, location::kChangeLock);
+  PoolData& pool = *opened.pool;
+  PoolSnapshot& read = *opened.files;
+  const std::vector<ResultEntry> records = ReplayableResults(read, pool, dropMissing);
+  const int counted = pool.gamesPlayed;
+  std::unique_ptr<StandingsTable> storedStandings = StandingsAsStored(read, pool);
   // Each record a different game of the pool, so there are at most gameCount of them.
-  pool.gamesPlayed = static_cast<std::int16_t>(stored.records.size());
-  for (size_t i = 0; i < stored.records.size(); ++i) pool.results[i + 1] = stored.records[i];
+  pool.gamesPlayed = static_cast<std::int16_t>(records.size());
+  for (size_t i = 0; i < records.size(); ++i) pool.results[i + 1] = records[i];
 
   std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
   PoolChange rewrite{poolName,
@@ -276,24 +309,12 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
     if (!same) rewrite.files.push_back(std::move(file));
   }
   Rebuilt rebuilt{pool.gamesPlayed, !rewrite.files.empty()};
-  // Files that agree under a journal whose last results are not those of .RES (changed without
-  // it, by hand or by a program that keeps none): the journal alone records them.
-  if (rewrite.files.empty()) {
-    std::optional<Journal> journal;
-    try {
-      journal = LoadJournal(read, poolName);
-    } catch (const PoolFileError&) {
-      // A journal that cannot be read is check's to tell; appending cannot mend it.
-    }
-    std::optional<size_t> last = journal ? LastEntryWithResults(*journal) : std::nullopt;
-    // An emptied journal, beside stored results, is behind them too.
-    rebuilt.journalBehind = last ? journal->entries[*last].results != stored.records
-                                 : journal && !stored.records.empty();
-    if (rebuilt.journalBehind) {
-      rewrite.journal.change = ".RES holds " + std::to_string(stored.records.size()) +
-                               (stored.records.size() == 1 ? " result" : " results") +
-                               " that the journal did not tell; recorded, .STA and .CUR agreeing";
-    }
+  // Files that agree under a journal behind them: the journal alone records the results.
+  rebuilt.journalBehind = !rebuilt.changed && JournalBehind(read, poolName, records);
+  if (rebuilt.journalBehind) {
+    rewrite.journal.change = ".RES holds " + std::to_string(records.size()) +
+                             (records.size() == 1 ? " result" : " results") +
+                             " that the journal did not tell; recorded, .STA and .CUR agreeing";
   }
   if (rebuilt.changed || rebuilt.journalBehind) {
     CommitPoolChange(files, rewrite, location::kChangeReplace);

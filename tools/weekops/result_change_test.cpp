@@ -12,7 +12,7 @@
 #include "support/failing_file_system.h"
 #include "support/stored_games.h"
 #include "weekops/pool_check.h"
-#include "weekops/week_pool.h"
+#include "weekops/result_lines.h"
 
 namespace scorvane::weekops {
 namespace {

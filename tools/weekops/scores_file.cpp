@@ -9,7 +9,7 @@
 #include "common/team_named.h"
 #include "common/text.h"
 #include "common/utf8.h"
-#include "weekops/week_pool.h"
+#include "weekops/result_lines.h"
 
 namespace scorvane::weekops {
 

@@ -1,4 +1,4 @@
-#include "command/share_folders.h"
+#include "command/export_shared.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "weekops/week_pool.h"
+#include "weekops/result_lines.h"
 
 #include "pool/stored_pool.h"
 
