@@ -18,16 +18,6 @@ require_tools tmux strace perl
 
 set_up faults
 
-error_heading() {
-  case $1 in
-    ENOSPC) echo "FILE HANDLING ERROR 61" ;;
-    EROFS) echo "DISK ERROR 70" ;;
-    EIO) echo "DISK ERROR 72" ;;
-    EACCES) echo "INTERNAL ERROR 75" ;;
-    *) fail "no heading known for $1" ;;
-  esac
-}
-
 # The keys of the printout from the menu; stops early where a recovery screen comes up.
 start_printout() {
   case $report in

@@ -23,8 +23,6 @@ pool="$work/pool"
 write_large_pool "$pool" OFFICE
 mkfifo "$pool/LPT1"
 
-# The processor time a process has used so far, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 size_of() { stat -c %s "$1"; }
 
 # The reader takes the first 20,000 bytes and then stops itself (SIGSTOP), so that the stall comes

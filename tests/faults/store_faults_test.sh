@@ -30,17 +30,6 @@ winner_of_game() { echo $((2 * $1 - 1)); }
 
 set_up faults
 
-# The heading of the recovery screen for an errno.
-error_heading() {
-  case $1 in
-    ENOSPC) echo "FILE HANDLING ERROR 61" ;;
-    EMFILE) echo "FILE HANDLING ERROR 67" ;;
-    EROFS) echo "DISK ERROR 70" ;;
-    EIO) echo "DISK ERROR 72" ;;
-    *) fail "no heading known for $1" ;;
-  esac
-}
-
 # The errors that fit a call; a trailing + keeps the call failing from then on, as a full or
 # read-only disk does. A close matters only where the descriptor was written.
 errors_for() {

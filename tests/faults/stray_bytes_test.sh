@@ -17,9 +17,6 @@ require_tools tmux perl
 set_up stray
 pool="$work/pool"
 
-# The processor time the program has used so far, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
 # The program is still running after the bytes, and waits without using the processor.
 expect_idle_and_running() {
   local pid before after

@@ -54,6 +54,21 @@ EOF
 alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
 gone() { ! alive "$1"; }
 
+# The processor time a process has used so far, in clock ticks (user + system).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# The heading of the module's recovery screen for the errno that a fault gave a system call.
+error_heading() {
+  case $1 in
+    ENOSPC) echo "FILE HANDLING ERROR 61" ;;
+    EMFILE) echo "FILE HANDLING ERROR 67" ;;
+    EROFS) echo "DISK ERROR 70" ;;
+    EIO) echo "DISK ERROR 72" ;;
+    EACCES) echo "INTERNAL ERROR 75" ;;
+    *) fail "no heading known for $1" ;;
+  esac
+}
+
 # Waits until the command given after the message succeeds; fails with the message once
 # wait_limit seconds are over.
 wait_until() {

@@ -16,9 +16,6 @@ wait_limit=20
 set_up measure
 ticks_per_second=$(getconf CLK_TCK)
 
-# Processor time of a process so far, in clock ticks (user + system).
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
 timings=()
 for round in $(seq 1 "$runs"); do
   rm -rf "$work/pool" && mkdir "$work/pool"
