@@ -175,61 +175,83 @@ std::string Percent(double share) {
   return text;
 }
 
-std::string LineChart(const std::string& caption, const std::string& axisCaption,
-                      const std::vector<std::string>& stepLabels,
-                      const std::vector<ChartLine>& lines) {
-  constexpr double kWidth = 420, kHeight = 260;
-  constexpr double kLeft = 32, kRight = 150, kTop = 12, kBottom = 44;
-  // What one character of a step label takes at the chart's font size, about.
-  constexpr double kCharacter = 8, kLabelGap = 8;
-  const double plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
-  int largest = 1;
-  for (const ChartLine& line : lines) {
-    for (const std::optional<int>& value : line.values)
-      largest = std::max(largest, value.value_or(0));
+namespace {
+
+// The line chart's drawing area and scales: step i at x(i), a value at y(value).
+struct LineChartFrame {
+  static constexpr double kWidth = 420, kHeight = 260;
+  static constexpr double kLeft = 32, kRight = 150, kTop = 12, kBottom = 44;
+  double plotWidth = kWidth - kLeft - kRight;
+  double plotHeight = kHeight - kTop - kBottom;
+  size_t steps = 0;
+  int step = 1;  // between two gridlines
+  int top = 1;   // the value at the top gridline
+
+  LineChartFrame(size_t stepCount, const std::vector<ChartLine>& lines) : steps(stepCount) {
+    int largest = 1;
+    for (const ChartLine& line : lines) {
+      for (const std::optional<int>& value : line.values)
+        largest = std::max(largest, value.value_or(0));
+    }
+    step = AxisStep(largest);
+    top = (largest + step - 1) / step * step;
   }
-  const int step = AxisStep(largest);
-  const int top = (largest + step - 1) / step * step;
-  const size_t steps = stepLabels.size();
-  auto x = [&](size_t i) {
+  double x(size_t i) const {
     return kLeft +
            (steps <= 1 ? 0 : plotWidth * static_cast<double>(i) / static_cast<double>(steps - 1));
-  };
-  auto y = [&](int value) { return kTop + plotHeight * (1.0 - value / static_cast<double>(top)); };
+  }
+  double y(int value) const { return kTop + plotHeight * (1.0 - value / static_cast<double>(top)); }
+};
 
-  std::string svg = "<figure>\n<figcaption>" + caption + "</figcaption>\n<svg viewBox=\"0 0 " +
-                    Number(kWidth) + " " + Number(kHeight) + "\" role=\"img\" aria-label=\"" +
-                    caption + "\">\n";
-  for (int value = 0; value <= top; value += step) {
-    svg += "<line x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kLeft + plotWidth) + "\" y1=\"" +
-           Number(y(value)) + "\" y2=\"" + Number(y(value)) + "\" stroke=\"#d0d7de\"/>";
-    svg += "<text x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y(value) + 4) +
+// The gridlines with their values, the step labels and the axis caption.
+std::string LineChartAxes(const LineChartFrame& frame, const std::string& axisCaption,
+                          const std::vector<std::string>& stepLabels) {
+  using F = LineChartFrame;
+  // What one character of a step label takes at the chart's font size, about.
+  constexpr double kCharacter = 8, kLabelGap = 8;
+  std::string svg;
+  for (int value = 0; value <= frame.top; value += frame.step) {
+    svg += "<line x1=\"" + Number(F::kLeft) + "\" x2=\"" + Number(F::kLeft + frame.plotWidth) +
+           "\" y1=\"" + Number(frame.y(value)) + "\" y2=\"" + Number(frame.y(value)) +
+           "\" stroke=\"#d0d7de\"/>";
+    svg += "<text x=\"" + Number(F::kLeft - 6) + "\" y=\"" + Number(frame.y(value) + 4) +
            "\" text-anchor=\"end\">" + std::to_string(value) + "</text>\n";
   }
   // Every stride-th label, counted back from the last, so that no two of them touch.
+  const size_t steps = frame.steps;
   size_t widest = 1;
   for (const std::string& label : stepLabels) widest = std::max(widest, label.size());
-  const double spacing = steps <= 1 ? plotWidth : plotWidth / static_cast<double>(steps - 1);
+  const double spacing =
+      steps <= 1 ? frame.plotWidth : frame.plotWidth / static_cast<double>(steps - 1);
   const auto stride = static_cast<size_t>(
       std::max(1.0, std::ceil((static_cast<double>(widest) * kCharacter + kLabelGap) / spacing)));
   for (size_t i = 0; i < steps; ++i) {
     if ((steps - 1 - i) % stride != 0) continue;
-    svg += "<text class=\"step\" x=\"" + Number(x(i)) + "\" y=\"" + Number(kTop + plotHeight + 16) +
-           "\" text-anchor=\"middle\">" + stepLabels[i] + "</text>";
+    svg += "<text class=\"step\" x=\"" + Number(frame.x(i)) + "\" y=\"" +
+           Number(F::kTop + frame.plotHeight + 16) + "\" text-anchor=\"middle\">" + stepLabels[i] +
+           "</text>";
   }
-  svg += "<text x=\"" + Number(kLeft + plotWidth / 2) + "\" y=\"" + Number(kHeight - 6) +
-         "\" text-anchor=\"middle\" fill=\"#57606a\">" + axisCaption + "</text>\n";
+  svg += "<text x=\"" + Number(F::kLeft + frame.plotWidth / 2) + "\" y=\"" +
+         Number(F::kHeight - 6) + "\" text-anchor=\"middle\" fill=\"#57606a\">" + axisCaption +
+         "</text>\n";
+  return svg;
+}
 
-  auto lastValue = [&](const ChartLine& line) {
-    for (size_t k = std::min(line.values.size(), steps); k > 0; --k) {
-      if (line.values[k - 1]) return std::pair(k - 1, *line.values[k - 1]);
-    }
-    return std::pair(size_t{0}, 0);
-  };
-  // End labels in the order of the lines' ends, pushed apart so that none overlaps another.
+// A line's last step with a value, and the value.
+std::pair<size_t, int> LastValue(const ChartLine& line, size_t steps) {
+  for (size_t k = std::min(line.values.size(), steps); k > 0; --k) {
+    if (line.values[k - 1]) return std::pair(k - 1, *line.values[k - 1]);
+  }
+  return std::pair(size_t{0}, 0);
+}
+
+// Where each line's end label stands: in the order of the lines' ends, pushed apart so that none
+// overlaps another.
+std::vector<double> EndLabelHeights(const LineChartFrame& frame,
+                                    const std::vector<ChartLine>& lines) {
   std::vector<size_t> byEnd(lines.size());
   std::iota(byEnd.begin(), byEnd.end(), 0);
-  auto endY = [&](size_t i) { return y(lastValue(lines[i]).second); };
+  auto endY = [&](size_t i) { return frame.y(LastValue(lines[i], frame.steps).second); };
   std::sort(byEnd.begin(), byEnd.end(), [&](size_t a, size_t b) { return endY(a) < endY(b); });
   std::vector<double> labelY(lines.size());
   double previous = -1e9;
@@ -237,38 +259,57 @@ std::string LineChart(const std::string& caption, const std::string& axisCaption
     labelY[i] = std::max(endY(i) + 4, previous + 15);
     previous = labelY[i];
   }
+  return labelY;
+}
 
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const ChartLine& line = lines[i];
-    const char* colour = kLineColours[i % std::size(kLineColours)];
-    const char* dash = kDashes[i % std::size(kDashes)];
-    // One polyline for each run of steps with a value.
-    std::string points;
-    auto endRun = [&] {
-      if (points.find(' ') != std::string::npos) {
-        svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
-               "\" stroke-width=\"2.5\" points=\"" + points + "\"" +
-               (*dash ? " stroke-dasharray=\"" + std::string(dash) + "\"" : "") + "/>";
-      }
-      points.clear();
-    };
-    for (size_t k = 0; k < line.values.size() && k < steps; ++k) {
-      if (!line.values[k]) {
-        endRun();
-        continue;
-      }
-      points += (points.empty() ? "" : " ") + Number(x(k)) + "," + Number(y(*line.values[k]));
+// Line i: one polyline for each run of steps with a value, a marker at each value (hollow where
+// marked), and its label with its last value at its end.
+std::string LineDrawn(const LineChartFrame& frame, const ChartLine& line, size_t i, double labelY) {
+  const size_t steps = frame.steps;
+  const char* colour = kLineColours[i % std::size(kLineColours)];
+  const char* dash = kDashes[i % std::size(kDashes)];
+  std::string svg;
+  std::string points;
+  auto endRun = [&] {
+    if (points.find(' ') != std::string::npos) {
+      svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
+             "\" stroke-width=\"2.5\" points=\"" + points + "\"" +
+             (*dash ? " stroke-dasharray=\"" + std::string(dash) + "\"" : "") + "/>";
     }
-    endRun();
-    for (size_t k = 0; k < line.values.size() && k < steps; ++k) {
-      if (!line.values[k]) continue;
-      const bool hollow = k < line.marked.size() && line.marked[k];
-      svg += Marker(i, x(k), y(*line.values[k]), colour, hollow);
+    points.clear();
+  };
+  for (size_t k = 0; k < line.values.size() && k < steps; ++k) {
+    if (!line.values[k]) {
+      endRun();
+      continue;
     }
-    const auto [lastStep, value] = lastValue(line);
-    svg += "<text x=\"" + Number(x(lastStep) + 8) + "\" y=\"" + Number(labelY[i]) + "\">" +
-           line.label + " " + std::to_string(value) + "</text>\n";
+    points +=
+        (points.empty() ? "" : " ") + Number(frame.x(k)) + "," + Number(frame.y(*line.values[k]));
   }
+  endRun();
+  for (size_t k = 0; k < line.values.size() && k < steps; ++k) {
+    if (!line.values[k]) continue;
+    const bool hollow = k < line.marked.size() && line.marked[k];
+    svg += Marker(i, frame.x(k), frame.y(*line.values[k]), colour, hollow);
+  }
+  const auto [lastStep, value] = LastValue(line, steps);
+  svg += "<text x=\"" + Number(frame.x(lastStep) + 8) + "\" y=\"" + Number(labelY) + "\">" +
+         line.label + " " + std::to_string(value) + "</text>\n";
+  return svg;
+}
+
+}  // namespace
+
+std::string LineChart(const std::string& caption, const std::string& axisCaption,
+                      const std::vector<std::string>& stepLabels,
+                      const std::vector<ChartLine>& lines) {
+  const LineChartFrame frame(stepLabels.size(), lines);
+  std::string svg = "<figure>\n<figcaption>" + caption + "</figcaption>\n<svg viewBox=\"0 0 " +
+                    Number(LineChartFrame::kWidth) + " " + Number(LineChartFrame::kHeight) +
+                    "\" role=\"img\" aria-label=\"" + caption + "\">\n";
+  svg += LineChartAxes(frame, axisCaption, stepLabels);
+  const std::vector<double> labelY = EndLabelHeights(frame, lines);
+  for (size_t i = 0; i < lines.size(); ++i) svg += LineDrawn(frame, lines[i], i, labelY[i]);
   return svg + "</svg>\n</figure>\n";
 }
 
