@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "base/refusal.h"
@@ -11,6 +12,7 @@
 #include "pool/pool_files.h"
 #include "support/failing_file_system.h"
 #include "support/pool_builder.h"
+#include "support/refusal_of.h"
 
 namespace scorvane::chances {
 namespace {
@@ -43,12 +45,8 @@ class ChancesCommandTest : public ::testing::Test {
   }
   // Why the command refused.
   std::string Refused(const ChancesCommandLine& line) {
-    try {
-      Run(line);
-    } catch (const Refusal& refusal) {
-      return refusal.Reason();
-    }
-    return "not refused";
+    std::optional<Refusal> refusal = scorvane::testing::RefusalOf([&] { Run(line); });
+    return refusal ? refusal->Reason() : "not refused";
   }
 
   scorvane::testing::PoolBuilder pool;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "base/refusal.h"
 #include "support/pool_builder.h"
+#include "support/refusal_of.h"
 
 namespace scorvane::chances {
 namespace {
@@ -32,12 +34,8 @@ class OddsFileTest : public ::testing::Test {
     return ReadOddsFile(csv, "odds.csv", *pool, withTies);
   }
   std::string Refused(const std::string& csv, bool withTies = false) {
-    try {
-      Read(csv, withTies);
-    } catch (const Refusal& refusal) {
-      return refusal.Reason();
-    }
-    return "not refused";
+    std::optional<Refusal> refusal = scorvane::testing::RefusalOf([&] { Read(csv, withTies); });
+    return refusal ? refusal->Reason() : "not refused";
   }
 
   MemoryFileSystem files;

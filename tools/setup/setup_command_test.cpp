@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "base/refusal.h"
 #include "pool/memory_file_system.h"
+#include "support/refusal_of.h"
 
 namespace scorvane::setup {
 namespace {
@@ -24,18 +26,17 @@ void IgnoreWarning(const std::string&) {}
 TEST(SetupCommandTest, WritesNothingWhenAnythingIsWrong) {
   SetupCommandLine line = Line("TINY");
   MemoryFileSystem files;
-  try {
+  std::optional<Refusal> refusal = testing::RefusalOf([&] {
     RunSetup(line, "Team,Short\nA,A\nB,B\n", "Name,G1,P1\nAnn,3,1\nBea,1,2\n", files,
              IgnoreWarning);
-    ADD_FAILURE() << "not refused";
-  } catch (const Refusal& refusal) {
-    EXPECT_EQ(refusal.listing(),
-              (std::vector<std::string>{
-                  "picks.csv, row 2, column B: team 3 is not in game 1 (team 1 A v team 2 B)",
-                  "picks.csv, row 3, column C: the confidence value \"2\" for game 1 is not a "
-                  "whole number from 1 to 1",
-                  "2 problems; nothing was written."}));
-  }
+  });
+  ASSERT_TRUE(refusal) << "not refused";
+  EXPECT_EQ(refusal->listing(),
+            (std::vector<std::string>{
+                "picks.csv, row 2, column B: team 3 is not in game 1 (team 1 A v team 2 B)",
+                "picks.csv, row 3, column C: the confidence value \"2\" for game 1 is not a "
+                "whole number from 1 to 1",
+                "2 problems; nothing was written."}));
   EXPECT_TRUE(files.files().empty());
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/refusal.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_lock.h"
 #include "pool/tiebreak_file.h"
+#include "support/refusal_of.h"
 #include "support/stored_games.h"
 #include "weekops/result_change.h"
 #include "weekops/scores_file.h"
@@ -144,12 +147,10 @@ TEST(EnterResultsTest, RefusesWhatCannotBeEnteredWritingNothing) {
     SCOPED_TRACE(c.name);
     MemoryFileSystem files;
     testing::PutFiles(files, stored);
-    try {
-      EnterResults(files, "OFFICE", c.given, c.tiebreak);
-      ADD_FAILURE() << "not refused";
-    } catch (const Refusal& refusal) {
-      EXPECT_EQ(std::string(refusal.what()), c.message);
-    }
+    std::optional<Refusal> refusal =
+        testing::RefusalOf([&] { EnterResults(files, "OFFICE", c.given, c.tiebreak); });
+    ASSERT_TRUE(refusal) << "not refused";
+    EXPECT_EQ(std::string(refusal->what()), c.message);
     EXPECT_EQ(files.files(), stored);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "base/error.h"
 #include "pool/memory_file_system.h"
@@ -10,6 +11,7 @@
 #include "pool/store_transaction.h"
 #include "pool/stored_pool.h"
 #include "support/failing_file_system.h"
+#include "support/refusal_of.h"
 #include "support/stored_games.h"
 #include "weekops/pool_check.h"
 #include "weekops/result_lines.h"
@@ -130,12 +132,10 @@ TEST(CorrectResultTest, RefusesWhatCannotBeCorrected) {
     SCOPED_TRACE(c.name);
     testing::FailingFileSystem files;
     testing::PutFiles(files, stored);
-    try {
-      CorrectResult(files, "OFFICE", c.game, c.given);
-      ADD_FAILURE() << "not refused";
-    } catch (const Refusal& refusal) {
-      EXPECT_EQ(std::string(refusal.what()), c.message);
-    }
+    std::optional<Refusal> refusal =
+        testing::RefusalOf([&] { CorrectResult(files, "OFFICE", c.game, c.given); });
+    ASSERT_TRUE(refusal) << "not refused";
+    EXPECT_EQ(std::string(refusal->what()), c.message);
     EXPECT_EQ(files.files(), stored);
   }
 }
@@ -147,13 +147,11 @@ TEST(CorrectResultTest, ANumberThatIsAlsoATeamsNameIsRefusedUnlessMarked) {
   const Files stored = StoredByModule(builder, {{1}, {3, true}});
   testing::FailingFileSystem files;
   testing::PutFiles(files, stored);
-  try {
-    CorrectResult(files, "OFFICE", 2, "3");
-    ADD_FAILURE() << "not refused";
-  } catch (const Refusal& refusal) {
-    EXPECT_EQ(std::string(refusal.what()),
-              "\"3\" could be team 3 (TEAM 3) or team 4 (3); write #3 for team 3 or #4 for team 4");
-  }
+  std::optional<Refusal> refusal =
+      testing::RefusalOf([&] { CorrectResult(files, "OFFICE", 2, "3"); });
+  ASSERT_TRUE(refusal) << "not refused";
+  EXPECT_EQ(std::string(refusal->what()),
+            "\"3\" could be team 3 (TEAM 3) or team 4 (3); write #3 for team 3 or #4 for team 4");
   EXPECT_EQ(files.files(), stored);
   EXPECT_EQ(CorrectResult(files, "OFFICE", 2, "#3").after, "TEAM 3 defeated 3");
   EXPECT_EQ(CorrectResult(files, "OFFICE", 2, "#4").after, "3 defeated TEAM 3");
@@ -166,15 +164,12 @@ TEST(CorrectResultTest, RefusesAPoolWhoseFilesDisagree) {
   const Files spoiled = files.files();
   for (auto operation : {+[](FileSystem& f) { CorrectResult(f, "OFFICE", 1, "2"); },
                          +[](FileSystem& f) { UndoLastResult(f, "OFFICE"); }}) {
-    try {
-      operation(files);
-      ADD_FAILURE() << "not refused";
-    } catch (const Refusal& refusal) {
-      EXPECT_EQ(std::string(refusal.what()),
-                "the pool's files disagree; nothing was changed:\n"
-                "  OFFICE.STA record 4: reads participant 4 with 0 scored, 5 lost, 2 best "
-                "possible; the results give participant 4 with 0 scored, 4 lost, 2 best possible");
-    }
+    std::optional<Refusal> refusal = testing::RefusalOf([&] { operation(files); });
+    ASSERT_TRUE(refusal) << "not refused";
+    EXPECT_EQ(std::string(refusal->what()),
+              "the pool's files disagree; nothing was changed:\n"
+              "  OFFICE.STA record 4: reads participant 4 with 0 scored, 5 lost, 2 best "
+              "possible; the results give participant 4 with 0 scored, 4 lost, 2 best possible");
     EXPECT_EQ(files.files(), spoiled);
   }
 }
@@ -327,14 +322,11 @@ TEST(RebuildStandingsTest, RefusesResultsThatAreNoGamesOfThePool) {
   testing::PutFiles(files, StoredByModule(SmallPool(), {{1}, {3, true}}));
   files.Put("OFFICE.RES", "1,2,4\r\n2,1,4\r\n");
   const Files spoiled = files.files();
-  try {
-    RebuildStandings(files, "OFFICE");
-    ADD_FAILURE() << "not refused";
-  } catch (const Refusal& refusal) {
-    EXPECT_EQ(std::string(refusal.what()),
-              "the stored results cannot be replayed; nothing was changed:\n"
-              "  OFFICE.RES record 2: game 1 already has its result in record 1");
-  }
+  std::optional<Refusal> refusal = testing::RefusalOf([&] { RebuildStandings(files, "OFFICE"); });
+  ASSERT_TRUE(refusal) << "not refused";
+  EXPECT_EQ(std::string(refusal->what()),
+            "the stored results cannot be replayed; nothing was changed:\n"
+            "  OFFICE.RES record 2: game 1 already has its result in record 1");
   EXPECT_EQ(files.files(), spoiled);
 }
 
@@ -361,15 +353,12 @@ TEST(RebuildStandingsTest, RefusesToDropResultsThatCurCounts) {
       files.Remove("OFFICE.RES", 0);
     }
     const Files spoiled = files.files();
-    try {
-      RebuildStandings(files, "OFFICE");
-      ADD_FAILURE() << "not refused";
-    } catch (const Refusal& refusal) {
-      EXPECT_EQ(std::string(refusal.what()),
-                std::string("OFFICE.CUR counts 2 games played, but ") + c.refusal +
-                    "; nothing was changed. Put back OFFICE.RES from a copy, or run rebuild "
-                    "--drop-missing to count only the results it holds");
-    }
+    std::optional<Refusal> refusal = testing::RefusalOf([&] { RebuildStandings(files, "OFFICE"); });
+    ASSERT_TRUE(refusal) << "not refused";
+    EXPECT_EQ(std::string(refusal->what()),
+              std::string("OFFICE.CUR counts 2 games played, but ") + c.refusal +
+                  "; nothing was changed. Put back OFFICE.RES from a copy, or run rebuild "
+                  "--drop-missing to count only the results it holds");
     EXPECT_EQ(files.files(), spoiled);
   }
 }

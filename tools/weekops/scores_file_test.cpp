@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/refusal.h"
 #include "support/pool_builder.h"
+#include "support/refusal_of.h"
 
 namespace scorvane::weekops {
 namespace {
@@ -236,12 +239,10 @@ TEST(ScoresFileTest, RefusesARowItCannotRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      ReadScoresFile(c.csv, "scores.csv", ScoresPool());
-      ADD_FAILURE() << "not refused";
-    } catch (const Refusal& refusal) {
-      EXPECT_EQ(std::string(refusal.what()), c.message);
-    }
+    std::optional<Refusal> refusal =
+        testing::RefusalOf([&] { ReadScoresFile(c.csv, "scores.csv", ScoresPool()); });
+    ASSERT_TRUE(refusal) << "not refused";
+    EXPECT_EQ(std::string(refusal->what()), c.message);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "base/refusal.h"
@@ -11,6 +12,7 @@
 #include "pool/pool_lock.h"
 #include "pool/tiebreak_file.h"
 #include "support/pool_builder.h"
+#include "support/refusal_of.h"
 
 namespace scorvane::weekops {
 namespace {
@@ -69,12 +71,10 @@ TEST_F(TiebreakTotalTest, RefusesWhatCannotBeRecorded) {
   for (const Case& c : cases) {
     if (!c.withGuesses) files.Remove("OFFICE.TIE", 0);
     const Files before = files.files();
-    try {
-      RecordTiebreakTotal(files, "OFFICE", c.total);
-      ADD_FAILURE() << c.name << ": not refused";
-    } catch (const Refusal& refusal) {
-      EXPECT_EQ(std::string(refusal.what()), c.reason) << c.name;
-    }
+    std::optional<Refusal> refusal =
+        testing::RefusalOf([&] { RecordTiebreakTotal(files, "OFFICE", c.total); });
+    ASSERT_TRUE(refusal) << c.name << ": not refused";
+    EXPECT_EQ(std::string(refusal->what()), c.reason) << c.name;
     EXPECT_EQ(files.files(), before) << c.name;
   }
 }
