@@ -9,8 +9,8 @@
 
 namespace scorvane {
 
-// The state of one run of the program, handed to every operation: the pool, the totals, the
-// what-if marker and the services. Nothing else is shared, so tests can run many programs in one
+// The state of one run of the program, handed to every operation: the pool, the totals and the
+// services. Nothing else is shared, so tests can run many programs in one
 // process.
 struct Program {
   Program(Console& consoleService, PrinterChannel& printerService, FileSystem& fileService)
@@ -18,12 +18,6 @@ struct Program {
 
   PoolData pool;
   StandingsTable standings;
-  // The what-if marker: 0, or the ResultLog slot of the hypothetical game while the totals in
-  // memory include it; set by the what-if, back to 0 after the standings report's closing
-  // reset. A record for whoever looks at the program: the report is handed the game itself.
-  int whatIfGame = 0;
-  std::string whatIfVerb;  // "WINS" or "TIES"
-
   Console& console;
   PrinterChannel& printer;
   FileSystem& files;

@@ -308,10 +308,8 @@ void PrinterListing(Program& program, const Hypothetical* whatIf) {
   for (int copy = 1; copy <= copies; ++copy) PaperCopy(program, whatIf);
 }
 
-// The what-if marker and the totals are scratch for one listing: the next operation finds them
-// at 0.
+// The totals are scratch for one listing: the next operation finds them at 0.
 void ClosingReset(Program& program) {
-  program.whatIfGame = 0;
   StandingsTable& standings = program.standings;
   for (int p = 1; p <= program.pool.participantCount && p <= kMaxParticipants; ++p) {
     auto slot = static_cast<size_t>(p);
@@ -326,7 +324,6 @@ void ClosingReset(Program& program) {
 const char* HypotheticalVerb(const Hypothetical& whatIf) { return whatIf.tie ? "TIES" : "WINS"; }
 
 void RunStandingsReport(Program& program) {
-  program.whatIfGame = 0;
   LoadCurrent(program.files, program.pool);
   if (program.pool.gamesPlayed > 0) {
     LoadStandingsFile(program.files, program.pool, program.standings, StandingsOrder::kFromFile);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +20,6 @@ using testing::Blanks;
 using testing::Picture;
 using testing::PoolBuilder;
 using testing::ProgramFixture;
-
-// The report from its output question on, as a test sets the program up: with the hypothetical
-// game the test put in the what-if marker, or the stored standings when the marker is 0.
-void ListStandingsAsSetUp(Program& program) {
-  Hypothetical whatIf{program.whatIfGame, program.whatIfVerb == "TIES"};
-  ListStandings(program, program.whatIfGame > 0 ? &whatIf : nullptr);
-}
 
 // A screen row or printed line built from the layout: each piece begins at its column.
 std::string Line(std::initializer_list<std::pair<int, std::string>> pieces) {
@@ -83,8 +78,15 @@ class StandingsReportTest : public ProgramFixture {
       standings.bestPossible[slot] = static_cast<std::int16_t>(105 - (p - 5));
       standings.standingsOrder[slot] = static_cast<std::int16_t>(participants + 1 - p);
     }
-    program.whatIfGame = 0;
+    whatIf.reset();
   }
+
+  // The report from its output question on, as the test set the program up: with the
+  // hypothetical game in whatIf, or the stored standings without one.
+  const std::function<void(Program&)> ListStandingsAsSetUp = [this](Program& shown) {
+    ListStandings(shown, whatIf ? &*whatIf : nullptr);
+  };
+  std::optional<Hypothetical> whatIf;
 
   int ParticipantOf(int place) const { return program.pool.participantCount + 1 - place; }
 
@@ -127,7 +129,6 @@ class StandingsReportTest : public ProgramFixture {
   }
 
   void ExpectTotalsReset() const {
-    EXPECT_EQ(program.whatIfGame, 0);
     for (int p = 1; p <= program.pool.participantCount; ++p) {
       auto slot = static_cast<size_t>(p);
       EXPECT_EQ(program.standings.pointsScored[slot], 0) << p;
@@ -381,8 +382,11 @@ TEST_F(StandingsReportTest, HeadingsOnScreenAndPaper) {
               " 1100 1000 " + std::to_string(100 + (4 - p));
         }
       }
-      program.whatIfGame = c.whatIfGame;
-      program.whatIfVerb = c.verb;
+      if (c.whatIfGame > 0) {
+        whatIf = Hypothetical{c.whatIfGame, std::string(c.verb) == "TIES"};
+      } else {
+        whatIf.reset();
+      }
     };
 
     setUp();
@@ -401,8 +405,7 @@ TEST_F(StandingsReportTest, HeadingsOnScreenAndPaper) {
 
 TEST_F(StandingsReportTest, WhatIfPlacesFollowTheSortedKeys) {
   Fill(3);
-  program.whatIfGame = 4;
-  program.whatIfVerb = "WINS";
+  whatIf = Hypothetical{4, false};
   program.pool.results[4] = {8, 7, 0};
   // Sorted keys: participant 1, then 3, then 2; the order from the file says otherwise.
   program.standings.standingsKey[1] = " 1104 1010 101";
@@ -474,7 +477,6 @@ TEST_F(StandingsFromFilesTest, ListsTheStoredStandingsAndFrame) {
   StartUpPool();
   program.pool.poolTitle = "CHANGED IN MEMORY";
   program.standings.pointsScored[1] = 77;
-  program.whatIfGame = 3;
 
   TypeLine("x");
   EXPECT_THROW(RunStandingsReport(program), ScriptExhausted);
@@ -494,7 +496,6 @@ TEST_F(StandingsFromFilesTest, ListsTheStoredStandingsAndFrame) {
             Line({{13, "2"}, {16, "PLAYER 3"}, {44, "  5"}, {58, "  6"}, {71, " 99"}}));
   EXPECT_EQ(ScreenLine(8),
             Line({{13, "3"}, {16, "PLAYER 1"}, {44, "  0"}, {58, " 11"}, {71, " 94"}}));
-  EXPECT_EQ(program.whatIfGame, 0);
   EXPECT_EQ(program.standings.pointsScored[2], 0);
 }
 

@@ -90,7 +90,6 @@ void RunResultsUpdate(Program& program) {
   PoolData& pool = program.pool;
 
   console.Clear();
-  program.whatIfGame = 0;
   TitleBanner(console);
   DrawGuardScreen(console);
   console.DiscardTypeahead();

@@ -60,9 +60,7 @@ TEST_F(ResultsUpdateTest, GuardScreen) {
   StartFresh();
   TypeAhead("HOYBSZC\r");  // typed before the screen was up: thrown away
   TypeLine("R");
-  program.whatIfGame = 3;
   ASSERT_EQ(Run(RunResultsUpdate), Ended::kNormally);
-  EXPECT_EQ(program.whatIfGame, 0);
   EXPECT_EQ(ScreenPicture(), Picture(R"(
                                                                    The Scorvane
                            ╔═══════════════════════╗

@@ -19,10 +19,9 @@ void RunWhatIf(Program& program) {
   if (pool.gamesPlayed >= 1) LoadResults(program.files, pool);
   standings.maxTotal = MaxTotal(pool.teamCount);
   // The slot after the stored games; the loader keeps gamesPlayed within the games of a pool, so
-  // the slot is always in the log. The marker tells that the totals in memory are hypothetical
-  // until the report's closing reset.
+  // the slot is always in the log. The totals in memory are hypothetical until the report's
+  // closing reset.
   Hypothetical whatIf{pool.gamesPlayed + 1, false};
-  program.whatIfGame = whatIf.game;
 
   const GameEntryStyle& style = WhatIfEntryStyle();
   EnteredGame game;
@@ -41,7 +40,6 @@ void RunWhatIf(Program& program) {
   console.Locate(10, 31);
   console.PrintLine("CALCULATING TOTALS");
   whatIf.tie = game.tie;
-  program.whatIfVerb = HypotheticalVerb(whatIf);
   ApplyGameResult(pool, standings, whatIf.game, whatIf.tie);
 
   console.Locate(10, 31);

@@ -97,7 +97,6 @@ TEST_F(WhatIfTest, EntryScreenHasItsOwnFrameAndReturnLineAndF5LeavesIt) {
   EXPECT_EQ(ScreenLine(3), RowOf({{24, "\xBA CALCULATE `WHAT IF' SCENARIO \xBA"}}));
   EXPECT_EQ(ScreenLine(4), RowOf({{24, "\xC8" + std::string(30, '\xCD') + "\xBC"}}));
   EXPECT_EQ(ScreenLine(22), RowOf({{14, "To return to menu: Press FUNCT. 5 then press ENTER"}}));
-  EXPECT_EQ(program.whatIfGame, 2);
   EXPECT_FALSE(console.trap().armed());
   ExpectTotals(stored);  // as stored, nothing of game 4
 }
@@ -107,11 +106,10 @@ TEST_F(WhatIfTest, TotalsAndOrderIncludeTheHypotheticalGame) {
     const char* entered;
     const char* answer;
     Game game;
-    const char* verb;
-  } cases[] = {{"8", "y", {8, false}, "WINS"},
-               {"08", "Y", {8, false}, "WINS"},
-               {"7", "Tie", {7, true}, "TIES"},
-               {"8", "TiE", {8, true}, "TIES"}};
+  } cases[] = {{"8", "y", {8, false}},
+               {"08", "Y", {8, false}},
+               {"7", "Tie", {7, true}},
+               {"8", "TiE", {8, true}}};
   Store({{2, false}, {5, true}});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.entered) + " " + c.answer);
@@ -119,9 +117,7 @@ TEST_F(WhatIfTest, TotalsAndOrderIncludeTheHypotheticalGame) {
     TypeLine(c.answer);
     EXPECT_THROW(RunWhatIf(program), ScriptExhausted);  // waiting at the output question
 
-    ExpectStandings(With(c.game));
-    EXPECT_EQ(program.whatIfVerb, c.verb);
-    EXPECT_EQ(program.whatIfGame, 3);
+    ExpectStandings(With(c.game));  // a tie's totals, or a win's
     EXPECT_EQ(program.pool.gamesPlayed, 2);
     EXPECT_EQ(program.pool.results[3].winningTeam, c.game.entered);
     EXPECT_EQ(program.pool.results[3].losingTeam, Opponent(c.game.entered));
@@ -164,7 +160,6 @@ TEST_F(WhatIfTest, ListsUnderTheWhatIfHeadingAndWritesNoFile) {
     EXPECT_EQ(files.log()[i].rfind("read ", 0), 0u) << files.log()[i];
   }
   EXPECT_EQ(program.pool.gamesPlayed, 2);
-  EXPECT_EQ(program.whatIfGame, 0);
   EXPECT_EQ(program.standings.pointsLost[1], 0);  // the report's closing reset
 }
 
@@ -209,8 +204,7 @@ TEST_F(WhatIfTest, OnlyFourSpellingsOfTieAreTaken) {
   TypeLine("y");
   EXPECT_THROW(RunWhatIf(program), ScriptExhausted);
   EXPECT_EQ(Bells(), 2);
-  EXPECT_EQ(program.whatIfVerb, "WINS");
-  ExpectStandings(With({8, false}));
+  ExpectStandings(With({8, false}));  // a win's totals: the misspelt ties were not taken
 }
 
 TEST_F(WhatIfTest, ShowsCalculatingThenSortingOnRow10) {

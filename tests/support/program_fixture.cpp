@@ -9,7 +9,7 @@ namespace scorvane::testing {
 
 void ProgramFixture::StartUpPool() { StartUp(program); }
 
-ProgramFixture::Ended ProgramFixture::Run(void (*operation)(Program&)) {
+ProgramFixture::Ended ProgramFixture::Run(const std::function<void(Program&)>& operation) {
   try {
     operation(program);
     console.Show();

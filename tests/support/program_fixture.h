@@ -40,7 +40,7 @@ class ProgramFixture : public ::testing::Test, public TestProgram {
   void StartUpPool();
   // Runs one operation from the program's current state; returns how it ended.
   enum class Ended { kNormally, kReturnToMenu, kError };
-  Ended Run(void (*operation)(Program&));
+  Ended Run(const std::function<void(Program&)>& operation);
   // The number of the NumberedError the last Run ended with.
   int lastError = 0;
 
