@@ -326,7 +326,7 @@ test("gather reads a wrapped, encoded mail and refuses what is not this week's f
   const gathered = run("picks", "gather", "--forms", "forms", "-o", "all.csv",
     earlier, path.join(downloads, "picks-ann-tremaine.txt"), bea, mail);
   assert.equal(gathered.status, 0, gathered.err);
-  assert.match(gathered.out, /Ann Tremaine sent picks 2 times: the latest count \(saved [^)]* in \S*picks-ann-tremaine\.txt\), not the earlier \(saved 2020-01-01 00:00 UTC in earlier\.txt\)/);
+  assert.match(gathered.out, /Ann Tremaine sent picks 2 times: the latest count \(saved [^)]* in \S*picks-ann-tremaine\.txt\), not the earlier \(saved 2020-01-01 00:00:00 UTC in earlier\.txt\)/);
   const rows = fs.readFileSync(path.join(work, "all.csv"), "utf8").split("\r\n");
   assert.deepEqual(rows.map((row) => row.split(",")[0]), ["Participant", "Ann Tremaine", "Bea Okafor", "<svg onload=alert(1)>", ""]);
   assert.match(rows[1], /^Ann Tremaine,1,5,/, "the later picks of Ann");
@@ -352,7 +352,7 @@ test("gather reads a wrapped, encoded mail and refuses what is not this week's f
   fs.truncateSync(huge, 16 * 1024 * 1024 + 1);
   cases.push(["a file over 16 MB", "huge.eml", /huge\.eml is larger than 16 MB/]);
   for (const [name, bad, reason] of cases) {
-    const refused = run("picks", "gather", "--forms", "forms", "-o", "kept.csv", bea, bad);
+    const refused = run("picks", "gather", "--strict", "--forms", "forms", "-o", "kept.csv", bea, bad);
     assert.equal(refused.status, 1, name);
     assert.match(refused.err, reason, name);
     assert.match(refused.err, /1 file was refused; nothing was written/, name);

@@ -87,7 +87,7 @@ expect_completion() {
 words() { printf '%s\n' "$@" | sort; }
 
 expect_completion "scorvane-pool cr" "scorvane-pool create " ""
-expect_completion "scorvane-pool picks " "scorvane-pool picks " "$(words form gather sheet)"
+expect_completion "scorvane-pool picks " "scorvane-pool picks " "$(words form gather missing sheet)"
 expect_completion "scorvane-pool picks fo" "scorvane-pool picks form " ""
 expect_completion "scorvane-pool chances --q" "scorvane-pool chances --quiet " ""
 expect_completion "scorvane-pool create --d" "scorvane-pool create --d" "$(words --date --dir)"

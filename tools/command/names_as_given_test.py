@@ -222,12 +222,13 @@ class NamesAsGivenTest(unittest.TestCase):
                  "Game 2: 1 point on team 3, Kansas City Chiefs\n"
                  "--- END SCORVANE PICKS ---\n") % (kim[2], kim[1])
         self.write("kim.txt", block.encode("utf-8"))
-        told = self.run_command("picks", "gather", "--forms", "forms", "-o", "picks.csv",
+        # A picks file of gather's own: gather never replaces the typed picks.csv beside it.
+        told = self.run_command("picks", "gather", "--forms", "forms", "-o", "gathered.csv",
                                 "kim.txt").stdout
         self.assertIn("  Kim Sørensen (saved 2027-01-03 12:00", told)
         self.assertIn("  Ann Tremaine", told)
-        self.assertEqual(self.read_csv("picks.csv")[1][0], "Kim Sørensen")
-        self.run_command("create", "--dir", "week", "teams.csv", "picks.csv")
+        self.assertEqual(self.read_csv("gathered.csv")[1][0], "Kim Sørensen")
+        self.run_command("create", "--dir", "week", "teams.csv", "gathered.csv")
         self.assertIn("Kim Sørensen", self.run_command("chances", "--dir", "week").stdout)
 
         self.run_command("picks", "sheet", "--teams", "teams.csv", "--participants",

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <ctime>
 #include <memory>
 
 #include "base/refusal.h"
@@ -8,6 +11,8 @@
 #include "common/utf8.h"
 #include "picks/forms_folder.h"
 #include "picks/gather.h"
+#include "picks/missing_rules.h"
+#include "picks/received.h"
 #include "picks/secrets.h"
 
 namespace scorvane::command {
@@ -22,16 +27,28 @@ struct WeekRequest {
   bool tiebreaker = false;
 };
 
+// What gather and missing take in: the week's forms and what came back for them.
+struct SourcesRequest {
+  std::string formsFolder;
+  std::vector<std::string> files;
+  std::string typedPath;
+  std::string deadline;
+  picks::LatePicks late = picks::LatePicks::kRefuse;
+};
+
 struct PicksRequest {
   CLI::App* picks = nullptr;
   WeekRequest week;
-  std::string formsFolder;
+  SourcesRequest sources;
   std::string output;
   std::string baseUrl;
   std::string replyTo;
   std::string sheetOutput = "pick-sheet.pdf";
   std::string picksOutput = "picks.csv";
-  std::vector<std::string> files;
+  std::string missingOutput;
+  bool strict = false;
+  picks::MissingRule missing = picks::MissingRule::kLeaveOut;
+  std::string oddsPath;
 };
 
 picks::NamedText ReadNamed(const std::string& path) {
@@ -72,40 +89,161 @@ int Form(const PicksRequest& request, CommandEnvironment& environment) {
   return 0;
 }
 
-int Gather(const PicksRequest& request, CommandEnvironment& environment) {
-  picks::Week week = picks::LoadFormsFolder(request.formsFolder);
-  std::vector<picks::GatherFile> files;
-  for (const std::string& path : request.files) {
-    picks::GatherFile file{path, std::nullopt, ""};
-    file.bytes = common::ReadInputFile(path, file.problem, picks::kPicksFile);
-    files.push_back(std::move(file));
-  }
+// Whether two paths name one file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A week's forms and everything that came back for it, read.
+struct Sources {
+  picks::Week week;
+  std::vector<picks::Received> received;
+  std::vector<picks::TypedRow> typed;
+  std::vector<std::string> read;  // every file read, for an output never to be one of them
+  picks::GatherRules rules;
+};
+
+Sources ReadSources(const SourcesRequest& request) {
+  Sources sources{picks::LoadFormsFolder(request.formsFolder), {}, {}, {}, {}};
+  sources.read = picks::FormsFolderFiles(request.formsFolder, sources.week);
+  sources.received = picks::ReceivedInPaths(request.files, sources.read);
   // The picks saved through the service are read as the mailed ones are.
   for (picks::ServedFile& served : picks::ServedFiles(request.formsFolder)) {
-    files.push_back({served.label, std::move(served.bytes), ""});
+    std::vector<picks::Received> ofFile = picks::ReceivedInFile(served.label, served.bytes);
+    sources.received.insert(sources.received.end(), ofFile.begin(), ofFile.end());
+    sources.read.push_back(served.label);
   }
-  picks::Gathered gathered = picks::GatherPicks(week, files);
-  if (!gathered.refused.empty()) {
+  if (!request.typedPath.empty()) {
+    sources.typed = picks::ReadTypedRows(sources.week, ReadNamed(request.typedPath));
+    sources.read.push_back(request.typedPath);
+  }
+  sources.rules.now = static_cast<std::int64_t>(std::time(nullptr));
+  sources.rules.late = request.late;
+  // The deadline the forms were made with, when it is a time; the one given counts over it.
+  if (request.deadline.empty()) sources.rules.deadline = picks::DeadlineTime(sources.week.deadline);
+  if (!request.deadline.empty()) {
+    sources.rules.deadline = picks::DeadlineTime(request.deadline);
+    if (!sources.rules.deadline) {
+      throw Refusal("--deadline " + common::QuotedInput(request.deadline) +
+                    " is not a time; write it as 2025-09-07 13:00 (your time zone), or with "
+                    "the zone, as 2025-09-07T17:00Z or 2025-09-07 13:00 -04:00");
+    }
+  }
+  return sources;
+}
+
+// Refuses an output that is one of the inputs, before anything is written.
+void RefuseOwnInput(const std::string& output, const std::vector<std::string>& read) {
+  for (const std::string& input : read) {
+    if (SameFile(output, input)) {
+      throw Refusal("-o " + output + " is " + (output == input ? "" : input + ", ") +
+                    "one of gather's own inputs; nothing was touched (name a picks file of its "
+                    "own)");
+    }
+  }
+}
+
+// Refuses to replace a picks file that holds rows this week's gather did not write.
+void RefuseToLoseRows(const std::string& output, const std::string& formsFolder) {
+  std::string problem;
+  std::optional<std::string> existing = common::ReadInputFile(output, problem);
+  if (!existing) return;  // nothing there (or nothing readable, which the writing tells)
+  std::optional<std::string> written =
+      common::ReadInputFile(formsFolder + "/" + picks::kGatheredFile, problem);
+  std::vector<std::string> foreign = picks::RowsNotWritten(*existing, written.value_or(""));
+  if (foreign.empty()) return;
+  throw Refusal(output + " holds rows that gather did not write (" + common::Listed(foreign) +
+                "), which a new picks file would lose; nothing was written. Give rows typed from "
+                "paper in a file of their own with --typed FILE, or move " +
+                output + " away to gather anew");
+}
+
+void TellRefused(const picks::Gathered& gathered, CommandEnvironment& environment) {
+  for (const std::string& refused : gathered.refused) WriteVisibleLines(environment.err, refused);
+}
+
+int Gather(const PicksRequest& request, CommandEnvironment& environment) {
+  Sources sources = ReadSources(request.sources);
+  if (request.missing == picks::MissingRule::kFavourites) {
+    if (request.oddsPath.empty()) {
+      throw Refusal("--missing favourites needs the odds of the games: --odds FILE");
+    }
+    sources.rules.firstTeamChance =
+        picks::FirstTeamChances(sources.week, ReadNamed(request.oddsPath));
+    sources.read.push_back(request.oddsPath);
+  }
+  sources.rules.missing = request.missing;
+  RefuseOwnInput(request.picksOutput, sources.read);
+  picks::Gathered gathered =
+      picks::GatherPicks(sources.week, sources.received, sources.typed, sources.rules);
+  const size_t refused = gathered.refused.size();
+  if (request.strict && refused > 0) {
     std::vector<std::string> lines = gathered.refused;
-    lines.push_back("scorvane-pool: " + std::to_string(gathered.refused.size()) +
-                    (gathered.refused.size() == 1 ? " file was" : " files were") +
-                    " refused; nothing was written (leave them out, or ask for the picks again)");
+    lines.push_back("scorvane-pool: " + std::to_string(refused) +
+                    (refused == 1 ? " file was" : " files were") +
+                    " refused; nothing was written (--strict; leave them out, or ask for the "
+                    "picks again)");
     throw Refusal::Listing(lines);
   }
-  if (gathered.sent.empty()) throw Refusal("no picks in the files; nothing was written");
+  if (gathered.rows == 0) {
+    std::vector<std::string> lines = gathered.refused;
+    lines.push_back("scorvane-pool: no picks in the files; nothing was written");
+    throw Refusal::Listing(lines);
+  }
+  RefuseToLoseRows(request.picksOutput, request.sources.formsFolder);
   picks::ReplaceFileWhole(request.picksOutput, gathered.picksCsv, 0644);
-  WriteVisibleLines(environment.out, "Wrote the picks of " +
-                                         common::Counted(gathered.sent.size(), "participant") +
-                                         " to " + request.picksOutput + ":");
+  picks::ReplaceFileWhole(request.sources.formsFolder + "/" + picks::kGatheredFile,
+                          gathered.picksCsv, 0600);
+  WriteVisibleLines(environment.out,
+                    "Wrote the picks of " +
+                        common::Counted(static_cast<size_t>(gathered.rows), "participant") +
+                        " to " + request.picksOutput + ":");
   for (const std::string& sent : gathered.sent) WriteVisibleLines(environment.out, "  " + sent);
+  for (const std::string& filled : gathered.filled) {
+    WriteVisibleLines(environment.out, "  " + filled + " (filled by --missing " +
+                                           picks::RuleName(request.missing) + ")");
+  }
   for (const std::string& note : gathered.notes) WriteVisibleLines(environment.out, note);
+  for (const std::string& over : gathered.passedOver) {
+    WriteVisibleLines(environment.out, over + " (passed over)");
+  }
   if (!gathered.missing.empty()) {
     environment.out << "No picks yet from " << gathered.missing.size() << ":\n";
     for (const std::string& name : gathered.missing) {
       WriteVisibleLines(environment.out, "  " + name);
     }
   }
-  return 0;
+  if (refused == 0) return 0;
+  TellRefused(gathered, environment);
+  environment.err << "scorvane-pool: " << refused << (refused == 1 ? " was" : " were")
+                  << " refused (listed above); the others' picks were written (--strict "
+                     "writes nothing while any is refused)\n";
+  return kStatusSomeRefused;
+}
+
+int Missing(const PicksRequest& request, CommandEnvironment& environment) {
+  Sources sources = ReadSources(request.sources);
+  if (!request.missingOutput.empty()) RefuseOwnInput(request.missingOutput, sources.read);
+  picks::Gathered gathered =
+      picks::GatherPicks(sources.week, sources.received, sources.typed, sources.rules);
+  std::string lines = picks::SendRowsOf(request.sources.formsFolder, gathered.missing);
+  if (request.missingOutput.empty()) {
+    environment.out << lines;
+  } else {
+    picks::ReplaceFileWhole(request.missingOutput, lines, 0644);
+    WriteVisibleLines(environment.out, "Wrote the lines of " + std::string(picks::kSendFile) +
+                                           " for the " + std::to_string(gathered.missing.size()) +
+                                           " without picks to " + request.missingOutput + ".");
+  }
+  if (gathered.refused.empty()) return 0;
+  TellRefused(gathered, environment);
+  environment.err << "scorvane-pool: " << gathered.refused.size()
+                  << (gathered.refused.size() == 1 ? " was" : " were")
+                  << " refused (listed above), and their senders counted as without picks\n";
+  return kStatusSomeRefused;
 }
 
 int Sheet(const PicksRequest& request, CommandEnvironment& environment) {
@@ -128,6 +266,7 @@ int RunPicks(const PicksRequest& request, CommandEnvironment& environment) {
   const std::string chosen = request.picks->get_subcommands().front()->get_name();
   if (chosen == "form") return Form(request, environment);
   if (chosen == "gather") return Gather(request, environment);
+  if (chosen == "missing") return Missing(request, environment);
   return Sheet(request, environment);
 }
 
@@ -148,6 +287,30 @@ void AddWeekOptions(CLI::App& command, WeekRequest& week, bool participantsRequi
                    "ask for a guess of the total points of the week's last game");
 }
 
+void AddSourceOptions(CLI::App& command, SourcesRequest& sources) {
+  command.add_option("--forms", sources.formsFolder, "the folder that picks form wrote")
+      ->type_name("FOLDER")
+      ->required();
+  command.add_option("FILE", sources.files,
+                     "the picks files, mails, mbox files and Maildir folders (the picks saved "
+                     "through serve are read from the forms folder)");
+  command
+      .add_option("--typed", sources.typedPath,
+                  "rows typed from paper sheets, in the picks file's columns (as create reads "
+                  "them); a typed row counts over mailed picks")
+      ->type_name("TYPED.csv");
+  command.add_option("--deadline", sources.deadline,
+                     "when the picks were due: 2025-09-07 13:00 (your time zone) or with a zone "
+                     "(2025-09-07T17:00Z); picks saved or mailed after it are late (default: "
+                     "the forms' --deadline, when that is a time)");
+  command
+      .add_option("--late", sources.late,
+                  "late picks: refuse (the default: the deadline is the pool's rule) or keep "
+                  "(counted, and told)")
+      ->transform(OneOfTheWords(std::map<std::string, picks::LatePicks>{
+          {"refuse", picks::LatePicks::kRefuse}, {"keep", picks::LatePicks::kKeep}}));
+}
+
 }  // namespace
 
 void AddPicksSubcommand(Subcommands& subcommands) {
@@ -162,7 +325,8 @@ void AddPicksSubcommand(Subcommands& subcommands) {
   picks.footer(
       "A week's picks: form makes a pick form for each participant, to send by mail; each\n"
       "saves a small picks file or pastes its text into a mail; gather reads the files and mails\n"
-      "back into the picks file that create reads. sheet prints the same on paper.");
+      "back into the picks file that create reads, missing lists who has sent none. sheet prints\n"
+      "the same on paper.");
 
   CLI::App* form = picks.add_subcommand("form", "Writes a pick form for each participant");
   form->footer(
@@ -197,18 +361,42 @@ void AddPicksSubcommand(Subcommands& subcommands) {
   CLI::App* gather =
       picks.add_subcommand("gather", "Reads the picks sent back into a picks file for create");
   gather->footer(
-      "Each FILE is a saved picks file or a whole saved mail holding the picks' text. Picks with\n"
-      "another week's id, a token that is not one of the folder's, or values the form would not\n"
-      "save are refused, and then nothing is written. Of a participant's picks the latest count.");
-  gather->add_option("--forms", request->formsFolder, "the folder that picks form wrote")
-      ->type_name("FOLDER")
-      ->required();
+      "Each FILE is a saved picks file, a whole saved mail (its attachments, its text and HTML,\n"
+      "forwards, in any encoding and character set), an mbox file or a Maildir folder. Picks\n"
+      "with another week's id, a token that is not one of the folder's, values the form would\n"
+      "not save, or a time saved in the future are refused and listed; the others are written,\n"
+      "and the exit status is 3 when any was refused (--strict: nothing is written then). Of a\n"
+      "participant's picks the latest count; a row typed (--typed) counts over mailed picks. A\n"
+      "picks file holding rows that gather did not write is never replaced.");
+  AddSourceOptions(*gather, request->sources);
   gather->add_option("-o,--output", request->picksOutput, "the picks file to write")
       ->type_name("PICKS.csv")
       ->default_str("picks.csv");
-  gather->add_option("FILE", request->files,
-                     "the picks files and mails (the picks saved through serve are read from the "
-                     "forms folder)");
+  gather->add_flag("--strict", request->strict, "write nothing when any file or block is refused");
+  gather
+      ->add_option("--missing", request->missing,
+                   "what a participant without picks gets: no row (leave-out, the default), each "
+                   "game's favourite by --odds, the most points on the likeliest (favourites), or "
+                   "each game's first team, the points in game order (first-teams)")
+      ->transform(OneOfTheWords(std::map<std::string, picks::MissingRule>{
+          {"leave-out", picks::MissingRule::kLeaveOut},
+          {"favourites", picks::MissingRule::kFavourites},
+          {"first-teams", picks::MissingRule::kFirstTeams}}));
+  gather
+      ->add_option("--odds", request->oddsPath,
+                   "the games' odds, as chances reads them, for --missing favourites")
+      ->type_name("ODDS.csv");
+
+  CLI::App* missing = picks.add_subcommand(
+      "missing", "Writes the lines of send.csv for those who have sent no picks yet");
+  missing->footer(
+      "Reads what gather reads and writes the header and the rows of the forms folder's\n"
+      "send.csv for the participants without picks: a mail merge of reminders to just them.");
+  AddSourceOptions(*missing, request->sources);
+  missing
+      ->add_option("-o,--output", request->missingOutput,
+                   "the file to write (default: standard output)")
+      ->type_name("SEND.csv");
 
   CLI::App* sheet = picks.add_subcommand("sheet", "Writes a printable pick sheet (PDF)");
   sheet->footer(

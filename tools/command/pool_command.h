@@ -16,6 +16,9 @@ namespace scorvane::command {
 
 inline constexpr int kStatusFailed = 1;
 inline constexpr int kStatusUsage = 2;
+// Done for what could be done, while some of the inputs were refused (each told on err): gather
+// wrote the good picks.
+inline constexpr int kStatusSomeRefused = 3;
 
 // What the subcommands act through: the two streams and the start of the module, which replaces
 // this process in the real command and is recorded in tests.
@@ -162,7 +165,8 @@ CLI::Validator OneOfTheWords(const std::map<std::string, Enum>& words) {
 void WriteVisibleLines(std::ostream& stream, std::string_view text);
 
 // The whole command line (without the program's name). Returns the exit status: 0 done, 1
-// refused or failed (the reason on err), 2 a usage error (the reason and a hint on err).
+// refused or failed (the reason on err), 2 a usage error (the reason and a hint on err), 3 done
+// with some inputs refused (kStatusSomeRefused).
 int RunPoolCommand(const std::vector<std::string>& arguments, CommandEnvironment& environment);
 
 }  // namespace scorvane::command

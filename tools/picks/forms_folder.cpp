@@ -16,6 +16,7 @@
 #include "common/csv_reader.h"
 #include "common/csv_writer.h"
 #include "common/input_file.h"
+#include "common/text.h"
 #include "common/utf8.h"
 #include "picks/pick_form.h"
 #include "picks/secrets.h"
@@ -190,6 +191,36 @@ std::vector<std::string> MakeForms(FileSystem& folder, const std::string& shownA
     throw;
   }
   return written;
+}
+
+std::string SendRowsOf(const std::string& folder, const std::vector<std::string>& names) {
+  NamedText send{folder + "/" + kSendFile, ReadFolderFile(folder, kSendFile)};
+  std::vector<common::CsvRow> rows;
+  try {
+    rows = common::ReadCsv(send.bytes);
+  } catch (const common::CsvSyntaxError& error) {
+    throw Refusal(send.label + ", row " + std::to_string(error.row()) + ": " + error.what());
+  }
+  common::CsvWriter csv;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string name = common::TrimmedCell(rows[i], 1);
+    bool named = std::any_of(names.begin(), names.end(), [&name](const std::string& wanted) {
+      return common::SameIgnoringCase(common::Trimmed(wanted), name);
+    });
+    if (i == 0 || named) csv.TextRow(rows[i].cells);
+  }
+  return csv.bytes();
+}
+
+std::vector<std::string> FormsFolderFiles(const std::string& folder, const Week& week) {
+  std::vector<std::string> files;
+  for (const char* name : {kTokensFile, kTeamsFile, kWeekFile, kSendFile, kGatheredFile}) {
+    files.push_back(folder + "/" + name);
+  }
+  for (const WeekParticipant& participant : week.participants) {
+    files.push_back(folder + "/" + participant.form);
+  }
+  return files;
 }
 
 std::vector<std::string> MakeForms(const std::string& folder, const NamedText& teams, Week& week,

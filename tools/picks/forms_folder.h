@@ -28,6 +28,9 @@ namespace scorvane::picks {
 //   *.html      the forms, one per participant (each holds its token, so only its owner reads it),
 //               named after the participant (FileNamePart) with kFormNameRandomDigits random hex
 //               digits, so that a form's name tells nothing of another's
+//   gathered.csv  written by picks gather, only readable by its owner: the picks file as gather
+//               last wrote it, so that a later gather sees which rows of the picks file are
+//               not its own (a row the operator typed in) and never replaces them unasked
 // Every file is created new: a folder that holds any of them already is refused, so that a week's
 // tokens are never replaced while its forms are out.
 inline constexpr char kTokensFile[] = "tokens.csv";
@@ -58,6 +61,8 @@ inline constexpr char kFormPath[] = "/p/";
 // fragment; nothing for any other text.
 std::optional<std::string> ParticipantLink(std::string_view baseUrl, std::string_view token);
 
+inline constexpr char kGatheredFile[] = "gathered.csv";
+
 // Gives the week its id and each participant a token and a form, and writes the forms folder's
 // files into `folder` (shownAs names it in messages), each created new, the secret ones only
 // readable by their owner; with a base URL, send.csv holds each participant's link. Returns the
@@ -75,6 +80,15 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
 // tiebreaker, title and deadline (none from a folder made before week.csv was written). Refuses
 // (Refusal) a folder whose files are missing or not as MakeForms writes them.
 Week LoadFormsFolder(const std::string& folder);
+
+// The lines of the folder's send.csv (its header, then the rows of the participants named, in
+// its order): a mail merge to just them.
+std::string SendRowsOf(const std::string& folder, const std::vector<std::string>& names);
+
+// The paths of the files of the folder that a week's forms are (tokens.csv, teams.csv, week.csv,
+// send.csv, gathered.csv and the forms): what gather reads or writes there, and must never take for
+// its output.
+std::vector<std::string> FormsFolderFiles(const std::string& folder, const Week& week);
 
 // tokens.csv of the week.
 std::string TokensFileBytes(const Week& week);

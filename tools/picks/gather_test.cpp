@@ -47,7 +47,27 @@ struct Picks {
   }
 };
 
-GatherFile File(const std::string& label, const std::string& bytes) { return {label, bytes, ""}; }
+// The files' blocks, as gather reads files.
+std::vector<Received> Files(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<Received> received;
+  for (const auto& [label, bytes] : files) {
+    std::vector<Received> ofFile = ReceivedInFile(label, bytes);
+    received.insert(received.end(), ofFile.begin(), ofFile.end());
+  }
+  return received;
+}
+
+// A moment after every time the picks below are saved.
+GatherRules Rules() {
+  GatherRules rules;
+  rules.now = 1757376000;  // 2025-09-09 00:00 UTC
+  return rules;
+}
+
+Gathered Gather(const Week& week, const std::vector<std::pair<std::string, std::string>>& files,
+                const GatherRules& rules = Rules()) {
+  return GatherPicks(week, Files(files), {}, rules);
+}
 
 TEST(GatherPicks, WritesThePicksFileThatCreateReads) {
   Week week = ThreeGames();
@@ -57,16 +77,15 @@ TEST(GatherPicks, WritesThePicksFileThatCreateReads) {
   bea.games = {"1 point on team 1", "3 points on team 4", "2 points on team 5"};
   bea.tiebreaker = "0";
   // Bea first on the command line; the file keeps the participants' order.
-  Gathered gathered =
-      GatherPicks(week, {File("bea.txt", bea.Text()), File("ann.eml", Picks().Text())});
+  Gathered gathered = Gather(week, {{"bea.txt", bea.Text()}, {"ann.eml", Picks().Text()}});
   EXPECT_EQ(gathered.refused, std::vector<std::string>{});
   EXPECT_EQ(gathered.picksCsv,
             "Participant,Game 1,Points 1,Game 2,Points 2,Game 3,Points 3,Tiebreaker\r\n"
             "Ann Tremaine,2,3,3,1,6,2,41\r\n"
             "Bea Okafor,1,1,4,3,5,2,0\r\n");
   EXPECT_EQ(gathered.sent,
-            (std::vector<std::string>{"Ann Tremaine (saved 2025-09-07 18:22 UTC, ann.eml)",
-                                      "Bea Okafor (saved 2025-09-07 18:22 UTC, bea.txt)"}));
+            (std::vector<std::string>{"Ann Tremaine (saved 2025-09-07 18:22:05 UTC, ann.eml)",
+                                      "Bea Okafor (saved 2025-09-07 18:22:05 UTC, bea.txt)"}));
 
   setup::SetupInput input;
   input.teamsCsv = kTeamsCsv;
@@ -85,19 +104,18 @@ TEST(GatherPicks, KeepsTheLatestPicksOfAParticipantAndNamesWhoSentNone) {
   Picks late;
   late.saved = "2025-09-07T20:15:00.000Z";
   late.games = {"1 point on team 1", "2 points on team 3", "3 points on team 5"};
-  Gathered gathered =
-      GatherPicks(week, {File("second.txt", late.Text()), File("first.eml", early.Text())});
+  Gathered gathered = Gather(week, {{"second.txt", late.Text()}, {"first.eml", early.Text()}});
   EXPECT_EQ(gathered.picksCsv,
             "Participant,Game 1,Points 1,Game 2,Points 2,Game 3,Points 3,Tiebreaker\r\n"
             "Ann Tremaine,1,1,3,2,5,3,41\r\n");
   EXPECT_EQ(gathered.notes,
             std::vector<std::string>{"Ann Tremaine sent picks 2 times: the latest count (saved "
-                                     "2025-09-07 20:15 UTC in second.txt), not the earlier (saved "
-                                     "2025-09-06 09:00 UTC in first.eml)"});
+                                     "2025-09-07 20:15:00 UTC in second.txt), not the earlier "
+                                     "(saved 2025-09-06 09:00:00 UTC in first.eml)"});
   EXPECT_EQ(gathered.missing, std::vector<std::string>{"Bea Okafor"});
 }
 
-TEST(GatherPicks, RefusesPicksThatAreNotThisWeeksFormsOwn) {
+TEST(GatherPicks, RefusesPicksThatAreNotThisWeeksFormsOwnAndWritesTheOthers) {
   Week week = ThreeGames();
   auto with = [](auto change) {
     Picks picks;
@@ -106,54 +124,66 @@ TEST(GatherPicks, RefusesPicksThatAreNotThisWeeksFormsOwn) {
   };
   struct Case {
     const char* name;
-    GatherFile file;
+    std::string label;
+    std::optional<std::string> bytes;  // nothing: a file that could not be read
     std::string refusal;
   };
   const Case cases[] = {
-      {"a forged token",
-       File("forged.txt", with([](Picks& p) { p.token = "5f0c2b9d8e7a6c5b4a3928171605f4e4"; })),
+      {"a forged token", "forged.txt",
+       with([](Picks& p) { p.token = "5f0c2b9d8e7a6c5b4a3928171605f4e4"; }),
        "forged.txt: the token is not the one of any form of this week (a form not made for this "
        "week, or a token changed by hand)"},
-      {"someone else's token", File("bea.txt", with([](Picks& p) { p.token = kBeasToken; })),
+      {"someone else's token", "bea.txt", with([](Picks& p) { p.token = kBeasToken; }),
        "bea.txt: the picks are in the name of \"Ann Tremaine\", but the token is the one of Bea "
        "Okafor's form"},
-      {"last week's form", File("old.txt", with([](Picks& p) { p.week = "00000000000000ff"; })),
+      {"last week's form", "old.txt", with([](Picks& p) { p.week = "00000000000000ff"; }),
        "old.txt: the picks are from the forms of another week (week 00000000000000ff; this "
        "week's forms are week 9a3e1c2e7b6d4a10)"},
-      {"points given twice",
-       File("twice.txt", with([](Picks& p) { p.games[1] = "3 points on team 3"; })),
+      {"points given twice", "twice.txt", with([](Picks& p) { p.games[1] = "3 points on team 3"; }),
        "twice.txt: the picks are not as the form saves them (changed by hand?): 3 points are "
        "given to games 1 and 2 (1 is not used; each of 1 to 3 is used once)"},
-      {"points beyond the games",
-       File("big.txt", with([](Picks& p) { p.games[0] = "9 points on team 2"; })),
+      {"points beyond the games", "big.txt",
+       with([](Picks& p) { p.games[0] = "9 points on team 2"; }),
        "big.txt: the picks are not as the form saves them (changed by hand?): game 1: 9 points, "
        "not 1 to 3"},
-      {"a team of another game",
-       File("team.txt", with([](Picks& p) { p.games[2] = "2 points on team 1"; })),
+      {"a team of another game", "team.txt",
+       with([](Picks& p) { p.games[2] = "2 points on team 1"; }),
        "team.txt: the picks are not as the form saves them (changed by hand?): game 3: team 1 "
        "does not play in it (team 5 Ashford Owls v team 6 Brayton Bisons)"},
-      {"a game left out", File("short.txt", with([](Picks& p) { p.games.pop_back(); })),
+      {"a game left out", "short.txt", with([](Picks& p) { p.games.pop_back(); }),
        "short.txt: the picks are not as the form saves them (changed by hand?): no pick for "
        "game 3"},
-      {"no tiebreaker", File("tie.txt", with([](Picks& p) { p.tiebreaker = ""; })),
+      {"no tiebreaker", "tie.txt", with([](Picks& p) { p.tiebreaker = ""; }),
        "tie.txt: the picks are not as the form saves them (changed by hand?): the tiebreaker is "
        "missing"},
-      {"a tiebreaker too large", File("tie.txt", with([](Picks& p) { p.tiebreaker = "1000"; })),
+      {"a tiebreaker too large", "tie.txt", with([](Picks& p) { p.tiebreaker = "1000"; }),
        "tie.txt: the picks are not as the form saves them (changed by hand?): the tiebreaker "
        "1000 is not a whole number from 0 to 999"},
-      {"a file cut short", File("cut.txt", Picks().Text().substr(0, 200)),
+      {"a time saved in the future", "future.txt",
+       with([](Picks& p) { p.saved = "2025-09-09T01:00:00Z"; }),
+       "future.txt: the picks were saved 2025-09-09 01:00:00 UTC, which is later than now "
+       "(2025-09-09 00:00:00 UTC): a clock set wrong, or a time changed by hand; ask for the "
+       "picks again"},
+      {"a file cut short", "cut.txt", Picks().Text().substr(0, 200),
        "cut.txt: the picks are cut short: the line \"--- END SCORVANE PICKS ---\" that ends "
        "them is missing"},
-      {"a mail without picks", File("hello.eml", "Subject: my picks\r\n\r\nSee you Sunday!\r\n"),
+      {"a mail without picks", "hello.eml", "Subject: my picks\r\n\r\nSee you Sunday!\r\n",
        "hello.eml: holds no picks (no line \"--- BEGIN SCORVANE PICKS ---\")"},
-      {"a file that could not be read",
-       GatherFile{"huge.eml", std::nullopt, "huge.eml is too large"}, "huge.eml is too large"},
+      {"a file that could not be read", "huge.eml", std::nullopt, "huge.eml is too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Gathered gathered = GatherPicks(week, {File("good.txt", Picks().Text()), c.file});
+    std::vector<Received> received = Files({{"good.txt", Picks().Text()}});
+    if (c.bytes) {
+      std::vector<Received> bad = Files({{c.label, *c.bytes}});
+      received.insert(received.end(), bad.begin(), bad.end());
+    } else {
+      received.push_back({c.label, std::nullopt, "huge.eml is too large", true, {}, true});
+    }
+    Gathered gathered = GatherPicks(week, received, {}, Rules());
     EXPECT_EQ(gathered.refused, std::vector<std::string>{c.refusal});
-    EXPECT_EQ(gathered.picksCsv, "") << "nothing to write while a file is refused";
+    EXPECT_EQ(gathered.rows, 1) << "the good picks are gathered all the same";
+    EXPECT_NE(gathered.picksCsv.find("\r\nAnn Tremaine,2,3,3,1,6,2,41\r\n"), std::string::npos);
   }
 }
 

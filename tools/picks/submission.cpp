@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <map>
 
 #include "base/number_forms.h"
@@ -38,20 +39,6 @@ std::string_view Unquoted(std::string_view line) {
   return start == std::string_view::npos ? std::string_view() : TrimmedEnd(line.substr(start));
 }
 
-// Whether a mail says that its text (or a part of it) is sent quoted-printable.
-bool DeclaresQuotedPrintable(std::string_view text) {
-  constexpr std::string_view kHeader = "content-transfer-encoding:";
-  for (std::string_view line : Lines(text)) {
-    if (line.size() < kHeader.size() ||
-        !common::SameIgnoringCase(line.substr(0, kHeader.size()), kHeader)) {
-      continue;
-    }
-    std::string_view value = Unquoted(line.substr(kHeader.size()));
-    if (common::SameIgnoringCase(value, "quoted-printable")) return true;
-  }
-  return false;
-}
-
 // The hex digits in lower case, when the text is exactly `digits` of them.
 std::optional<std::string> HexId(std::string_view text, size_t digits) {
   if (text.size() != digits) return std::nullopt;
@@ -70,6 +57,11 @@ std::optional<std::string> SavedTime(std::string_view text) {
   for (size_t i = 0; i < kPattern.size(); ++i) {
     bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
     if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return std::nullopt;
+  }
+  auto field = [&text](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  int month = field(5), day = field(8), hour = field(11), minute = field(14), second = field(17);
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
+    return std::nullopt;
   }
   std::string_view fraction = text.substr(kPattern.size(), text.size() - kPattern.size() - 1);
   std::string saved(text.substr(0, kPattern.size()));
@@ -119,19 +111,18 @@ std::optional<std::pair<std::string, std::string>> KeyedLine(std::string_view li
   return std::make_pair(std::string(key), std::string(value));
 }
 
-// The submission of a block's lines (without its markers), or the problem in it.
-FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
-  FoundBlock block{line, std::nullopt, ""};
-  std::vector<std::pair<std::string, std::string>> entries;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The block's lines as keys and values, a wrapped line joined to the one before it; or the
+// problem with them.
+std::string KeyedEntries(const std::vector<std::string_view>& lines, Entries& entries) {
   for (std::string_view raw : lines) {
     std::string_view text = Unquoted(raw);
     if (text.empty()) continue;
     if (auto keyed = KeyedLine(text)) {
       entries.push_back(std::move(*keyed));
     } else if (entries.empty()) {
-      block.problem =
-          "the block begins with a line that is none of its own: " + common::QuotedInput(text);
-      return block;
+      return "the block begins with a line that is none of its own: " + common::QuotedInput(text);
     } else {
       // A mail program broke a long line here.
       std::string& value = entries.back().second;
@@ -139,39 +130,35 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
       value += text;
     }
   }
-  std::map<std::string, std::string> values;
+  return {};
+}
+
+// The values by key, each key once; or the problem.
+std::string ValuesByKey(const Entries& entries, std::map<std::string, std::string>& values) {
   for (const auto& [key, value] : entries) {
     if (!values.emplace(key, value).second) {
-      block.problem = "the line " + common::QuotedInput(key) + " is there twice";
-      return block;
+      return "the line " + common::QuotedInput(key) + " is there twice";
     }
   }
-  Submission submission;
   for (std::string_view key : {kWeekKey, kParticipantKey, kTokenKey, kSavedKey}) {
-    auto found = values.find(std::string(key));
-    if (found == values.end()) {
-      block.problem = "the line \"" + std::string(key) + "\" is missing";
-      return block;
+    if (values.count(std::string(key)) == 0) {
+      return "the line \"" + std::string(key) + "\" is missing";
     }
   }
-  std::optional<std::string> week = HexId(values[std::string(kWeekKey)], kWeekIdDigits);
-  if (!week) {
-    block.problem =
-        "the week " + common::QuotedInput(values[std::string(kWeekKey)]) + " is not a week's id";
-    return block;
-  }
-  std::optional<std::string> token = HexId(values[std::string(kTokenKey)], kTokenDigits);
-  if (!token) {
-    block.problem = "the token " + common::QuotedInput(values[std::string(kTokenKey)]) +
-                    " is not a form's token";
-    return block;
-  }
-  std::optional<std::string> saved = SavedTime(values[std::string(kSavedKey)]);
-  if (!saved) {
-    block.problem =
-        "the time saved " + common::QuotedInput(values[std::string(kSavedKey)]) + " is not a time";
-    return block;
-  }
+  return {};
+}
+
+// The week, the participant, the token, the time and the tiebreaker; or the problem with one.
+std::string ReadIdentity(std::map<std::string, std::string>& values, Submission& submission) {
+  const std::string& weekText = values[std::string(kWeekKey)];
+  const std::string& tokenText = values[std::string(kTokenKey)];
+  const std::string& savedText = values[std::string(kSavedKey)];
+  std::optional<std::string> week = HexId(weekText, kWeekIdDigits);
+  if (!week) return "the week " + common::QuotedInput(weekText) + " is not a week's id";
+  std::optional<std::string> token = HexId(tokenText, kTokenDigits);
+  if (!token) return "the token " + common::QuotedInput(tokenText) + " is not a form's token";
+  std::optional<std::string> saved = SavedTime(savedText);
+  if (!saved) return "the time saved " + common::QuotedInput(savedText) + " is not a time";
   submission.week = *week;
   submission.token = *token;
   submission.saved = *saved;
@@ -179,66 +166,55 @@ FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
   if (auto found = values.find(std::string(kTiebreakerKey)); found != values.end()) {
     submission.tiebreaker = DigitsValue(found->second, 4);
     if (!submission.tiebreaker) {
-      block.problem =
-          "the tiebreaker " + common::QuotedInput(found->second) + " is not a whole number";
-      return block;
+      return "the tiebreaker " + common::QuotedInput(found->second) + " is not a whole number";
     }
   }
+  return {};
+}
+
+// The games' lines, in their order; or the problem with one.
+std::string ReadPicks(const Entries& entries, Submission& submission) {
   for (const auto& [key, value] : entries) {
     if (key.substr(0, kGameKey.size()) != kGameKey) continue;
     std::optional<SubmittedPick> pick = PickValue(value);
     if (!pick) {
-      block.problem =
-          "the line " + common::QuotedInput(key + ": " + value) + " is not \"N points on team T\"";
-      return block;
+      return "the line " + common::QuotedInput(key + ": " + value) +
+             " is not \"N points on team T\"";
     }
     pick->game = *DigitsValue(std::string_view(key).substr(kGameKey.size() + 1), 2);
     submission.picks.push_back(*pick);
   }
-  block.submission = std::move(submission);
+  return {};
+}
+
+// The submission of a block's lines (without its markers), or the problem in it.
+FoundBlock ReadBlock(int line, const std::vector<std::string_view>& lines) {
+  FoundBlock block{line, std::nullopt, ""};
+  Entries entries;
+  std::map<std::string, std::string> values;
+  Submission submission;
+  block.problem = KeyedEntries(lines, entries);
+  if (block.problem.empty()) block.problem = ValuesByKey(entries, values);
+  if (block.problem.empty()) block.problem = ReadIdentity(values, submission);
+  if (block.problem.empty()) block.problem = ReadPicks(entries, submission);
+  if (block.problem.empty()) block.submission = std::move(submission);
   return block;
 }
 
 }  // namespace
 
-std::string DecodedQuotedPrintable(std::string_view text) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  std::string decoded;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '=') {
-      decoded += text[i];
-      continue;
-    }
-    // A soft line break: "=" with only blanks after it before the line end.
-    size_t after = i + 1;
-    while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
-    if (after == text.size() || text[after] == '\r' || text[after] == '\n') {
-      if (after < text.size() && text[after] == '\r') ++after;
-      if (after < text.size() && text[after] == '\n') ++after;
-      i = after - 1;
-      continue;
-    }
-    if (i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-      continue;
-    }
-    decoded += '=';
-  }
-  return decoded;
+std::int64_t SavedSeconds(const std::string& saved) {
+  std::tm time{};
+  time.tm_year = std::stoi(saved.substr(0, 4)) - 1900;
+  time.tm_mon = std::stoi(saved.substr(5, 2)) - 1;
+  time.tm_mday = std::stoi(saved.substr(8, 2));
+  time.tm_hour = std::stoi(saved.substr(11, 2));
+  time.tm_min = std::stoi(saved.substr(14, 2));
+  time.tm_sec = std::stoi(saved.substr(17, 2));
+  return timegm(&time);
 }
 
 std::vector<FoundBlock> FindSubmissions(std::string_view text) {
-  std::string decoded;
-  if (DeclaresQuotedPrintable(text)) {
-    decoded = DecodedQuotedPrintable(text);
-    text = decoded;
-  }
   std::vector<FoundBlock> blocks;
   std::vector<std::string_view> lines = Lines(text);
   for (size_t i = 0; i < lines.size(); ++i) {

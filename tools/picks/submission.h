@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,9 @@ namespace scorvane::picks {
 // markers and keys come from the constants below, handed to it with the week's data.
 //
 // The reader takes the block as mail programs pass it on: with a reply's quote marks ("> ")
-// before each line, with long lines wrapped (a line that starts with no key continues the one
-// before it), and, in a mail whose text is sent quoted-printable (it says so in a
-// Content-Transfer-Encoding header), encoded. Text before and after the block is ignored; a mail
+// before each line and with long lines wrapped (a line that starts with no key continues the one
+// before it). It reads a text, as the readers of what comes back (received.h) hand it over:
+// taken out of its mail, decoded and in UTF-8. Text before and after the block is ignored; a text
 // may hold several blocks.
 inline constexpr std::string_view kBeginMarker = "--- BEGIN SCORVANE PICKS ---";
 inline constexpr std::string_view kEndMarker = "--- END SCORVANE PICKS ---";
@@ -72,8 +73,7 @@ struct FoundBlock {
 // Every block of the text, in order. A text without the begin marker gives none.
 std::vector<FoundBlock> FindSubmissions(std::string_view text);
 
-// The text of quoted-printable mail content decoded: soft line breaks joined, =XX turned into its
-// byte; anything that is no escape stays as it is.
-std::string DecodedQuotedPrintable(std::string_view text);
+// The time a submission was saved ("2025-09-07T18:22:05.120Z"), in seconds since 1970 UTC.
+std::int64_t SavedSeconds(const std::string& saved);
 
 }  // namespace scorvane::picks

@@ -65,14 +65,6 @@ TEST(FindSubmissions, ReadsTheBlockAsMailsCarryIt) {
        "5f0c2b9d8e7a6c5b4a3928171605f4e3\nSaved: 2025-09-07T18:22:05.120Z\nGame 1: 2 points on "
        "team 1, Harbor\nGulls\nGame 2: 1 point on team 4,\nPinecrest Elks\nTiebreaker: 41\n"
        "--- END SCORVANE PICKS ---\n"},
-      {"a quoted-printable mail",
-       "From: Ann <ann@example.org>\r\nContent-Type: text/plain; charset=utf-8\r\n"
-       "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
-       "Here they are=3A\r\n--- BEGIN SCORVANE PICKS ---\r\nWeek: 9a3e1c2e7b6d4a10\r\n"
-       "Participant: Ann Trem=\r\naine\r\nToken: 5f0c2b9d8e7a6c5b4a39281716=\r\n05f4e3\r\n"
-       "Saved: 2025-09-07T18:22:05.120Z\r\nGame 1: 2 points on team 1, Harbor Gulls=20\r\n"
-       "Game 2: 1 point on team 4, Pinecrest Elks\r\nTiebreaker: 41\r\n"
-       "--- END SCORVANE PICKS ---\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,11 +130,6 @@ TEST(FindSubmissions, FindsEveryBlockOfAMailAndNoneInOtherText) {
   EXPECT_TRUE(FindSubmissions("Dear operator, my picks are attached.\n").empty());
   // A marker inside a line is text, not a block.
   EXPECT_TRUE(FindSubmissions("Participant: --- BEGIN SCORVANE PICKS ---\n").empty());
-}
-
-TEST(DecodedQuotedPrintable, JoinsSoftBreaksAndDecodesEscapes) {
-  EXPECT_EQ(DecodedQuotedPrintable("Z=C3=BCrich=\r\n r=3D1 =\n=ZZ end="),
-            "Z\xC3\xBCrich r=1 =ZZ end");
 }
 
 }  // namespace

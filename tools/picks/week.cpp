@@ -66,7 +66,10 @@ std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, i
   csv.EndRow();
   for (const WeekParticipant& participant : participants) {
     csv.Text(participant.name);
-    for (int game = 1; game <= games; ++game) csv.Number(FirstTeamOf(game)).Number(game);
+    // "#1": the number, even where a team's name is digits.
+    for (int game = 1; game <= games; ++game) {
+      csv.Text("#" + std::to_string(FirstTeamOf(game))).Number(game);
+    }
     csv.EndRow();
   }
   return csv.bytes();
@@ -147,6 +150,29 @@ std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
   return participants;
 }
 
+std::string TeamsFileOfWeek(const Week& week) {
+  common::CsvWriter csv;
+  csv.TextRow({"Team", "Short"});
+  for (const WeekTeam& team : week.teams) csv.TextRow({team.name, team.shortName});
+  return csv.bytes();
+}
+
+LoadedPlan PlanAndLoad(const setup::SetupInput& input) {
+  LoadedPlan loaded{setup::PlanPool(input), nullptr, {}};
+  if (!loaded.plan.problems.empty()) return loaded;
+  MemoryFileSystem files;
+  const std::string& name = input.options.poolName;
+  files.Put(name + ".CUR", loaded.plan.files.current);
+  files.Put(name + ".DAT", loaded.plan.files.dat);
+  files.Put(GivenNamesFileName(name), loaded.plan.files.givenNames);
+  loaded.pool = std::make_unique<PoolData>();
+  LoadStoredPicks(files, name, PoolNaming::kAsAsked, *loaded.pool);
+  loaded.shown = common::ShownNames(
+      *loaded.pool,
+      LoadGivenNames(files, name, loaded.pool->teamCount, loaded.pool->participantCount));
+  return loaded;
+}
+
 Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
                  const std::vector<WeekParticipant>& participants,
                  std::vector<std::string>& warnings) {
@@ -180,7 +206,8 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
   input.picksLabel = participantsLabel;
   input.picksCsv = PicksFileOfNames(named, GamesOfTeamsFile(teams.bytes));
   input.options.poolName = kCheckedPoolName;
-  setup::SetupPlan plan = setup::PlanPool(input);
+  LoadedPlan loaded = PlanAndLoad(input);
+  const setup::SetupPlan& plan = loaded.plan;
   // A row of the picks file made above is the participant's row.
   auto participantRow = [&](setup::SetupProblem problem) {
     if (problem.where == participantsLabel && problem.row > 0) {
@@ -197,15 +224,9 @@ Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
   }
   if (!problems.empty()) throw RefusalOfLines(problems);
 
-  // The names the pool will show, read back through the pool's own loaders.
-  MemoryFileSystem files;
-  files.Put(std::string(kCheckedPoolName) + ".CUR", plan.files.current);
-  files.Put(std::string(kCheckedPoolName) + ".DAT", plan.files.dat);
-  files.Put(GivenNamesFileName(kCheckedPoolName), plan.files.givenNames);
-  auto pool = std::make_unique<PoolData>();
-  LoadStoredPicks(files, kCheckedPoolName, PoolNaming::kAsAsked, *pool);
-  const common::ShownNames shown(
-      *pool, LoadGivenNames(files, kCheckedPoolName, pool->teamCount, pool->participantCount));
+  // The names the pool will show.
+  const PoolData* pool = loaded.pool.get();
+  const common::ShownNames& shown = loaded.shown;
   Week week;
   for (int t = 1; t <= pool->teamCount; ++t)
     week.teams.push_back({shown.Team(t), shown.ShortName(t)});

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/refusal.h"
+#include "common/shown_names.h"
 #include "pool/kickoff_file.h"
+#include "pool/pool_data.h"
+#include "setup/pool_setup.h"
 
 namespace scorvane::picks {
 
@@ -71,5 +75,18 @@ std::vector<WeekParticipant> ReadParticipants(const NamedText& file);
 Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
                  const std::vector<WeekParticipant>& participants,
                  std::vector<std::string>& warnings);
+
+// The week's teams as a teams file (name, short name), as create reads it.
+std::string TeamsFileOfWeek(const Week& week);
+
+// What create plans of the input, and the pool it plans read back through the pool's own
+// loaders (the picks by team, and the names as the pool will show them); no pool when the plan
+// has problems.
+struct LoadedPlan {
+  setup::SetupPlan plan;
+  std::unique_ptr<PoolData> pool;
+  common::ShownNames shown;
+};
+LoadedPlan PlanAndLoad(const setup::SetupInput& input);
 
 }  // namespace scorvane::picks

@@ -93,6 +93,11 @@ void Planner::PlanFiles() {
   plan_.files.journal.change = "pool set up: " + std::to_string(pool->teamCount) + " teams (" +
                                std::to_string(games) + (games == 1 ? " game), " : " games), ") +
                                std::to_string(pool->participantCount) + " participants";
+  for (const Participant& participant : participants_) {
+    if (!participant.filledBy.empty()) {
+      plan_.filled.push_back(participant.name + " (" + participant.filledBy + ")");
+    }
+  }
   if (hasTiebreaker_) {
     for (const Participant& participant : participants_) {
       plan_.tiebreakers.push_back(participant.tiebreaker);

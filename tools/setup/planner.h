@@ -40,6 +40,7 @@ class Planner {
     std::string nameBytes;                   // the module's spelling
     std::vector<std::pair<int, int>> picks;  // per game: team number, confidence
     std::optional<int> tiebreaker;           // nothing when left blank
+    std::string filledBy;                    // the rule that filled the row, when one did
   };
 
   // Where a row of the picks file is read: the file, the row, and the columns that follow from
@@ -97,6 +98,7 @@ class Planner {
   std::vector<Team> teams_;
   std::vector<Participant> participants_;
   bool hasTiebreaker_ = false;
+  int filledByColumn_ = 0;  // the column "Filled by" after the picks (0: none)
   // Columns the header names beyond those read: per column, the rows with a value there, told
   // once at the header rather than row by row.
   std::map<int, int> valuesInHeadedExtraColumn_;

@@ -24,8 +24,9 @@ namespace scorvane::setup {
 // picked (its number in the teams file, its name or its short name) and the confidence value.
 //   Participant,Game 1,Points 1,Game 2,Points 2
 //   Ann Tremaine,GULL,2,4,1
-// A last column headed "Tiebreaker" holds each participant's guess of the total points of the
-// week's last game (a whole number).
+// A column headed "Tiebreaker" after the last game holds each participant's guess of the total
+// points of the week's last game (a whole number). A last column headed "Filled by" names, for a
+// participant who sent no picks, the rule by which gather filled them in (picks/gather.h).
 // Both files are UTF-8 (a byte order mark is allowed); texts are stored in code page 437, names in
 // their closest spelling there within the module's widths (common/pool_text.h), and as given in
 // NAME.NAM.
@@ -38,6 +39,8 @@ std::optional<Colours> ParseColours(const std::string& text);
 std::string KeptColoursText(const Colours& colours);
 // The colours kept in a carried text; nothing when it holds none that the screen accepts.
 std::optional<Colours> KeptColours(const std::string& carriedText);
+
+inline constexpr char kFilledByHeading[] = "Filled by";
 
 struct SetupOptions {
   std::string poolName = "POOL";  // the base name of the pool's files
@@ -99,6 +102,9 @@ struct SetupPlan {
   std::vector<std::optional<int>> tiebreakers;
   // The teams file's kickoffs, game by game; empty when it has no Kickoff column.
   Kickoffs kickoffs;
+  // The participants whose picks a rule filled, with the rule: "Carl Diaz (the favourites by the
+  // odds)", from the picks file's column "Filled by".
+  std::vector<std::string> filled;
 };
 
 // Validates everything and, when nothing is wrong, builds the files' bytes. Writes nothing.

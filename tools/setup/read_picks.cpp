@@ -41,6 +41,11 @@ void Planner::ReadPicks() {
   }
   hasTiebreaker_ =
       !rows.empty() && SameIgnoringCase(TrimmedCell(rows[0], lastGameColumn + 1), "Tiebreaker");
+  // A picks file gathered with a rule for those who sent none says which rows the rule filled.
+  const int afterPicks = lastGameColumn + (hasTiebreaker_ ? 2 : 1);
+  if (!rows.empty() && SameIgnoringCase(TrimmedCell(rows[0], afterPicks), kFilledByHeading)) {
+    filledByColumn_ = afterPicks;
+  }
   std::map<std::string, int> rowOfParticipant;  // by the name in lower case
   for (size_t i = 1; i < rows.size(); ++i) {
     const CsvRow& row = rows[i];
@@ -82,6 +87,8 @@ Planner::Participant Planner::ReadParticipant(const PicksRow& at,
   ReadGamePicks(at, participant);
   if (hasTiebreaker_) ReadTiebreaker(at, participant);
   int firstUnused = at.lastGameColumn + (hasTiebreaker_ ? 2 : 1);
+  if (filledByColumn_ != 0) participant.filledBy = TrimmedCell(at.row, filledByColumn_);
+  if (filledByColumn_ != 0) ++firstUnused;
   for (int column = firstUnused; column <= static_cast<int>(at.row.cells.size()); ++column) {
     if (TrimmedCell(at.row, column).empty()) continue;
     if (!TrimmedCell(at.header, column).empty()) {

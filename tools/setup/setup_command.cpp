@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/refusal.h"
+#include "common/text.h"
 #include "pool/pool_data.h"
 #include "pool/tiebreak_file.h"
 
@@ -70,7 +71,11 @@ std::string RunSetup(const SetupCommandLine& line, const std::string& teamsCsv,
          Counted(plan.participantCount, "participant") + "; wrote " + name + ".DAT, " + name +
          ".CUR" + (plan.tiebreakers.empty() ? "" : ", " + name + ".TIE") +
          (plan.kickoffs.empty() ? "" : ", " + name + ".TIM") + ", " + name +
-         ".NAM (the names as given) and TRANSFER in " + line.folder + ".";
+         ".NAM (the names as given) and TRANSFER in " + line.folder + "." +
+         (plan.filled.empty() ? ""
+                              : "\nPicks filled by a rule, for " +
+                                    Counted(static_cast<int>(plan.filled.size()), "participant") +
+                                    " who sent none: " + common::Listed(plan.filled) + ".");
 }
 
 }  // namespace scorvane::setup
