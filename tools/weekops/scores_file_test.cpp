@@ -116,6 +116,14 @@ TEST(ScoresFileTest, ReadsASheetByItsHeadings) {
       {"the game and its winner", "Game #,Winner\n2,HAWK\n", 2, Won(3), std::nullopt},
       {"the teams and the winner", "Home Team,Away Team,Winner\nELKS,GULL,tie\n", 1, Tied(1),
        std::nullopt},
+      {"winner and loser with their points at the end, columns without headings",
+       "Week,Day,Date,Time,Winner/tie,,Loser/tie,,PtsW,PtsL,YdsW,TOW,YdsL,TOL\n"
+       "1,Sun,September 7,1:00PM,GULL,@,ELKS,boxscore,24,17,350,1,290,2\n",
+       1, Won(2), 41},
+      {"home team, score, away team",
+       "Home team,Score,Away team\nHAWK,1\xE2\x80\x93"
+       "2,THR\n",
+       2, Won(4), 3},
       {"one word each", "Div,Date,HomeTeam,AwayTeam,FTHG,FTAG,FTR\nE0,9/7/25,ELKS,GULL,2,1,H\n", 1,
        Won(1), 3},
       {"a final after overtime", "Home,Away,Home Score,Away Score,Status\nELKS,GULL,7,10,F/OT\n", 1,
