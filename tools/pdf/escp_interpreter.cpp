@@ -181,35 +181,34 @@ void EscpInterpreter::TakeEscapeCommand(std::uint8_t command) {
       state_ = State::kNulTerminated;
       bytesToSkip_ = kMaxTabStops + 1;
       return;
-    default: {
-      if (IsBitImage(command)) {
-        parametersWanted_ = 2;
-        break;
-      }
-      auto known =
-          std::find_if(std::begin(kSkippedCommands), std::end(kSkippedCommands),
-                       [command](const SkippedCommand& c) { return c.command == command; });
-      if (known != std::end(kSkippedCommands)) {
-        parametersWanted_ = known->parameters;
-        if (parametersWanted_ == 0) {
-          WarnAt(commandOffset_, "ESC " + Describe(command) + " is not rendered; skipped");
-          return;
-        }
-        break;
-      }
-      if (command < 32 || command == kEsc) {
-        // Not a command: the lone ESC is dropped and the byte keeps its own meaning.
-        WarnAt(commandOffset_,
-               "ESC followed by control code " + std::to_string(command) + "; the ESC is ignored");
-        Take(command);
-        return;
-      }
-      WarnAt(commandOffset_, "unknown escape sequence ESC " + Describe(command) + "; skipped");
-      return;
-    }
+    default:
+      parametersWanted_ = TakeOtherEscapeCommand(command);
+      if (parametersWanted_ == 0) return;
+      break;
   }
   parameters_.clear();
   state_ = State::kParameters;
+}
+
+std::size_t EscpInterpreter::TakeOtherEscapeCommand(std::uint8_t command) {
+  if (IsBitImage(command)) return 2;
+  auto known = std::find_if(std::begin(kSkippedCommands), std::end(kSkippedCommands),
+                            [command](const SkippedCommand& c) { return c.command == command; });
+  if (known != std::end(kSkippedCommands)) {
+    if (known->parameters == 0) {
+      WarnAt(commandOffset_, "ESC " + Describe(command) + " is not rendered; skipped");
+    }
+    return known->parameters;
+  }
+  if (command < 32 || command == kEsc) {
+    // Not a command: the lone ESC is dropped and the byte keeps its own meaning.
+    WarnAt(commandOffset_,
+           "ESC followed by control code " + std::to_string(command) + "; the ESC is ignored");
+    Take(command);
+    return 0;
+  }
+  WarnAt(commandOffset_, "unknown escape sequence ESC " + Describe(command) + "; skipped");
+  return 0;
 }
 
 void EscpInterpreter::TakeParameter(std::uint8_t byte) {

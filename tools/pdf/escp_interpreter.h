@@ -81,6 +81,10 @@ class EscpInterpreter {
   void Take(std::uint8_t byte);
   void TakeControl(std::uint8_t byte);
   void TakeEscapeCommand(std::uint8_t command);
+  // An escape command the table of TakeEscapeCommand does not name: a bit image, a command skipped
+  // with its parameters, a control code after a lone ESC, or one unknown. Returns how many
+  // parameter bytes follow; 0 when none do (it is told and done with).
+  std::size_t TakeOtherEscapeCommand(std::uint8_t command);
   void TakeParameter(std::uint8_t byte);
   void PrintCharacter(std::uint8_t byte);
   void CarriageReturn();
