@@ -231,6 +231,7 @@ std::optional<std::vector<ResultEntry>> ResultsOfBytes(const std::string& bytes)
 // The stored results once the change is made: the .RES it writes, none when .RES goes, else the
 // .RES in the folder.
 std::optional<std::vector<ResultEntry>> ResultsAfter(FileSystem& folder, const PoolChange& change) {
+  if (change.results) return change.results;
   const std::string resultsFile = change.poolName + ".RES";
   for (const FileReplacement& file : change.files) {
     if (file.name != resultsFile) continue;
@@ -246,6 +247,11 @@ std::optional<std::vector<ResultEntry>> ResultsAfter(FileSystem& folder, const P
 }
 
 }  // namespace
+
+std::vector<ResultEntry> StoredResults(const PoolData& pool) {
+  const int stored = std::clamp<int>(pool.gamesPlayed, 0, kMaxGames);
+  return {pool.results.begin() + 1, pool.results.begin() + 1 + stored};
+}
 
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location) {
   JournalEntry entry = EntryMadeNow(change.journal, ResultsAfter(folder, change));

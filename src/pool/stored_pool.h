@@ -97,7 +97,7 @@ struct StoredPool {
   std::optional<Tiebreaker> tiebreaker;
   std::optional<GivenNames> givenNames;  // the names as given, for the pages and messages
   std::optional<Kickoffs> kickoffs;
-  std::string recordedName;              // the pool name the .CUR record holds
+  std::string recordedName;  // the pool name the .CUR record holds
 };
 
 // Loads the pool from its files read, in the one sequence (LoadStoredPool, every file named after
@@ -137,7 +137,13 @@ struct PoolChange {
   std::string poolName;
   std::vector<FileReplacement> files;  // replaced (or removed) in this order
   JournalNote journal;                 // what the change's line in the journal tells
+  // The stored results after the change, when the change makes them (StoredResults of the pool it
+  // writes); otherwise the journal takes them from the .RES the change writes or leaves.
+  std::optional<std::vector<ResultEntry>> results = std::nullopt;
 };
+
+// ResultLog entries 1 to gamesPlayed: the results .RES holds once the pool is stored.
+std::vector<ResultEntry> StoredResults(const PoolData& pool);
 
 // Makes the change as one step (ReplaceFiles), the journal among its files: NAME.LOG as it was
 // with the change's line added (pool_journal.h), the time, the user and the stored results after

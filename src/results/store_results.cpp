@@ -43,7 +43,7 @@ void StoreResults(Program& program) {
       PlaceChanges(pool, *ReplayStandings(*before, before->gamesPlayed), standings);
   CommitPoolChange(program.files,
                    {pool.poolName, StoredResultFiles(pool, standings),
-                    ResultsChangeNote("module", *before, pool, places)},
+                    ResultsChangeNote("module", *before, pool, places), StoredResults(pool)},
                    location::kStoreResults);
 }
 

@@ -116,8 +116,9 @@ StoredResultsChange ResultsChangeOf(const StoredPool& opened, const PoolData& af
   std::vector<PlaceChange> places = PlaceChanges(after, *opened.totals, *standings);
   JournalNote note = ResultsChangeNote(command, *opened.pool, after, places);
   note.reason = reason;
-  return {{after.poolName, StoredResultFiles(after, *standings), std::move(note)},
-          std::move(places)};
+  return {
+      {after.poolName, StoredResultFiles(after, *standings), std::move(note), StoredResults(after)},
+      std::move(places)};
 }
 
 }  // namespace
@@ -308,6 +309,7 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
                                 read.ReadFile(file.name, location::kChangeReplace) == file.bytes;
     if (!same) rewrite.files.push_back(std::move(file));
   }
+  rewrite.results = records;
   Rebuilt rebuilt{pool.gamesPlayed, !rewrite.files.empty()};
   // Files that agree under a journal behind them: the journal alone records the results.
   rebuilt.journalBehind = !rebuilt.changed && JournalBehind(read, poolName, records);
