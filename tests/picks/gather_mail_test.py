@@ -209,6 +209,12 @@ class MailAsItIsSent(unittest.TestCase):
         self.assertEqual(names, ["Ann Tremaine", "Bea Okafor", "Isabel Núñez", "Carl Diaz"])
         self.assertIn("inbox.mbox, mail 3 (From: Dana Lee <dana@example.org>): holds no picks",
                       done.stdout)
+        # A mail folder without a mail of picks is refused, as a file without picks is.
+        chatter_only = mailbox.Maildir(os.path.join(self.dir, "Chatter"), create=True)
+        chatter_only.add(chatter)
+        chatter_only.close()
+        refused = self.gather("Chatter", expect=1)
+        self.assertIn("Chatter: holds no mail with picks", refused.stderr)
 
 
 class GatheringAsAnOperatorWorks(unittest.TestCase):

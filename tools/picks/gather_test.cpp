@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "setup/pool_setup.h"
 
 namespace scorvane::picks {
@@ -185,6 +188,41 @@ TEST(GatherPicks, RefusesPicksThatAreNotThisWeeksFormsOwnAndWritesTheOthers) {
     EXPECT_EQ(gathered.rows, 1) << "the good picks are gathered all the same";
     EXPECT_NE(gathered.picksCsv.find("\r\nAnn Tremaine,2,3,3,1,6,2,41\r\n"), std::string::npos);
   }
+}
+
+TEST(DeadlineTime, ReadsTheTimeAsTheOperatorWritesIt) {
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> seconds;
+  };
+  const Case cases[] = {
+      {"2025-09-07T17:00:00Z", 1757264400},    {"2025-09-07 17:00 UTC", 1757264400},
+      {"2025-09-07 13:00 -04:00", 1757264400}, {"2025-09-07T19:00+0200", 1757264400},
+      {"2025-09-07 13:00", 1757264400},  // the machine's zone: EDT in September
+      {"2025-09-07 13:00:30", 1757264430},     {"2025-09-07", std::nullopt},
+      {"Sunday 1 pm", std::nullopt},           {"2025-13-07 13:00", std::nullopt},
+      {"2025-09-07 13:00 EST", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DeadlineTime(c.text), c.seconds);
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST(RowsNotWritten, TellsTheRowsSomeoneElsePutThere) {
+  const std::string written = "Participant,Game 1,Points 1\r\nAnn,1,1\r\nBea,2,1\r\n";
+  // Saved again by a spreadsheet: semicolons, quotes, blanks, line feeds; still gather's own.
+  EXPECT_EQ(RowsNotWritten("Participant;Game 1;Points 1\n\"Ann\"; 1 ;1\nBea;2;1;\n", written),
+            std::vector<std::string>{});
+  EXPECT_EQ(RowsNotWritten(written + "Carl,1,1\r\nAnn,2,1\r\n", written),
+            (std::vector<std::string>{"row 4 (Carl)", "row 5 (Ann)"}));
+  // Nothing gathered before: every row is someone else's, but a header alone loses nothing.
+  EXPECT_EQ(RowsNotWritten(written, ""), (std::vector<std::string>{"row 2 (Ann)", "row 3 (Bea)"}));
+  EXPECT_EQ(RowsNotWritten("Participant,Game 1,Points 1\r\n", written), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -149,7 +149,10 @@ std::vector<Received> ReceivedInPaths(const std::vector<std::string>& paths,
         continue;
       }
       std::vector<Received> ofFolder = ReceivedInMaildir(path, read);
-      if (ofFolder.empty()) ofFolder.push_back({path, std::nullopt, "holds no mail", true, {}});
+      // As an mbox: a folder none of whose mails holds picks is refused.
+      bool anyPicks = std::any_of(ofFolder.begin(), ofFolder.end(),
+                                  [](const Received& r) { return r.refused; });
+      if (!anyPicks) ofFolder = {{path, std::nullopt, "holds no mail with picks", true, {}}};
       received.insert(received.end(), ofFolder.begin(), ofFolder.end());
       continue;
     }
