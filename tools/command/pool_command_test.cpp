@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/refusal.h"
+#include "command/command_line_test.h"
 #include "command/pool_location.h"
 #include "pool/pool_lock.h"
 #include "pool/posix_file_system.h"
@@ -26,11 +27,10 @@ const char kPicks[] = "Name,Game 1,Points 1,Game 2,Points 2\nAnn,GULL,2,MINE,1\n
 
 // A scratch folder as the current one, with the two spreadsheet files in it, and the command run
 // in-process with the start of the module recorded.
-class PoolCommandTest : public testing::CommandLineFolderTest {
+class PoolCommandTest : public CommandLineTest {
  protected:
   void SetUp() override {
-    CommandLineFolderTest::SetUp();
-    fs::create_directories("run");
+    CommandLineTest::SetUp();
     Write("teams.csv", kTeams);
     Write("picks.csv", kPicks);
   }
@@ -38,11 +38,6 @@ class PoolCommandTest : public testing::CommandLineFolderTest {
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  // The folder open at the descriptor, as the system names it.
-  static std::string FolderOf(int descriptor) {
-    return fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor)).string();
-  }
-
   static std::string Read(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
@@ -50,28 +45,10 @@ class PoolCommandTest : public testing::CommandLineFolderTest {
     return bytes.str();
   }
 
-  int Run(const std::vector<std::string>& arguments) {
-    out.str("");
-    err.str("");
-    return RunPoolCommand(arguments, environment);
-  }
-
   int Create(const std::string& name, const std::string& folder = "run") {
     return Run({"create", "--name", name, "--dir", folder, "--date", "SEPT 7 2025", "teams.csv",
                 "picks.csv"});
   }
-
-  std::ostringstream out, err;
-  std::vector<std::pair<std::string, std::string>> started;  // module, folder it started in
-  CommandEnvironment environment{out,
-                                 err,
-                                 [this](const std::string& module, int folder) {
-                                   started.emplace_back(module, FolderOf(folder));
-                                   return 0;
-                                 },
-                                 "/opt/scorvane/scorvane",
-                                 {},
-                                 SCORVANE_COMMAND_FOLDER};
 };
 
 TEST_F(PoolCommandTest, UsageErrorsGiveStatusTwo) {

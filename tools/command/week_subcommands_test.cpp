@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "command/command_line_test.h"
 #include "command/command_output.h"
 #include "command/pool_command.h"
 #include "pool/pool_lock.h"
@@ -28,13 +29,8 @@ using scorvane::testing::WithoutJournal;
 // Six teams, four participants (support/pool_builder.h).
 using scorvane::testing::SmallPool;
 
-class WeekSubcommandsTest : public scorvane::testing::CommandLineFolderTest {
+class WeekSubcommandsTest : public CommandLineTest {
  protected:
-  void SetUp() override {
-    CommandLineFolderTest::SetUp();
-    fs::create_directories("run");
-  }
-
   // Lays the files into run/.
   static void Lay(const Files& files) {
     for (const auto& [name, bytes] : files) std::ofstream("run/" + name, std::ios::binary) << bytes;
@@ -58,15 +54,6 @@ class WeekSubcommandsTest : public scorvane::testing::CommandLineFolderTest {
     PosixFileSystem files("run");
     scorvane::testing::StoreGames(files, "OFFICE", games);
   }
-
-  int Run(const std::vector<std::string>& arguments) {
-    out.str("");
-    err.str("");
-    return RunPoolCommand(arguments, environment);
-  }
-
-  std::ostringstream out, err;
-  CommandEnvironment environment{out, err, [](const std::string&, int) { return 0; }, "scorvane"};
 };
 
 TEST_F(WeekSubcommandsTest, ResultsListsTheStoredResults) {
