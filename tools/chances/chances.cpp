@@ -457,11 +457,9 @@ bool MattersWithTies(const Prepared& p, const Tally& tally, int i, int g) {
 // engine; with ties they are not needed (the fingerprints tell what matters).
 void ResetFirstBits(const Prepared& p, FirstBits& firstBits) {
   firstBits.wordsPerParticipant = p.k <= 6 ? 1 : (size_t{1} << (p.k - 6));
-  const size_t words = p.withTies ? 0 : static_cast<size_t>(p.n) * firstBits.wordsPerParticipant;
-  if (words > firstBits.held || words == 0) {
-    firstBits.words.reset(words == 0 ? nullptr : new std::uint64_t[words]);
-    firstBits.held = words;
-  }
+  firstBits.words.assign(p.withTies ? 0 : static_cast<size_t>(p.n) * firstBits.wordsPerParticipant,
+                         0);
+  if (p.withTies) firstBits.words.shrink_to_fit();
 }
 
 // The counts of the searches as each participant's chances: `counted` is the search that visited

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "chances/chances.h"
@@ -161,12 +160,9 @@ struct Tally {
 // tell, and there are none). Chunks own whole words, so threads never share one.
 struct FirstBits {
   size_t wordsPerParticipant = 0;
-  // As they come from the allocator: each chunk clears its own words before it sets any, so that
-  // their pages are first touched by the threads that fill them, not all by one beforehand.
-  std::unique_ptr<std::uint64_t[]> words;
-  size_t held = 0;  // words, 0 when they are not kept
+  std::vector<std::uint64_t> words;
   std::uint64_t* Of(int participant) {
-    return words.get() + static_cast<size_t>(participant) * wordsPerParticipant;
+    return words.data() + static_cast<size_t>(participant) * wordsPerParticipant;
   }
 };
 

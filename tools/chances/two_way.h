@@ -30,7 +30,7 @@ class TwoWayChunk {
   TwoWayChunk(const Prepared& prepared, Tally& tally, FirstBits& firstBits)
       : p_(prepared),
         tally_(tally),
-        firstWords_(firstBits.held == 0 ? nullptr : firstBits.words.get()),
+        firstWords_(firstBits.words.empty() ? nullptr : firstBits.words.data()),
         wordsPerParticipant_(firstBits.wordsPerParticipant) {}
 
   void Run(int chunk) {
@@ -38,7 +38,6 @@ class TwoWayChunk {
     blockGames_ = std::min(inner, 6);
     allGames_ = p_.k == 0 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << p_.k) - 1);
     const std::uint32_t chunkBits = static_cast<std::uint32_t>(chunk) << inner;
-    ClearFirstWords(chunkBits);
     StartTotals(chunkBits);
     for (int g = 0; g < inner; ++g) {
       for (int i = 0; i < kLanes; ++i) {
@@ -55,16 +54,6 @@ class TwoWayChunk {
   }
 
  private:
-  // The chunk's words of every participant's first-place bits.
-  void ClearFirstWords(std::uint32_t chunkBits) {
-    if (firstWords_ == nullptr) return;
-    const size_t from = chunkBits >> 6;
-    const size_t count = std::max<size_t>(1, (size_t{1} << p_.twoWayInnerGames) >> 6);
-    for (int i = 0; i < p_.n; ++i) {
-      std::fill_n(firstWords_ + static_cast<size_t>(i) * wordsPerParticipant_ + from, count, 0);
-    }
-  }
-
   // The totals with every inner game won by its first team and the chunk's results for the rest;
   // `outer` leaves out the block's games, whose least and most the block bounds hold.
   void StartTotals(std::uint32_t chunkBits) {
