@@ -329,48 +329,50 @@ class ProgressReport {
 // whole number and every merge a sum, a minimum, a maximum or a union, so the result does not
 // depend on which thread ran which chunk, nor on how many ran.
 //
-// Each thread makes its tally itself once it runs: a thread that cannot be started, or finds no
-// memory for its tally, leaves its chunks to the others, so that memory stays within what is
-// there whatever `jobs` is. Only when this thread has no room for a tally is the work refused.
+// Each thread's tally is made here, just before the thread is started: when there is no memory
+// for it, or the thread cannot be started, the threads running and this one share the chunks; so
+// memory stays within what is there whatever `jobs` is. Only when there is no room even for this
+// thread's tally is the work refused. (Made by the threads themselves, each would first have the
+// allocator set up an area of its own, which costs more than a run of 2^18 outcomes gains.)
 template <typename RunChunk>
 Tally RunChunks(int chunks, int jobs, const Tally& seed, RunChunk run, ProgressReport& progress,
                 double workPerChunk) {
   const int threads = std::max(1, std::min(jobs, chunks));
-  std::vector<std::unique_ptr<Tally>> tallies(static_cast<size_t>(threads));
+  std::vector<std::unique_ptr<Tally>> tallies;
+  std::vector<std::thread> started;
   try {
-    tallies[0] = std::make_unique<Tally>(seed);
+    tallies.reserve(static_cast<size_t>(threads));
+    started.reserve(static_cast<size_t>(threads));
+    tallies.push_back(std::make_unique<Tally>(seed));
   } catch (const std::bad_alloc&) {
     throw Refusal(kNoMemory);
   }
   std::atomic<int> next{0};
-  auto work = [&](size_t t) {
-    if (!tallies[t]) {
-      try {
-        tallies[t] = std::make_unique<Tally>(seed);
-      } catch (const std::bad_alloc&) {
-        return;  // the other threads share this one's chunks
-      }
-    }
+  auto work = [&next, &run, &progress, chunks, workPerChunk](Tally* tally) {
     for (int chunk; (chunk = next.fetch_add(1)) < chunks;) {
-      run(chunk, *tallies[t]);
+      run(chunk, *tally);
       progress.Done(workPerChunk);
     }
   };
-  std::vector<std::thread> started;
-  for (size_t t = 1; t < tallies.size(); ++t) {
+  while (tallies.size() < static_cast<size_t>(threads)) {
     try {
-      started.emplace_back(work, t);
-    } catch (const std::system_error&) {
-      break;  // fewer threads; the ones started and this one share the chunks
+      tallies.push_back(std::make_unique<Tally>(seed));
     } catch (const std::bad_alloc&) {
       break;
     }
+    try {
+      started.emplace_back(work, tallies.back().get());
+    } catch (const std::system_error&) {
+      tallies.pop_back();
+      break;
+    } catch (const std::bad_alloc&) {
+      tallies.pop_back();
+      break;
+    }
   }
-  work(0);
+  work(tallies.front().get());
   for (std::thread& thread : started) thread.join();
-  for (size_t t = 1; t < tallies.size(); ++t) {
-    if (tallies[t]) tallies[0]->Add(*tallies[t]);
-  }
+  for (size_t t = 1; t < tallies.size(); ++t) tallies[0]->Add(*tallies[t]);
   return std::move(*tallies[0]);
 }
 
