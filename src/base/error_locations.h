@@ -91,6 +91,8 @@ namespace scorvane::location {
   X(kChangeLock, 7311)                                         \
   X(kTiebreakLock, 7312)                                       \
   X(kTiebreakStore, 7313)                                      \
+  X(kPicksLock, 7314)                                          \
+  X(kPicksStore, 7315)                                         \
   /* tools/picks: the forms folder and the gathered picks */   \
   X(kPicksFormWrite, 7401)                                     \
   X(kPicksGatherWrite, 7402)                                   \

@@ -5,6 +5,7 @@ at kickoffs set seconds ahead, and the week's page once the pool is made and a r
 
     serve_test.py POOL_COMMAND TEAMS_CSV"""
 
+import fcntl
 import os
 import re
 import signal
@@ -234,6 +235,10 @@ class ServeTest(ServedWeek):
              403),
             ("a cross-site fetch", request, ("POST", link, changed),
              {"headers": {"Sec-Fetch-Site": "cross-site"}}, 403),
+            ("a null origin without the fetch site", request, ("POST", link, changed),
+             {"origin": "null"}, 403),
+            ("a null origin from another site", request, ("POST", link, changed),
+             {"origin": "null", "headers": {"Sec-Fetch-Site": "same-site"}}, 403),
             ("not a form", request, ("POST", link, changed),
              {"headers": {"Content-Type": "text/plain"}}, 415),
             ("a body too large, told", request, ("POST", link, big), {}, 413),
@@ -428,20 +433,6 @@ class ServeTest(ServedWeek):
         self.assertIsNone(self.stored(forms, "Bea Okafor"))
 
     def test_the_weeks_page_once_the_pool_is_made(self):
-        soon = time.time() + 6
-        kickoffs = [time.time() - 60] + [soon] + [time.time() + 3600] * (self.GAMES - 2)
-        forms = self.make_forms(kickoffs)
-        service = self.serve(forms)
-        for n, token in enumerate(self.tokens):
-            self.assertEqual(request(service.port, "POST", "/p/" + token,
-                                     picks_body(self.GAMES, winners={2: 3 + n}))[0], 409)
-        # Game 1 had started before anyone picked: picks of such a week start after it, so the
-        # test gives game 1 to the participants before the service learns of the kickoff.
-        service.stop()
-        self.services.remove(service)
-        forms = None
-        self.temp.cleanup()
-        self.setUp()
         kickoffs = [time.time() + 3] + [time.time() + 8] + [time.time() + 3600] * (self.GAMES - 2)
         forms = self.make_forms(kickoffs)
         service = self.serve(forms)
@@ -464,14 +455,50 @@ class ServeTest(ServedWeek):
         status, _, csv = request(service.port, "GET", "/OFFICE-picks.csv")
         self.assertEqual(status, 200)
         self.assertNotRegex(csv, r"\n[^,\n]+,2,")
+        # A change of a game not started enters the pool in one step, with its journal line.
+        status, _, form = request(service.port, "POST", "/p/" + self.tokens[0],
+                                  picks_body(self.GAMES, winners={2: 4, 3: 6}))
+        self.assertEqual(status, 200, form)
+        self.assertIn("your picks are stored and in the pool.", form)
+        history = subprocess.run([POOL_COMMAND, "history", "--dir", pool], capture_output=True,
+                                 text=True, check=True).stdout
+        self.assertIn("picks of Ann Tremaine: game 2 to team 4 for 13, game 3 to team 6 for 12",
+                      history)
+        check = subprocess.run([POOL_COMMAND, "check", "--dir", pool], capture_output=True,
+                               text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        # While another program holds the pool, the change waits, stored, and enters once it is
+        # free.
+        holder = os.open(pool, os.O_RDONLY | os.O_DIRECTORY)
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        status, _, form = request(service.port, "POST", "/p/" + self.tokens[0],
+                                  picks_body(self.GAMES, winners={2: 4, 3: 5}))
+        self.assertEqual(status, 200, form)
+        self.assertIn("wait to enter the pool", form)
+        self.assertIn("game 3: 12 points on team 5", self.stored(forms).lower())
+        _, _, form = request(service.port, "GET", "/p/" + self.tokens[0], origin=None)
+        self.assertIn("Your saved picks wait to enter the pool", form)
+        fcntl.flock(holder, fcntl.LOCK_UN)
+        os.close(holder)
+        for _ in range(100):
+            history = subprocess.run([POOL_COMMAND, "history", "--dir", pool], capture_output=True,
+                                     text=True, check=True).stdout
+            if "game 3 to team 5" in history:
+                break
+            time.sleep(0.1)
+        self.assertIn("picks of Ann Tremaine: game 3 to team 5 for 12", history)
+        # From its kickoff a game's picks show; a result entered is on the page at once.
         time.sleep(max(0, kickoffs[1] - time.time()) + 0.5)
         _, _, page = request(service.port, "GET", "/")
         self.assertIn('data-game="2" data-outcome="open"', page)
-        # A result entered from the command line is on the page at the next request.
         subprocess.run([POOL_COMMAND, "enter", "--dir", pool, "1", "HARB"], check=True,
                        capture_output=True)
         _, _, page = request(service.port, "GET", "/")
         self.assertIn('data-game="1" data-outcome="won"', page)
+        # A change of a started game cannot reach the pool now.
+        status, _, form = request(service.port, "POST", "/p/" + self.tokens[0],
+                                  picks_body(self.GAMES, winners={1: 2, 2: 4, 3: 5}))
+        self.assertEqual(status, 409)
 
 
 def free_port():

@@ -57,12 +57,21 @@ int Serve(const ServeRequest& request, CommandEnvironment& environment) {
       return std::nullopt;  // no pool yet: the page says how many have picked
     }
   });
+  serve::PoolEntry entry(store, request.location.folder,
+                         [location]() -> std::optional<std::string> {
+                           try {
+                             return FindPool(location);
+                           } catch (const Refusal&) {
+                             return std::nullopt;
+                           }
+                         });
+  entry.Start();
   serve::ServiceOptions options;
   options.host = host;
   options.port = port;
   options.baseUrl = request.baseUrl;
   options.behindProxy = request.behindProxy;
-  serve::Service service(store, view, options);
+  serve::Service service(store, view, entry, options);
   service.Start();
   std::string shown =
       host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
@@ -72,6 +81,11 @@ int Serve(const ServeRequest& request, CommandEnvironment& environment) {
   int signal = 0;
   sigwait(&stopping, &signal);
   service.Stop();
+  entry.Stop();
+  if (size_t waiting = entry.Waiting()) {
+    environment.out << waiting << (waiting == 1 ? " change waits" : " changes wait")
+                    << " to enter the pool; the next serve enters them.\n";
+  }
   environment.out << "Stopped." << std::endl;
   return 0;
 }

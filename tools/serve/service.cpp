@@ -167,8 +167,8 @@ struct Callbacks {
   }
 };
 
-Service::Service(ServedStore& store, WeekView& view, ServiceOptions options)
-    : store_(store), view_(view), options_(std::move(options)) {}
+Service::Service(ServedStore& store, WeekView& view, PoolEntry& entry, ServiceOptions options)
+    : store_(store), view_(view), entry_(entry), options_(std::move(options)) {}
 
 Service::~Service() {
   if (daemon_ != nullptr) Stop();
@@ -382,7 +382,10 @@ bool Service::SameOrigin(MHD_Connection* connection) const {
   }
   const char* site = Header(connection, "Sec-Fetch-Site");
   if (site != nullptr && std::string(site) != "same-origin") return false;
-  if (const char* origin = Header(connection, MHD_HTTP_HEADER_ORIGIN)) {
+  // Under Referrer-Policy: no-referrer a browser names the origin of a form's post "null"; the
+  // fetch site it tells then says where the post comes from.
+  const char* origin = Header(connection, MHD_HTTP_HEADER_ORIGIN);
+  if (origin != nullptr && std::string(origin) != "null") {
     return !expected.empty() && common::LowerCase(origin) == expected;
   }
   return site != nullptr;
@@ -453,8 +456,26 @@ Service::Answer Service::FormAnswer(Request& request, MHD_Connection* connection
       try {
         store_.Save(*participant, *fields, now);
         form.answer =
-            "Saved at " + common::UtcSecondText(now).substr(11) + ": your picks are stored.";
+            "Saved at " + common::UtcSecondText(now).substr(11) + ": your picks are stored";
         form.answerGood = true;
+        PoolEntry::Entered entered = entry_.Enter(*participant, now);
+        switch (entered.outcome) {
+          case PoolEntry::Outcome::kNoPool:
+            form.answer += ".";
+            break;
+          case PoolEntry::Outcome::kEntered:
+            form.answer += " and in the pool.";
+            break;
+          case PoolEntry::Outcome::kWaiting:
+            form.answer +=
+                ", and wait to enter the pool, which is open in another program just now; they "
+                "enter it as soon as it is free.";
+            break;
+          case PoolEntry::Outcome::kRefused:
+            form.answer += ", but could not enter the pool: " + entered.why +
+                           ". Please tell the pool's organiser.";
+            break;
+        }
       } catch (const SaveRefused& refused) {
         form.answer = refused.message;
         status = refused.status;
@@ -466,6 +487,12 @@ Service::Answer Service::FormAnswer(Request& request, MHD_Connection* connection
       }
     }
     return FormPage(*participant, form, status, now);
+  }
+  if (entry_.Waits(*participant)) {
+    form.answer =
+        "Your saved picks wait to enter the pool, which is open in another program just now; "
+        "they enter it as soon as it is free.";
+    form.answerGood = true;
   }
   return FormPage(*participant, form, MHD_HTTP_OK, now);
 }

@@ -12,6 +12,7 @@
 
 #include "picks/pick_form.h"
 #include "serve/address_guard.h"
+#include "serve/pool_entry.h"
 #include "serve/served_store.h"
 #include "serve/week_view.h"
 
@@ -50,7 +51,8 @@ struct ServiceOptions {
 // when their time comes.
 class Service {
  public:
-  Service(ServedStore& store, WeekView& view, ServiceOptions options);
+  // Accepted changes go into the pool through `entry`.
+  Service(ServedStore& store, WeekView& view, PoolEntry& entry, ServiceOptions options);
   ~Service();
 
   // Starts listening. Throws Refusal when the address cannot be taken.
@@ -82,6 +84,7 @@ class Service {
 
   ServedStore& store_;
   WeekView& view_;
+  PoolEntry& entry_;
   ServiceOptions options_;
   AddressGuard guard_;
   MHD_Daemon* daemon_ = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pool/file_system.h"
+
+namespace scorvane::weekops {
+
+// A participant's pick in one game: the team (from 1) and its points.
+struct GivenPick {
+  int game = 0;
+  int team = 0;
+  int points = 0;
+};
+
+// What became of a participant's picks given to the pool.
+struct PicksEntered {
+  std::vector<int> changed;  // the games whose pick changed, in order; none: the pool held them
+};
+
+// Puts a participant's picks (every game of the pool, as the served form saves them) into the pool
+// in one step under its lock: .DAT with the new picks of the games not started, .STA and .CUR
+// worked out again from .DAT and .RES, and a journal line ("serve"). A game that has started
+// (`started` says so, and every game with a result has) keeps the pick the pool holds: the
+// picks given must hold the same for it, or nothing is changed (Refusal), so that no result is ever
+// scored on a pick changed after its game's kickoff. Refuses (Refusal) a participant the pool does
+// not hold (by the name as given) and picks that are not each game once with its points 1 to the
+// number of games each once. Throws PoolInUse while another program has the pool open.
+PicksEntered EnterPicks(FileSystem& files, const std::string& poolName,
+                        const std::string& participant, const std::vector<GivenPick>& picks,
+                        const std::function<bool(int game)>& started);
+
+// Whether the pool holds exactly these picks for the participant (false for a participant it does
+// not hold): what a reader tells to say whether served picks still wait to enter the pool.
+bool PoolHoldsPicks(FileSystem& files, const std::string& poolName, const std::string& participant,
+                    const std::vector<GivenPick>& picks);
+
+}  // namespace scorvane::weekops
