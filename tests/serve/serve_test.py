@@ -39,9 +39,10 @@ def teams_with_kickoffs(kickoffs):
 class Served:
     """A service started on a forms folder, its port read from what it prints."""
 
-    def __init__(self, work, forms, extra=()):
+    def __init__(self, work, forms, extra=(), prefix=()):
+        self.traced = bool(prefix)
         self.process = subprocess.Popen(
-            [POOL_COMMAND, "serve", "--listen", "127.0.0.1:0", "--forms", forms, "--dir",
+            [*prefix, POOL_COMMAND, "serve", "--listen", "127.0.0.1:0", "--forms", forms, "--dir",
              os.path.join(work, "pool"), *extra],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
@@ -52,8 +53,14 @@ class Served:
         self.port = int(match.group(1))
 
     def stop(self, sig=signal.SIGTERM):
+        """Signals the service (under a tracer, the tracer's child), then waits for its end."""
         if self.process.poll() is None:
-            self.process.send_signal(sig)
+            target = self.process.pid
+            if self.traced:
+                with open("/proc/%d/task/%d/children" % (target, target)) as children:
+                    found = children.read().split()
+                target = int(found[0]) if found else target
+            os.kill(target, sig)
         status = self.process.wait(timeout=30)
         self.process.stdout.close()
         self.process.stderr.close()
@@ -478,6 +485,11 @@ class ServeTest(ServedWeek):
         self.assertIn("game 3: 12 points on team 5", self.stored(forms).lower())
         _, _, form = request(service.port, "GET", "/p/" + self.tokens[0], origin=None)
         self.assertIn("Your saved picks wait to enter the pool", form)
+        check = subprocess.run([POOL_COMMAND, "check", "--dir", pool, "--forms", forms],
+                               capture_output=True, text=True)
+        self.assertIn("the picks of Ann Tremaine saved", check.stdout)
+        self.assertIn("wait to enter OFFICE", check.stdout)
+        self.assertNotIn("Bea Okafor", check.stdout)
         fcntl.flock(holder, fcntl.LOCK_UN)
         os.close(holder)
         for _ in range(100):
@@ -487,6 +499,10 @@ class ServeTest(ServedWeek):
                 break
             time.sleep(0.1)
         self.assertIn("picks of Ann Tremaine: game 3 to team 5 for 12", history)
+        check = subprocess.run([POOL_COMMAND, "check", "--dir", pool, "--forms", forms],
+                               capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertNotIn("wait to enter", check.stdout)
         # From its kickoff a game's picks show; a result entered is on the page at once.
         time.sleep(max(0, kickoffs[1] - time.time()) + 0.5)
         _, _, page = request(service.port, "GET", "/")
@@ -499,6 +515,82 @@ class ServeTest(ServedWeek):
         status, _, form = request(service.port, "POST", "/p/" + self.tokens[0],
                                   picks_body(self.GAMES, winners={1: 2, 2: 4, 3: 5}))
         self.assertEqual(status, 409)
+
+
+class KilledSaveTest(ServedWeek):
+    """A save killed at every call it makes on the served picks' files (strace injects SIGKILL):
+    after each, the participant's served picks are wholly those before or those after."""
+    CALLS = "openat,write,fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"
+
+    def traced(self, forms, log, call=None, when=None):
+        served = os.path.join(forms, "served")
+        command = ["strace", "-f", "-qq", "-o", log, "-e", "trace=" + self.CALLS,
+                   "-P", os.path.join(served, "picks-ann-tremaine.txt"),
+                   "-P", os.path.join(served, "picks-ann-tremaine.txt.new"), "-P", served]
+        if when is not None:
+            command += ["-e", "inject=%s:signal=SIGKILL:when=%d" % (call, when)]
+        service = Served(self.work, forms, prefix=command)
+        self.services.append(service)
+        return service
+
+    @staticmethod
+    def calls(log):
+        """How many times each call was made: strace counts the kill points call by call."""
+        counted = {}
+        with open(log) as traced:
+            for line in traced:
+                found = re.match(r"(?:\d+ +)?(\w+)\(", line)
+                if found:
+                    counted[found.group(1)] = counted.get(found.group(1), 0) + 1
+        return counted
+
+    def test_a_save_killed_at_any_call_is_wholly_before_or_after(self):
+        def unsaved(text):
+            return re.sub(r"Saved: \S+", "Saved: -", text)
+
+        if subprocess.run(["which", "strace"], capture_output=True).returncode != 0:
+            self.skipTest("no strace")
+        forms = self.make_forms()
+        link = "/p/" + self.tokens[0]
+        first = self.serve(forms)
+        self.assertEqual(request(first.port, "POST", link, picks_body(self.GAMES))[0], 200)
+        first.stop()
+        before = self.stored(forms)
+        changed = picks_body(self.GAMES, winners={4: 8})
+        # The calls of a start alone, then of a start and a save.
+        log = os.path.join(self.work, "trace.log")
+        started = self.traced(forms, log)
+        started.stop()
+        at_start = self.calls(log)
+        saving = self.traced(forms, log)
+        self.assertEqual(request(saving.port, "POST", link, changed)[0], 200)
+        saving.stop()
+        after = self.stored(forms)
+        self.assertNotEqual(before, after)
+        in_all = self.calls(log)
+        points = [(call, when) for call, count in in_all.items()
+                  for when in range(at_start.get(call, 0) + 1, count + 1)]
+        self.assertGreaterEqual(len(points), 4, in_all)
+        path = os.path.join(forms, "served", "picks-ann-tremaine.txt")
+        outcomes = set()
+        for call, when in points:
+            with open(path, "w", newline="") as restore:
+                restore.write(before)
+            service = self.traced(forms, log, call, when)
+            answer = None
+            try:
+                answer = request(service.port, "POST", link, changed)
+            except OSError:
+                pass
+            service.stop(signal.SIGKILL)
+            # The time saved is the moment of each save; the rest is the picks, before or after.
+            now = re.sub(r"Saved: \S+", "Saved: -", self.stored(forms))
+            self.assertIn(now, (unsaved(before), unsaved(after)), "killed at %s %d" % (call, when))
+            outcomes.add(now == unsaved(after))
+            # A save answered "saved" is on the disk.
+            if answer is not None and answer[0] == 200:
+                self.assertEqual(now, unsaved(after), "%s %d" % (call, when))
+        self.assertEqual(outcomes, {False, True})
 
 
 def free_port():

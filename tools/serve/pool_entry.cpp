@@ -81,6 +81,7 @@ PoolEntry::Entered PoolEntry::TryEnter(size_t p, std::int64_t now) {
   const picks::WeekParticipant& participant = store_.week().participants[p];
   std::optional<picks::Submission> stored = store_.Stored(participant);
   if (!stored) return {Outcome::kEntered, ""};
+  std::lock_guard<std::mutex> entering(entering_);
   try {
     PosixFileSystem folder(poolPath_);
     const picks::Week& week = store_.week();

@@ -51,6 +51,7 @@ class PoolEntry {
   ServedStore& store_;
   std::string poolPath_;
   std::function<std::optional<std::string>()> findPool_;
+  std::mutex entering_;  // one entry at a time: the pool's lock would refuse a second
   mutable std::mutex held_;
   std::condition_variable changed_;
   std::set<size_t> waiting_;  // participants, by their index in the week

@@ -107,7 +107,7 @@ PicksEntered EnterPicks(FileSystem& files, const std::string& poolName,
   return entered;
 }
 
-bool PoolHoldsPicks(FileSystem& files, const std::string& poolName, const std::string& participant,
+bool PoolHoldsPicks(FileReader& files, const std::string& poolName, const std::string& participant,
                     const std::vector<GivenPick>& picks) {
   StoredPool stored = OpenPoolToRead(files, poolName, {.results = true, .givenNames = true});
   const int p = ParticipantNamed(stored, participant);

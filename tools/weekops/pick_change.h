@@ -34,7 +34,7 @@ PicksEntered EnterPicks(FileSystem& files, const std::string& poolName,
 
 // Whether the pool holds exactly these picks for the participant (false for a participant it does
 // not hold): what a reader tells to say whether served picks still wait to enter the pool.
-bool PoolHoldsPicks(FileSystem& files, const std::string& poolName, const std::string& participant,
+bool PoolHoldsPicks(FileReader& files, const std::string& poolName, const std::string& participant,
                     const std::vector<GivenPick>& picks);
 
 }  // namespace scorvane::weekops

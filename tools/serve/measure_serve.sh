@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Measures serve with wrk beside nginx serving the same page as a static file, on the largest
+# week (90 participants, 36 teams): requests per second and latency of / (the page kept), of a
+# form's GET, of the 90 participants saving at once, and of saves while 200 page requests a second
+# come in; and the service's memory. A benchmark, not a test: it prints figures.
+# Usage: measure_serve.sh SCORVANE_POOL [SECONDS]
+set -euo pipefail
+pool_command=$(realpath "$1")
+seconds=${2:-10}
+for tool in wrk nginx python3; do
+  command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || { echo "needs $tool"; exit 77; }
+done
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+work=$(mktemp -d)
+service=""
+nginx_pid=""
+cleanup() {
+  [ -n "$service" ] && kill "$service" 2>/dev/null || true
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+python3 - <<'PY'
+import time
+kick = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(time.time() + 86400))
+with open("teams.csv", "w") as teams:
+    teams.write("Team,Short,Kickoff\r\n")
+    for t in range(1, 37):
+        teams.write("Team %d,T%d,%s\r\n" % (t, t, kick if t % 2 else ""))
+with open("people.csv", "w") as people:
+    people.write("Participant,Address\r\n")
+    for p in range(1, 91):
+        people.write("Player %d,p%d@example.org\r\n" % (p, p))
+PY
+mkdir pool web
+"$pool_command" picks form --teams teams.csv --participants people.csv --out week >/dev/null
+tokens=$(sed -n '2,$p' week/tokens.csv | cut -d, -f2)
+echo "$tokens" >tokens.txt
+
+port=$(free_port)
+"$pool_command" serve --listen "127.0.0.1:$port" --forms week --dir pool >serve.out 2>&1 &
+service=$!
+for _ in $(seq 50); do grep -q Serving serve.out && break; sleep 0.1; done
+
+# The body of a save: every game picked, the points 18 down to 1.
+body=$(python3 -c 'import urllib.parse; print(urllib.parse.urlencode([(k, v) for g in range(1, 19) for k, v in (("winner-%d" % g, 2 * g - 1), ("points-%d" % g, 19 - g))]))')
+cat >save.lua <<LUA
+local tokens = {}
+for line in io.lines("$work/tokens.txt") do tokens[#tokens + 1] = line end
+local n = 0
+wrk.method = "POST"
+wrk.body = "$body"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+wrk.headers["Origin"] = "http://127.0.0.1:$port"
+request = function()
+  n = n + 1
+  return wrk.format(nil, "/p/" .. tokens[(n % #tokens) + 1])
+end
+LUA
+
+summary() {  # requests/s and the latency percentiles of a wrk run's output
+  awk '/Requests\/sec/ {rps=$2} /^ +50%/ {p50=$2} /^ +99%/ {p99=$2} END {printf "%s req/s, p50 %s, p99 %s\n", rps, p50, p99}'
+}
+
+echo "== the 90 participants saving at once (90 connections, ${seconds}s)"
+wrk -t4 -c90 -d"${seconds}s" --latency -s save.lua "http://127.0.0.1:$port/" | tee saves.txt | summary
+
+"$pool_command" picks gather --forms week -o picks.csv >/dev/null
+"$pool_command" create --dir pool --name OFFICE --title "OFFICE POOL" week/teams.csv picks.csv >/dev/null
+"$pool_command" export --dir pool --out web >/dev/null
+
+front=$(free_port)
+mkdir -p ngx
+cat >ngx/nginx.conf <<NGX
+daemon off;
+worker_processes 1;
+error_log stderr;
+pid $work/ngx/nginx.pid;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $work/ngx/body;
+  proxy_temp_path $work/ngx/proxy;
+  fastcgi_temp_path $work/ngx/fastcgi;
+  uwsgi_temp_path $work/ngx/uwsgi;
+  scgi_temp_path $work/ngx/scgi;
+  server {
+    listen 127.0.0.1:$front;
+    root $work/web;
+    location = / { try_files /OFFICE.html =404; default_type text/html; }
+  }
+}
+NGX
+"$nginx_bin" -p "$work/ngx" -c "$work/ngx/nginx.conf" 2>ngx/err.log &
+nginx_pid=$!
+sleep 0.5
+page_bytes=$(stat -c %s web/OFFICE.html)
+echo "== / (the page, $page_bytes bytes), 4 threads, 64 connections, ${seconds}s"
+printf '  nginx, the exported file: '
+wrk -t4 -c64 -d"${seconds}s" --latency "http://127.0.0.1:$front/" | summary
+printf '  serve, the page kept:     '
+wrk -t4 -c64 -d"${seconds}s" --latency "http://127.0.0.1:$port/" | summary
+printf '  nginx, 1 thread, 1 conn:  '
+wrk -t1 -c1 -d"${seconds}s" --latency "http://127.0.0.1:$front/" | summary
+printf '  serve, 1 thread, 1 conn:  '
+wrk -t1 -c1 -d"${seconds}s" --latency "http://127.0.0.1:$port/" | summary
+first=$(head -1 tokens.txt)
+printf '== a form'"'"'s GET (64 connections):  '
+wrk -t4 -c64 -d"${seconds}s" --latency "http://127.0.0.1:$port/p/$first" | summary
+
+echo "== saves (90 connections) while 200 page requests a second come in"
+python3 - "$port" "$seconds" >paced.txt <<'PY' &
+import socket, sys, threading, time
+port, seconds = int(sys.argv[1]), float(sys.argv[2]) + 2
+request = b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+sent = [0]
+def worker(offset):
+    s = socket.create_connection(("127.0.0.1", port))
+    start = time.time() + offset
+    n = 0
+    while time.time() - start < seconds:
+        due = start + n / 50.0  # 4 workers at 50 a second each
+        wait = due - time.time()
+        if wait > 0:
+            time.sleep(wait)
+        s.sendall(request)
+        got = b""
+        while b"\r\n\r\n" not in got:
+            got += s.recv(65536)
+        head, _, rest = got.partition(b"\r\n\r\n")
+        length = int([l.split(b":")[1] for l in head.split(b"\r\n") if l.lower().startswith(b"content-length")][0])
+        while len(rest) < length:
+            rest += s.recv(65536)
+        n += 1
+        sent[0] += 1
+threads = [threading.Thread(target=worker, args=(i / 200.0,)) for i in range(4)]
+for t in threads: t.start()
+for t in threads: t.join()
+print("%.0f page requests a second" % (sent[0] / seconds))
+PY
+paced=$!
+sleep 1
+wrk -t4 -c90 -d"${seconds}s" --latency -s save.lua "http://127.0.0.1:$port/" | tee saves-loaded.txt | summary
+wait "$paced"
+cat paced.txt
+echo "== memory of serve (90 participants): $(awk '/VmHWM/ {print $2, $3}' /proc/$service/status) at its peak, $(awk '/VmRSS/ {print $2, $3}' /proc/$service/status) now"
