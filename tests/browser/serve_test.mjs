@@ -25,6 +25,7 @@ let service;
 let origin;
 let links;
 let firstKickoff;
+let stopping = false;
 
 function run(...args) {
   const result = spawnSync(frontEnd, args, { cwd: work, encoding: "utf8" });
@@ -59,12 +60,16 @@ before(async () => {
     service.once("exit", (code) => reject(new Error("serve ended: " + code)));
   });
   origin = line.match(/(http:\/\/127\.0\.0\.1:\d+)\//)[1];
+  service.on("exit", (code, signal) => {
+    if (!stopping) console.error(`serve ended while the test ran: status ${code}, signal ${signal}`);
+  });
   links = tokens.map((token) => `${origin}/p/${token}`);
   browser = await launchChromium();
 });
 
 after(async () => {
   if (browser) await browser.close();
+  stopping = true;
   if (service) service.kill("SIGTERM");
   if (!process.env.SCREENSHOTS) fs.rmSync(work, { recursive: true, force: true });
 });

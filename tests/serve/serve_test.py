@@ -166,12 +166,16 @@ class ServedWeek(unittest.TestCase):
         self.services.append(service)
         return service
 
-    def stored(self, forms, participant="Ann Tremaine"):
+    @staticmethod
+    def served_name(forms, participant="Ann Tremaine"):
         # Kept under the name of the participant's form, whose random part send.csv tells.
         with open(os.path.join(forms, "send.csv"), encoding="utf-8", newline="") as send:
             rows = [row.split(",") for row in send.read().split("\r\n")[1:]]
         form = next(row[2] for row in rows if row[0] == participant)
-        path = os.path.join(forms, "served", form[:-len(".html")] + ".txt")
+        return form[:-len(".html")] + ".txt"
+
+    def stored(self, forms, participant="Ann Tremaine"):
+        path = os.path.join(forms, "served", self.served_name(forms, participant))
         if not os.path.exists(path):
             return None
         with open(path, encoding="utf-8", newline="") as served:
@@ -519,14 +523,15 @@ class ServeTest(ServedWeek):
 
 class KilledSaveTest(ServedWeek):
     """A save killed at every call it makes on the served picks' files (strace injects SIGKILL):
-    after each, the participant's served picks are wholly those before or those after."""
+    after each, the participant's served picks are wholly those before or those after, and a save
+    answered is after."""
     CALLS = "openat,write,fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"
 
     def traced(self, forms, log, call=None, when=None):
         served = os.path.join(forms, "served")
         command = ["strace", "-f", "-qq", "-o", log, "-e", "trace=" + self.CALLS,
-                   "-P", os.path.join(served, "picks-ann-tremaine.txt"),
-                   "-P", os.path.join(served, "picks-ann-tremaine.txt.new"), "-P", served]
+                   "-P", os.path.join(served, self.served_name(forms)),
+                   "-P", os.path.join(served, self.served_name(forms) + ".new"), "-P", served]
         if when is not None:
             command += ["-e", "inject=%s:signal=SIGKILL:when=%d" % (call, when)]
         service = Served(self.work, forms, prefix=command)
@@ -568,10 +573,13 @@ class KilledSaveTest(ServedWeek):
         after = self.stored(forms)
         self.assertNotEqual(before, after)
         in_all = self.calls(log)
-        points = [(call, when) for call, count in in_all.items()
-                  for when in range(at_start.get(call, 0) + 1, count + 1)]
+        # strace counts each call per thread: the save runs on one of the service's threads,
+        # whose count starts with the save, while the main thread's start makes calls of its own
+        # (the opening of the picks stored), which a kill point of the same call would hit first.
+        points = [(call, when) for call, count in in_all.items() if call not in at_start
+                  for when in range(1, count + 1)]
         self.assertGreaterEqual(len(points), 4, in_all)
-        path = os.path.join(forms, "served", "picks-ann-tremaine.txt")
+        path = os.path.join(forms, "served", self.served_name(forms))
         outcomes = set()
         for call, when in points:
             with open(path, "w", newline="") as restore:

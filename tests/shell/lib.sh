@@ -86,6 +86,18 @@ wait_until() {
 still_a_run() {
   local cwd
   cwd=$(readlink "/proc/$1/cwd" 2>/dev/null) || return 1
+  # A process started after the run wrote its number took the number later (numbers come round on
+  # a busy machine): another program, perhaps another test's run of the same program.
+  if [ -n "${2:-}" ]; then
+    local stat started boot
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    # shellcheck disable=SC2086
+    set -- "$1" "$2" $stat
+    boot=$(awk '/^btime/ {print $2}' /proc/stat)
+    started=$((boot + ${22} / $(getconf CLK_TCK)))
+    [ "$started" -le $(($(stat -c %Y "$2") + 1)) ] || return 1
+  fi
   [[ $cwd == "$work"* ]] || tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | grep -qxF -- "$program"
 }
 
@@ -104,8 +116,10 @@ tear_down() {
       while read -r pid start; do
         [ -z "$start" ] || [ "$(pid_with_start "$pid")" = "$pid $start" ] && echo "$pid"
       done <"$work/pids"
-      for pid in $(cat "$work"/runs/*/pid 2>/dev/null); do
-        ! still_a_run "$pid" || echo "$pid"
+      for file in "$work"/runs/*/pid; do
+        [ -s "$file" ] || continue
+        pid=$(cat "$file")
+        ! still_a_run "$pid" "$file" || echo "$pid"
       done
       pgrep -f -- "$work" | grep -vx "$$"
       pgrep -f -- "-L $socket( |\$)"
