@@ -60,7 +60,10 @@ class Served:
                 with open("/proc/%d/task/%d/children" % (target, target)) as children:
                     found = children.read().split()
                 target = int(found[0]) if found else target
-            os.kill(target, sig)
+            try:
+                os.kill(target, sig)
+            except ProcessLookupError:
+                pass  # it ended meanwhile (a kill point reached)
         status = self.process.wait(timeout=30)
         self.process.stdout.close()
         self.process.stderr.close()
