@@ -165,6 +165,30 @@ void TellRefused(const picks::Gathered& gathered, CommandEnvironment& environmen
   for (const std::string& refused : gathered.refused) WriteVisibleLines(environment.err, refused);
 }
 
+// What gather wrote: who is in the picks file and how, what was noted, who is missing.
+void TellGathered(const picks::Gathered& gathered, const PicksRequest& request,
+                  CommandEnvironment& environment) {
+  WriteVisibleLines(environment.out,
+                    "Wrote the picks of " +
+                        common::Counted(static_cast<size_t>(gathered.rows), "participant") +
+                        " to " + request.picksOutput + ":");
+  for (const std::string& sent : gathered.sent) WriteVisibleLines(environment.out, "  " + sent);
+  for (const std::string& filled : gathered.filled) {
+    WriteVisibleLines(environment.out, "  " + filled + " (filled by --missing " +
+                                           picks::RuleName(request.missing) + ")");
+  }
+  for (const std::string& note : gathered.notes) WriteVisibleLines(environment.out, note);
+  for (const std::string& over : gathered.passedOver) {
+    WriteVisibleLines(environment.out, over + " (passed over)");
+  }
+  if (!gathered.missing.empty()) {
+    environment.out << "No picks yet from " << gathered.missing.size() << ":\n";
+    for (const std::string& name : gathered.missing) {
+      WriteVisibleLines(environment.out, "  " + name);
+    }
+  }
+}
+
 int Gather(const PicksRequest& request, CommandEnvironment& environment) {
   Sources sources = ReadSources(request.sources);
   if (request.missing == picks::MissingRule::kFavourites) {
@@ -197,25 +221,7 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
   picks::ReplaceFileWhole(request.picksOutput, gathered.picksCsv, 0644);
   picks::ReplaceFileWhole(request.sources.formsFolder + "/" + picks::kGatheredFile,
                           gathered.picksCsv, 0600);
-  WriteVisibleLines(environment.out,
-                    "Wrote the picks of " +
-                        common::Counted(static_cast<size_t>(gathered.rows), "participant") +
-                        " to " + request.picksOutput + ":");
-  for (const std::string& sent : gathered.sent) WriteVisibleLines(environment.out, "  " + sent);
-  for (const std::string& filled : gathered.filled) {
-    WriteVisibleLines(environment.out, "  " + filled + " (filled by --missing " +
-                                           picks::RuleName(request.missing) + ")");
-  }
-  for (const std::string& note : gathered.notes) WriteVisibleLines(environment.out, note);
-  for (const std::string& over : gathered.passedOver) {
-    WriteVisibleLines(environment.out, over + " (passed over)");
-  }
-  if (!gathered.missing.empty()) {
-    environment.out << "No picks yet from " << gathered.missing.size() << ":\n";
-    for (const std::string& name : gathered.missing) {
-      WriteVisibleLines(environment.out, "  " + name);
-    }
-  }
+  TellGathered(gathered, request, environment);
   if (refused == 0) return 0;
   TellRefused(gathered, environment);
   environment.err << "scorvane-pool: " << refused << (refused == 1 ? " was" : " were")

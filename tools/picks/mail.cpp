@@ -246,6 +246,52 @@ std::vector<std::string_view> PartsOf(std::string_view body, const std::string& 
   return parts;
 }
 
+// A date's words: comments ("(UTC)") gone, commas taken for blanks.
+std::vector<std::string> DateWords(std::string_view value) {
+  std::string plain;
+  int comment = 0;
+  for (char c : value) {
+    if (c == '(') ++comment;
+    if (comment == 0) plain += c == ',' ? ' ' : c;
+    if (c == ')' && comment > 0) --comment;
+  }
+  std::vector<std::string> words;
+  for (size_t pos = 0; pos < plain.size();) {
+    size_t start = plain.find_first_not_of(" \t", pos);
+    if (start == std::string::npos) break;
+    size_t end = std::min(plain.find_first_of(" \t", start), plain.size());
+    words.push_back(plain.substr(start, end - start));
+    pos = end;
+  }
+  return words;
+}
+
+// Up to four digits as a number.
+std::optional<int> SmallNumber(const std::string& text) {
+  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      })) {
+    return std::nullopt;
+  }
+  return std::stoi(text);
+}
+
+// A zone's offset from UTC in minutes: "+0200", "-0400", or UT, GMT and the US zones' letters; a
+// zone of other letters counts as UTC, as the standard has it for one not known.
+std::optional<int> ZoneMinutes(const std::string& zone) {
+  static const std::map<std::string, int> kZones = {
+      {"est", -5 * 60}, {"edt", -4 * 60}, {"cst", -6 * 60}, {"cdt", -5 * 60},
+      {"mst", -7 * 60}, {"mdt", -6 * 60}, {"pst", -8 * 60}, {"pdt", -7 * 60}};
+  if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 5) {
+    std::optional<int> digits = SmallNumber(zone.substr(1));
+    if (!digits) return std::nullopt;
+    int minutes = (*digits / 100) * 60 + *digits % 100;
+    return zone[0] == '-' ? -minutes : minutes;
+  }
+  auto found = kZones.find(common::LowerCase(zone));
+  return found == kZones.end() ? 0 : found->second;
+}
+
 class MailReader {
  public:
   Mail Read(std::string_view bytes) {
@@ -363,74 +409,35 @@ std::vector<std::string> MailsOfMbox(std::string_view mbox) {
 }
 
 std::optional<std::int64_t> MailDate(std::string_view value) {
-  // Comments, "(UTC)", go; commas are blanks.
-  std::string plain;
-  int comment = 0;
-  for (char c : value) {
-    if (c == '(') ++comment;
-    if (comment == 0) plain += c == ',' ? ' ' : c;
-    if (c == ')' && comment > 0) --comment;
-  }
-  std::vector<std::string> words;
-  for (size_t pos = 0; pos < plain.size();) {
-    size_t start = plain.find_first_not_of(" \t", pos);
-    if (start == std::string::npos) break;
-    size_t end = std::min(plain.find_first_of(" \t", start), plain.size());
-    words.push_back(plain.substr(start, end - start));
-    pos = end;
-  }
+  std::vector<std::string> words = DateWords(value);
   if (!words.empty() && std::isalpha(static_cast<unsigned char>(words[0][0]))) {
     words.erase(words.begin());  // the day of the week
   }
   if (words.size() < 4) return std::nullopt;
   static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                                  "jul", "aug", "sep", "oct", "nov", "dec"};
-  auto number = [](const std::string& text) -> std::optional<int> {
-    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) {
-          return std::isdigit(static_cast<unsigned char>(c));
-        })) {
-      return std::nullopt;
-    }
-    return std::stoi(text);
-  };
-  std::tm time{};
-  std::optional<int> day = number(words[0]);
-  std::string month = common::LowerCase(words[1].substr(0, 3));
-  std::optional<int> year = number(words[2]);
-  auto monthAt = std::find(std::begin(kMonths), std::end(kMonths), month);
+  std::optional<int> day = SmallNumber(words[0]);
+  std::optional<int> year = SmallNumber(words[2]);
+  auto monthAt =
+      std::find(std::begin(kMonths), std::end(kMonths), common::LowerCase(words[1].substr(0, 3)));
   if (!day || !year || monthAt == std::end(kMonths)) return std::nullopt;
   if (*year < 50) *year += 2000;
   if (*year < 1000) *year += 1900;
-  const std::string& clock = words[3];
   int hour = 0, minute = 0, second = 0;
-  if (std::sscanf(clock.c_str(), "%2d:%2d:%2d", &hour, &minute, &second) < 2 || hour > 23 ||
+  if (std::sscanf(words[3].c_str(), "%2d:%2d:%2d", &hour, &minute, &second) < 2 || hour > 23 ||
       minute > 59 || second > 60) {
     return std::nullopt;
   }
+  std::tm time{};
   time.tm_year = *year - 1900;
   time.tm_mon = static_cast<int>(monthAt - std::begin(kMonths));
   time.tm_mday = *day;
   time.tm_hour = hour;
   time.tm_min = minute;
   time.tm_sec = second;
-  std::int64_t seconds = timegm(&time);
-  int offsetMinutes = 0;
-  if (words.size() > 4) {
-    const std::string& zone = words[4];
-    static const std::map<std::string, int> kZones = {
-        {"ut", 0},        {"utc", 0},       {"gmt", 0},       {"z", 0},
-        {"est", -5 * 60}, {"edt", -4 * 60}, {"cst", -6 * 60}, {"cdt", -5 * 60},
-        {"mst", -7 * 60}, {"mdt", -6 * 60}, {"pst", -8 * 60}, {"pdt", -7 * 60}};
-    if ((zone[0] == '+' || zone[0] == '-') && zone.size() == 5) {
-      std::optional<int> digits = number(zone.substr(1));
-      if (!digits) return std::nullopt;
-      offsetMinutes = (*digits / 100) * 60 + *digits % 100;
-      if (zone[0] == '-') offsetMinutes = -offsetMinutes;
-    } else if (auto found = kZones.find(common::LowerCase(zone)); found != kZones.end()) {
-      offsetMinutes = found->second;
-    }
-  }
-  return seconds - static_cast<std::int64_t>(offsetMinutes) * 60;
+  std::optional<int> offsetMinutes = words.size() > 4 ? ZoneMinutes(words[4]) : 0;
+  if (!offsetMinutes) return std::nullopt;
+  return static_cast<std::int64_t>(timegm(&time)) - static_cast<std::int64_t>(*offsetMinutes) * 60;
 }
 
 std::string DecodedQuotedPrintable(std::string_view text) {
