@@ -580,7 +580,8 @@ ChancesResult ChancesEngine::ComputeWithin(const ChancesInput& input,
                                            const ChancesOptions& options) {
   const Prepared p = Prepare(input, options);
   const KernelLoops loops = LoopsFor(options.kernel);
-  const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+  // More threads than the cores this process may use would only hold more counts in memory.
+  const int jobs = options.jobs > 0 ? std::min(options.jobs, DefaultJobs()) : DefaultJobs();
 
   const std::uint64_t twoWayOutcomes = Power(2, p.k);
   const std::uint64_t outcomes = p.withTies ? Power(3, p.k) : twoWayOutcomes;

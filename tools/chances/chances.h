@@ -54,8 +54,9 @@ bool KernelAvailable(ChancesKernel kernel);
 struct ChancesOptions {
   bool withTies = false;
   ChancesKernel kernel = ChancesKernel::kBest;
-  // Threads to run on; 0 or less: as many as the cores this process may use (DefaultJobs). Fewer
-  // run where no more can be started or the memory for their counts is not there.
+  // Threads to run on; 0 or less: as many as the cores this process may use (DefaultJobs), which
+  // is also the most. Fewer run where no more can be started or the memory for their counts is
+  // not there.
   int jobs = 0;
   // Per game without a result (in the order of ChancesInput), the odds of its results; without
   // them every outcome is equally likely. With ties, a game's tie odds count; without, the first
