@@ -380,6 +380,12 @@ class ServeTest(ServedWeek):
                                 capture_output=True, text=True, timeout=20)
         self.assertEqual(second.returncode, 1)
         self.assertIn("served by another program", second.stderr)
+        # Who has not picked: the served picks count.
+        missing = subprocess.run([POOL_COMMAND, "picks", "missing", "--forms", forms],
+                                 capture_output=True, text=True, timeout=20)
+        self.assertEqual(missing.returncode, 0, missing.stderr)
+        self.assertIn("Ann Tremaine", missing.stdout)
+        self.assertNotIn("Bea Okafor", missing.stdout)
         gathered = subprocess.run([POOL_COMMAND, "picks", "gather", "--forms", forms, "-o",
                                    os.path.join(self.work, "picks.csv")],
                                   capture_output=True, text=True, timeout=20)

@@ -303,9 +303,6 @@ std::string Service::ClientAddress(MHD_Connection* connection) const {
 }
 
 void Service::Begin(Request& request, MHD_Connection* connection) {
-  const MHD_ConnectionInfo* info =
-      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-  (void)info;
   if (guard_.Admit(request.address, WallNow()) < 0) {
     request.answer = ShortPage(MHD_HTTP_TOO_MANY_REQUESTS, "Too many wrong links",
                                "This address gave too many links that lead nowhere. Try again "
