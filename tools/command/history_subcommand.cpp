@@ -67,7 +67,7 @@ void AddHistorySubcommand(Subcommands& subcommands) {
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& history = subcommands.AddReading(
       "history", "Lists every change of the pool's files, from its journal", *location,
-      [&environment](const PoolToRead& pool) { return History(pool, environment); });
+      [location, &environment](const PoolToRead& pool) { return History(pool, environment); });
   if (!subcommands.DefinesWhole(history)) return;
   history.footer(
       "The journal NAME.LOG beside the pool holds a line for every change of its files, written\n"

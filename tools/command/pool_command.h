@@ -98,7 +98,8 @@ class Subcommands {
   // A subcommand on one pool (kRead, kChange): the one entry finds the pool at `location` once the
   // line is read (the folder given with --dir, the name given or the folder's one pool), opens its
   // folder and runs the action on it. A pool's file that does not load is told one way for every
-  // subcommand (DamagedPoolFile), whatever in the action read it.
+  // subcommand (DamagedPoolFile), whatever in the action read it. `location` is bound to the
+  // subcommand's options and read when the line is parsed, so the action holds what owns it.
   CLI::App& AddReading(const std::string& name, const std::string& description,
                        const PoolLocation& location,
                        std::function<int(const PoolToRead& pool)> action);

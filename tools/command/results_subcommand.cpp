@@ -27,7 +27,7 @@ void AddResultsSubcommand(Subcommands& subcommands) {
   CommandEnvironment& environment = subcommands.environment();
   CLI::App& results = subcommands.AddReading(
       "results", "Lists the stored results, one line a game", *location,
-      [&environment](const PoolToRead& pool) { return Results(pool, environment); });
+      [location, &environment](const PoolToRead& pool) { return Results(pool, environment); });
   if (!subcommands.DefinesWhole(results)) return;
   results.footer(
       "In the order they were stored: the game's number, the winner and the loser, or the two\n"
