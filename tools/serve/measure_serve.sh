@@ -22,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
+# nginx's workers drop to another user, who must read the page.
+chmod a+rx "$work"
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
@@ -43,7 +45,9 @@ tokens=$(sed -n '2,$p' week/tokens.csv | cut -d, -f2)
 echo "$tokens" >tokens.txt
 
 port=$(free_port)
-"$pool_command" serve --listen "127.0.0.1:$port" --forms week --dir pool >serve.out 2>&1 &
+# Every client here comes from 127.0.0.1: the bound per address would take them for one client
+# opening 90 connections, so it is left to a proxy in front, as behind one.
+"$pool_command" serve --listen "127.0.0.1:$port" --forms week --dir pool --behind-proxy >serve.out 2>&1 &
 service=$!
 for _ in $(seq 50); do grep -q Serving serve.out && break; sleep 0.1; done
 
@@ -64,7 +68,7 @@ end
 LUA
 
 summary() {  # requests/s and the latency percentiles of a wrk run's output
-  awk '/Requests\/sec/ {rps=$2} /^ +50%/ {p50=$2} /^ +99%/ {p99=$2} END {printf "%s req/s, p50 %s, p99 %s\n", rps, p50, p99}'
+  awk '/Requests\/sec/ {rps=$2} /^ +50%/ {p50=$2} /^ +99%/ {p99=$2} /Non-2xx|Socket errors/ {bad=bad " [" $0 "]"} END {printf "%s req/s, p50 %s, p99 %s%s\n", rps, p50, p99, bad}'
 }
 
 echo "== the 90 participants saving at once (90 connections, ${seconds}s)"
@@ -78,12 +82,13 @@ front=$(free_port)
 mkdir -p ngx
 cat >ngx/nginx.conf <<NGX
 daemon off;
-worker_processes 1;
+worker_processes 4;
 error_log stderr;
 pid $work/ngx/nginx.pid;
 events { worker_connections 1024; }
 http {
   access_log off;
+  sendfile on;
   client_body_temp_path $work/ngx/body;
   proxy_temp_path $work/ngx/proxy;
   fastcgi_temp_path $work/ngx/fastcgi;
