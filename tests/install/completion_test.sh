@@ -60,13 +60,28 @@ settled_pane() {
 # Whether the line being typed ends in the # typed after TAB: bash has done the completion.
 marker_typed() { pane_text | sed '/^$/d' | tail -n 1 | grep -q '#$'; }
 
+# Empties the line and the pane. A key that reaches bash while it is still drawing what the last
+# completion listed can go unanswered on a busy machine, so the keys are pressed again each second
+# until the pane shows the bare prompt.
+clear_line() {
+  local deadline=$((SECONDS + wait_limit)) pressed=$SECONDS
+  send C-u C-l
+  until test "$(pane_text | sed '/^$/d')" = '$'; do
+    [ $SECONDS -le $deadline ] || fail "the line was not cleared"
+    if [ $SECONDS -gt $pressed ]; then
+      send C-u C-l
+      pressed=$SECONDS
+    fi
+    sleep 0.02
+  done
+}
+
 failures=0
 # Types $1, presses TAB and then `#` (so that a space completion added shows); expects the line
 # to read $2 and the candidates listed (sorted, one per line) to be $3.
 expect_completion() {
   local typed=$1 line=$2 candidates=$3 shown last listed
-  send C-u C-l
-  wait_until "the line was not cleared" test "$(pane_text | sed '/^$/d')" = '$'
+  clear_line
   send -l "$typed"
   wait_for_text "${typed%% *}"
   send Tab
