@@ -39,7 +39,10 @@ set_up() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/scorvane-test.XXXXXX")
   work=$(cd "$work" && pwd -P)
   socket="scorvane-test-$$-${1:-run}"
+  # The server stays when its last session ends (tear_down kills it): a server that exits then
+  # can still take the next run's new-session, which fails with "server exited unexpectedly".
   cat >"$work/tmux.conf" <<EOF
+set -s exit-empty off
 set -g status off
 set -g default-terminal "${TERMINAL_TYPE:-tmux-256color}"
 set -g history-limit 0
