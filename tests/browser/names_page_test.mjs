@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { DESKTOP, launchChromium, openFile, pageScrollsSideways, PHONE } from "../../tests/browser/chromium.mjs";
+import { DESKTOP, launchChromium, openFile, pageScrollsSideways, PHONE } from "./chromium.mjs";
 
 const [poolCommand] = process.argv.slice(2).map((file) => path.resolve(file));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "scorvane-names-page-"));
