@@ -258,7 +258,7 @@ std::string JournalBytes(FileReader& files, const std::string& poolName) {
 std::string JournalBytesToChange(FileReader& files, const std::string& poolName) {
   const std::string name = JournalFileName(poolName);
   if (!files.Exists(name)) return {};
-  return files.ReadFileUpTo(name, 2 * kMaxJournalBytes, location::kJournalRead);
+  return files.ReadFileUpTo(name, kMaxJournalBytesToChange, location::kJournalRead);
 }
 
 std::string EarlierJournalBytes(FileReader& files, const std::string& poolName) {

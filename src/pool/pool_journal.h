@@ -48,6 +48,10 @@ std::string EarlierJournalFileName(const std::string& poolName);
 // that would take NAME.LOG beyond it moves its oldest lines to NAME.LOG.1, which is bounded alike
 // (its own oldest lines go), so that the journal is never the reason a change is not made.
 inline constexpr std::size_t kMaxJournalBytes = 4 << 20;
+// What a writer reads of NAME.LOG at most: twice the bound, so that a journal grown by hand is made
+// small again by the next change. A writer's reading of the pool's files under its lock reads the
+// journal up to this too, and the change takes the journal from that reading.
+inline constexpr std::size_t kMaxJournalBytesToChange = 2 * kMaxJournalBytes;
 // What NAME.LOG keeps of its newest lines when its oldest move.
 inline constexpr std::size_t kJournalKeptBytes = kMaxJournalBytes / 2;
 // The longest reason a change takes.
@@ -78,7 +82,7 @@ std::optional<size_t> LastEntryWithResults(const Journal& journal);
 
 // NAME.LOG's bytes, empty when the pool has none; NumberedError when it cannot be read, or error 7
 // when it is larger than kMaxJournalBytes (told by its size, before it is read). A writer reads it
-// up to twice that, so that one grown by hand is made small again by the next change.
+// up to kMaxJournalBytesToChange.
 std::string JournalBytes(FileReader& files, const std::string& poolName);
 std::string JournalBytesToChange(FileReader& files, const std::string& poolName);
 // NAME.LOG.1's bytes, empty when the pool has none.

@@ -21,6 +21,15 @@ std::vector<std::string> SnapshotFileNames(const std::string& poolName) {
           KickoffFileName(poolName), JournalFileName(poolName),  EarlierJournalFileName(poolName)};
 }
 
+// The most bytes read of a file of the pool: a journal as much as a writer reads of it, since a
+// change takes the journal from the reading made under the lock; any other file as much as a
+// pool's file can hold.
+size_t MostBytesRead(const std::string& poolName, const std::string& name) {
+  if (name == JournalFileName(poolName)) return kMaxJournalBytesToChange;
+  if (name == EarlierJournalFileName(poolName)) return kMaxJournalBytes;
+  return kMaxPoolFileBytes;
+}
+
 // A store renames its copies within milliseconds, so two readings in a row agree within a few
 // tries; a folder whose files change at every reading, this many times, is refused.
 constexpr int kMostReadings = 50;
@@ -54,7 +63,8 @@ PoolSnapshot::Reading PoolSnapshot::ReadOnce(FileReader& folder, const std::stri
       return read;
     }
     try {
-      read.bytes = folder.ReadFileUpTo(from, kMaxPoolFileBytes, location::kSnapshotRead);
+      read.bytes =
+          folder.ReadFileUpTo(from, MostBytesRead(poolName, name), location::kSnapshotRead);
     } catch (const NumberedError& failure) {
       read.error = failure.number();
       read.detail = failure.detail();
@@ -229,8 +239,8 @@ std::optional<std::vector<ResultEntry>> ResultsOfBytes(const std::string& bytes)
 }
 
 // The stored results once the change is made: the .RES it writes, none when .RES goes, else the
-// .RES in the folder.
-std::optional<std::vector<ResultEntry>> ResultsAfter(FileSystem& folder, const PoolChange& change) {
+// .RES the change leaves, as `read` holds it.
+std::optional<std::vector<ResultEntry>> ResultsAfter(FileReader& read, const PoolChange& change) {
   if (change.results) return change.results;
   const std::string resultsFile = change.poolName + ".RES";
   for (const FileReplacement& file : change.files) {
@@ -238,12 +248,27 @@ std::optional<std::vector<ResultEntry>> ResultsAfter(FileSystem& folder, const P
     if (file.goes) return std::vector<ResultEntry>{};
     return ResultsOfBytes(file.bytes);
   }
-  if (!folder.Exists(resultsFile)) return std::vector<ResultEntry>{};
+  if (!read.Exists(resultsFile)) return std::vector<ResultEntry>{};
   try {
-    return ResultsOfBytes(folder.ReadFile(resultsFile, location::kJournalResults));
+    return ResultsOfBytes(read.ReadFile(resultsFile, location::kJournalResults));
   } catch (const NumberedError&) {
     return std::nullopt;
   }
+}
+
+// The change as one step, the journal (and, where the change does not give them, the results
+// after it) taken from `read`: the pool's files as the change read them, or the folder itself.
+void Commit(FileSystem& folder, FileReader& read, const PoolChange& change, int location) {
+  JournalEntry entry = EntryMadeNow(change.journal, ResultsAfter(read, change));
+  JournalFiles journal = JournalWithEntry(JournalBytesToChange(read, change.poolName), entry, [&] {
+    return EarlierJournalBytes(read, change.poolName);
+  });
+  std::vector<FileReplacement> files = change.files;
+  if (journal.earlier) {
+    files.push_back({EarlierJournalFileName(change.poolName), std::move(*journal.earlier)});
+  }
+  files.push_back({JournalFileName(change.poolName), std::move(journal.journal)});
+  ReplaceFiles(folder, files, location);
 }
 
 }  // namespace
@@ -254,16 +279,12 @@ std::vector<ResultEntry> StoredResults(const PoolData& pool) {
 }
 
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location) {
-  JournalEntry entry = EntryMadeNow(change.journal, ResultsAfter(folder, change));
-  JournalFiles journal =
-      JournalWithEntry(JournalBytesToChange(folder, change.poolName), entry,
-                       [&] { return EarlierJournalBytes(folder, change.poolName); });
-  std::vector<FileReplacement> files = change.files;
-  if (journal.earlier) {
-    files.push_back({EarlierJournalFileName(change.poolName), std::move(*journal.earlier)});
-  }
-  files.push_back({JournalFileName(change.poolName), std::move(journal.journal)});
-  ReplaceFiles(folder, files, location);
+  Commit(folder, folder, change, location);
+}
+
+void CommitPoolChange(FileSystem& folder, PoolSnapshot& opened, const PoolChange& change,
+                      int location) {
+  Commit(folder, opened, change, location);
 }
 
 }  // namespace scorvane

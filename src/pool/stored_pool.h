@@ -38,7 +38,8 @@ void FinishCutStore(FileSystem& folder, const std::string& poolName);
 // meanwhile, never some of each: they are read until two readings in a row find them the same, and
 // where a whole marker shows a store counted as done but not yet wholly renamed, they are read as
 // it leaves them (each copy in place of its file, each file that goes missing), as the next writer
-// will complete it. A file larger than a pool's file can be is not read (error 7). A file that was
+// will complete it. A file larger than a pool's file can be is not read (error 7), a journal larger
+// than a writer reads of it (kMaxJournalBytesToChange) likewise. A file that was
 // missing or could not be read fails here, when read, with what failed there. Opened to change, it
 // also holds the pool's lock for as long as it lives.
 class PoolSnapshot : public FileReader {
@@ -149,7 +150,13 @@ std::vector<ResultEntry> StoredResults(const PoolData& pool);
 // with the change's line added (pool_journal.h), the time, the user and the stored results after
 // the change filled in; when it is full, its oldest lines move to NAME.LOG.1 in the same step. A
 // journal that cannot be read fails the change before anything is written. The caller holds the
-// pool's lock.
+// pool's lock; this form, for a change made without reading the pool's files (the module's store,
+// set-up), reads the journal from the folder.
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location);
+// The same for a change made on the pool as opened to change it: the journal (and .RES, for the
+// results after a change that leaves it) is taken as `opened` read it under the lock, not read
+// again.
+void CommitPoolChange(FileSystem& folder, PoolSnapshot& opened, const PoolChange& change,
+                      int location);
 
 }  // namespace scorvane

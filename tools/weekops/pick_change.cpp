@@ -103,7 +103,7 @@ PicksEntered EnterPicks(FileSystem& files, const std::string& poolName,
     if (file.name == poolName + ".RES") continue;
     rewrite.files.push_back(std::move(file));
   }
-  CommitPoolChange(files, rewrite, location::kPicksStore);
+  CommitPoolChange(files, *opened.files, rewrite, location::kPicksStore);
   return entered;
 }
 

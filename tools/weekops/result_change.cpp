@@ -195,7 +195,7 @@ ResultChange CorrectResult(FileSystem& files, const std::string& poolName, int g
   after->results[static_cast<size_t>(slot)] = corrected;
   StoredResultsChange corrections = ResultsChangeOf(opened, *after, "correct", reason);
   change.places = std::move(corrections.places);
-  CommitPoolChange(files, corrections.change, location::kChangeReplace);
+  CommitPoolChange(files, *opened.files, corrections.change, location::kChangeReplace);
   return change;
 }
 
@@ -215,7 +215,7 @@ ResultChange UndoLastResult(FileSystem& files, const std::string& poolName,
   --after->gamesPlayed;
   StoredResultsChange undone = ResultsChangeOf(opened, *after, "undo", reason);
   change.places = std::move(undone.places);
-  CommitPoolChange(files, undone.change, location::kChangeReplace);
+  CommitPoolChange(files, *opened.files, undone.change, location::kChangeReplace);
   return change;
 }
 
@@ -319,7 +319,7 @@ Rebuilt RebuildStandings(FileSystem& files, const std::string& poolName, bool dr
                              " that the journal did not tell; recorded, .STA and .CUR agreeing";
   }
   if (rebuilt.changed || rebuilt.journalBehind) {
-    CommitPoolChange(files, rewrite, location::kChangeReplace);
+    CommitPoolChange(files, read, rewrite, location::kChangeReplace);
   }
   return rebuilt;
 }
@@ -429,7 +429,7 @@ ResultsEntered EnterResults(FileSystem& files, const std::string& poolName,
     entered.unrecordedTotal = lastGamePoints;
   }
   entered.changed = !change.files.empty();
-  if (entered.changed) CommitPoolChange(files, change, location::kChangeReplace);
+  if (entered.changed) CommitPoolChange(files, *opened.files, change, location::kChangeReplace);
   return entered;
 }
 

@@ -41,7 +41,7 @@ void RecordTiebreakTotal(FileSystem& files, const std::string& poolName, int tot
   // The guesses change only while no other program writes the pool.
   StoredPool opened = OpenPoolToChange(files, poolName, {.results = false, .tiebreaker = true},
                                        location::kTiebreakLock);
-  CommitPoolChange(files,
+  CommitPoolChange(files, *opened.files,
                    {poolName,
                     {TiebreakTotalFile(opened, total)},
                     {"tiebreak", TiebreakTotalChange(opened, total), {}, reason}},
