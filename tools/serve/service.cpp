@@ -257,14 +257,11 @@ void Service::Watch() {
         next = std::min(next, tracked->since + limit);
       }
     }
-    const std::int64_t wall = WallNow();
-    while (!resumes_.empty() && resumes_.begin()->first <= wall) {
+    while (!resumes_.empty() && resumes_.begin()->first <= now) {
       MHD_resume_connection(resumes_.begin()->second);
       resumes_.erase(resumes_.begin());
     }
-    if (!resumes_.empty()) {
-      next = std::min(next, now + std::chrono::seconds(resumes_.begin()->first - wall));
-    }
+    if (!resumes_.empty()) next = std::min(next, resumes_.begin()->first);
     if (next == Clock::time_point::max()) {
       changed_.wait(held);
     } else {
@@ -424,7 +421,7 @@ Service::Answer Service::FormAnswer(Request& request, MHD_Connection* connection
     if (wait > 0) {
       std::lock_guard<std::mutex> held(held_);
       MHD_suspend_connection(connection);
-      resumes_.emplace(now + wait, connection);
+      resumes_.emplace(Clock::now() + std::chrono::seconds(wait), connection);
       request.slowed = true;
       changed_.notify_all();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -95,7 +96,9 @@ class Service {
   bool stopping_ = false;
   int inFlight_ = 0;
   std::set<Tracked*> tracked_;
-  std::multimap<std::int64_t, MHD_Connection*> resumes_;  // slowed answers, by when they are due
+  // Slowed answers, by when they are due: on the steady clock, since a wait counted in whole
+  // seconds of the wall clock could end at once.
+  std::multimap<std::chrono::steady_clock::time_point, MHD_Connection*> resumes_;
   std::thread watcher_;
 };
 
