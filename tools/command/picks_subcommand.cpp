@@ -317,6 +317,96 @@ void AddSourceOptions(CLI::App& command, SourcesRequest& sources) {
           {"refuse", picks::LatePicks::kRefuse}, {"keep", picks::LatePicks::kKeep}}));
 }
 
+// picks form: the forms of a week, to send to the participants.
+void AddFormCommand(CLI::App& picks, PicksRequest& request) {
+  CLI::App* form = picks.add_subcommand("form", "Writes a pick form for each participant");
+  form->footer(
+      "Writes into FOLDER one HTML file per participant (it works opened from a mail or from\n"
+      "web space, and fetches nothing), tokens.csv with each form's own token (readable only by\n"
+      "you), teams.csv (the teams file, for gather) and send.csv (participant, address, form)\n"
+      "for a mail merge. A form holds its participant's token, so its name holds a random part\n"
+      "(picks-ann-tremaine-3f9c2a7b1d0e4c58.html) that no other form's name tells: on web space,\n"
+      "put only the forms, in a folder the server does not list, and send each participant the\n"
+      "address of their own. A folder that already holds a week's forms is refused. With\n"
+      "--reply-to, each form has a Send by mail button beside Save and Copy, which opens the\n"
+      "participant's mail program on a mail to that address with the picks in it.");
+  AddWeekOptions(*form, request.week, true);
+  form->add_option("--out", request.output, "the folder of the week's forms (made when missing)")
+      ->type_name("FOLDER")
+      ->required();
+  form->add_option("--base-url", request.baseUrl,
+                   "the address at which serve is reached; send.csv then holds each "
+                   "participant's own link")
+      ->type_name("URL");
+  form->add_option("--reply-to", request.replyTo,
+                   "the mail address the forms send their picks to (Send by mail)")
+      ->type_name("ADDRESS")
+      ->check([](const std::string& address) {
+        return picks::IsMailAddress(address)
+                   ? std::string()
+                   : "a mail address as name@example.org (letters, digits and . _ + - before "
+                     "the @), not " +
+                         common::QuotedInput(address);
+      });
+}
+
+// picks gather: what came back, into the picks file create reads.
+void AddGatherCommand(CLI::App& picks, PicksRequest& request) {
+  CLI::App* gather =
+      picks.add_subcommand("gather", "Reads the picks sent back into a picks file for create");
+  gather->footer(
+      "Each FILE is a saved picks file, a whole saved mail (its attachments, its text and HTML,\n"
+      "forwards, in any encoding and character set), an mbox file or a Maildir folder. Picks\n"
+      "with another week's id, a token that is not one of the folder's, values the form would\n"
+      "not save, or a time saved in the future are refused and listed; the others are written,\n"
+      "and the exit status is 3 when any was refused (--strict: nothing is written then). Of a\n"
+      "participant's picks the latest count; a row typed (--typed) counts over mailed picks. A\n"
+      "picks file holding rows that gather did not write is never replaced.");
+  AddSourceOptions(*gather, request.sources);
+  gather->add_option("-o,--output", request.picksOutput, "the picks file to write")
+      ->type_name("PICKS.csv")
+      ->default_str("picks.csv");
+  gather->add_flag("--strict", request.strict, "write nothing when any file or block is refused");
+  gather
+      ->add_option("--missing", request.missing,
+                   "what a participant without picks gets: no row (leave-out, the default), each "
+                   "game's favourite by --odds, the most points on the likeliest (favourites), or "
+                   "each game's first team, the points in game order (first-teams)")
+      ->transform(OneOfTheWords(std::map<std::string, picks::MissingRule>{
+          {"leave-out", picks::MissingRule::kLeaveOut},
+          {"favourites", picks::MissingRule::kFavourites},
+          {"first-teams", picks::MissingRule::kFirstTeams}}));
+  gather
+      ->add_option("--odds", request.oddsPath,
+                   "the games' odds, as chances reads them, for --missing favourites")
+      ->type_name("ODDS.csv");
+}
+
+// picks missing: the send.csv rows of those without picks yet.
+void AddMissingCommand(CLI::App& picks, PicksRequest& request) {
+  CLI::App* missing = picks.add_subcommand(
+      "missing", "Writes the lines of send.csv for those who have sent no picks yet");
+  missing->footer(
+      "Reads what gather reads and writes the header and the rows of the forms folder's\n"
+      "send.csv for the participants without picks: a mail merge of reminders to just them.");
+  AddSourceOptions(*missing, request.sources);
+  missing
+      ->add_option("-o,--output", request.missingOutput,
+                   "the file to write (default: standard output)")
+      ->type_name("SEND.csv");
+}
+
+// picks sheet: the week on paper.
+void AddSheetCommand(CLI::App& picks, PicksRequest& request) {
+  CLI::App* sheet = picks.add_subcommand("sheet", "Writes a printable pick sheet (PDF)");
+  sheet->footer(
+      "One page per participant with their name, or one blank sheet without --participants.");
+  AddWeekOptions(*sheet, request.week, false);
+  sheet->add_option("-o,--output", request.sheetOutput, "the PDF file to write")
+      ->type_name("SHEET.pdf")
+      ->default_str("pick-sheet.pdf");
+}
+
 }  // namespace
 
 void AddPicksSubcommand(Subcommands& subcommands) {
@@ -334,83 +424,10 @@ void AddPicksSubcommand(Subcommands& subcommands) {
       "back into the picks file that create reads, missing lists who has sent none. sheet prints\n"
       "the same on paper.");
 
-  CLI::App* form = picks.add_subcommand("form", "Writes a pick form for each participant");
-  form->footer(
-      "Writes into FOLDER one HTML file per participant (it works opened from a mail or from\n"
-      "web space, and fetches nothing), tokens.csv with each form's own token (readable only by\n"
-      "you), teams.csv (the teams file, for gather) and send.csv (participant, address, form)\n"
-      "for a mail merge. A form holds its participant's token, so its name holds a random part\n"
-      "(picks-ann-tremaine-3f9c2a7b1d0e4c58.html) that no other form's name tells: on web space,\n"
-      "put only the forms, in a folder the server does not list, and send each participant the\n"
-      "address of their own. A folder that already holds a week's forms is refused. With\n"
-      "--reply-to, each form has a Send by mail button beside Save and Copy, which opens the\n"
-      "participant's mail program on a mail to that address with the picks in it.");
-  AddWeekOptions(*form, request->week, true);
-  form->add_option("--out", request->output, "the folder of the week's forms (made when missing)")
-      ->type_name("FOLDER")
-      ->required();
-  form->add_option("--base-url", request->baseUrl,
-                   "the address at which serve is reached; send.csv then holds each "
-                   "participant's own link")
-      ->type_name("URL");
-  form->add_option("--reply-to", request->replyTo,
-                   "the mail address the forms send their picks to (Send by mail)")
-      ->type_name("ADDRESS")
-      ->check([](const std::string& address) {
-        return picks::IsMailAddress(address)
-                   ? std::string()
-                   : "a mail address as name@example.org (letters, digits and . _ + - before "
-                     "the @), not " +
-                         common::QuotedInput(address);
-      });
-
-  CLI::App* gather =
-      picks.add_subcommand("gather", "Reads the picks sent back into a picks file for create");
-  gather->footer(
-      "Each FILE is a saved picks file, a whole saved mail (its attachments, its text and HTML,\n"
-      "forwards, in any encoding and character set), an mbox file or a Maildir folder. Picks\n"
-      "with another week's id, a token that is not one of the folder's, values the form would\n"
-      "not save, or a time saved in the future are refused and listed; the others are written,\n"
-      "and the exit status is 3 when any was refused (--strict: nothing is written then). Of a\n"
-      "participant's picks the latest count; a row typed (--typed) counts over mailed picks. A\n"
-      "picks file holding rows that gather did not write is never replaced.");
-  AddSourceOptions(*gather, request->sources);
-  gather->add_option("-o,--output", request->picksOutput, "the picks file to write")
-      ->type_name("PICKS.csv")
-      ->default_str("picks.csv");
-  gather->add_flag("--strict", request->strict, "write nothing when any file or block is refused");
-  gather
-      ->add_option("--missing", request->missing,
-                   "what a participant without picks gets: no row (leave-out, the default), each "
-                   "game's favourite by --odds, the most points on the likeliest (favourites), or "
-                   "each game's first team, the points in game order (first-teams)")
-      ->transform(OneOfTheWords(std::map<std::string, picks::MissingRule>{
-          {"leave-out", picks::MissingRule::kLeaveOut},
-          {"favourites", picks::MissingRule::kFavourites},
-          {"first-teams", picks::MissingRule::kFirstTeams}}));
-  gather
-      ->add_option("--odds", request->oddsPath,
-                   "the games' odds, as chances reads them, for --missing favourites")
-      ->type_name("ODDS.csv");
-
-  CLI::App* missing = picks.add_subcommand(
-      "missing", "Writes the lines of send.csv for those who have sent no picks yet");
-  missing->footer(
-      "Reads what gather reads and writes the header and the rows of the forms folder's\n"
-      "send.csv for the participants without picks: a mail merge of reminders to just them.");
-  AddSourceOptions(*missing, request->sources);
-  missing
-      ->add_option("-o,--output", request->missingOutput,
-                   "the file to write (default: standard output)")
-      ->type_name("SEND.csv");
-
-  CLI::App* sheet = picks.add_subcommand("sheet", "Writes a printable pick sheet (PDF)");
-  sheet->footer(
-      "One page per participant with their name, or one blank sheet without --participants.");
-  AddWeekOptions(*sheet, request->week, false);
-  sheet->add_option("-o,--output", request->sheetOutput, "the PDF file to write")
-      ->type_name("SHEET.pdf")
-      ->default_str("pick-sheet.pdf");
+  AddFormCommand(picks, *request);
+  AddGatherCommand(picks, *request);
+  AddMissingCommand(picks, *request);
+  AddSheetCommand(picks, *request);
 }
 
 }  // namespace scorvane::command

@@ -204,6 +204,110 @@ void DropWorstWeeks(const Season& season, SeasonRow& row) {
   }
 }
 
+// The spelling each --same pair shows, by the name key it joins to.
+std::map<std::string, std::string> ShownSpellings(const std::vector<SameParticipant>& same) {
+  std::map<std::string, std::string> shownAs;
+  for (const SameParticipant& pair : same) {
+    shownAs[SeasonNameKey(
+        common::ToModuleName(pair.as, common::kModuleParticipantNameWidth).bytes)] = pair.as;
+  }
+  return shownAs;
+}
+
+// The season's rows, made as the weeks are added: a week's participant goes to the row of the
+// module's spelling of their name (joined by --same), the second of one spelling in a week to a
+// second row of it.
+class SeasonRowsByName {
+ public:
+  SeasonRowsByName(Season& season, std::map<std::string, std::string> joined,
+                   std::map<std::string, std::string> shownAs)
+      : season_(season), joined_(std::move(joined)), shownAs_(std::move(shownAs)) {}
+
+  void AddWeek(size_t w) {
+    const Week& week = *season_.weeks[w];
+    std::map<std::string, int> seen;
+    for (int p = 1; p <= week.pool.participantCount; ++p) {
+      const std::string& cp437Name = week.pool.participantName[static_cast<size_t>(p)];
+      std::string base = SeasonNameKey(cp437Name);
+      if (auto join = joined_.find(base); join != joined_.end()) base = join->second;
+      NoteSpelling(week, w, p, base);
+      SeasonRow& row = RowOf(base + '\0' + std::to_string(seen[base]++), week, p, base);
+      row.points[w] = week.standings.pointsScored[static_cast<size_t>(p)];
+      ++row.weeksPlayed;
+      if (week.decided() && week.winners.Has(p)) ++row.weeksWon;
+      row.winningsCents += PrizeOf(week, p);
+    }
+  }
+
+  // Each name read without its accents, with the spellings of it that the weeks have.
+  const std::map<std::string, std::map<std::string, Spelling>>& spellings() const {
+    return byAccentless_;
+  }
+
+ private:
+  void NoteSpelling(const Week& week, size_t w, int p, const std::string& base) {
+    const std::string& cp437Name = week.pool.participantName[static_cast<size_t>(p)];
+    Spelling& spelling = byAccentless_[AccentlessKey(cp437Name)][base];
+    if (spelling.weeks.empty()) {
+      spelling.text = ParticipantText(week, p);
+      spelling.accented = AccentlessKey(cp437Name) != SeasonNameKey(cp437Name);
+    }
+    if (spelling.weeks.empty() || spelling.weeks.back() != static_cast<int>(w + 1)) {
+      spelling.weeks.push_back(static_cast<int>(w + 1));
+    }
+  }
+
+  // The row of `key`, made when the season has none yet.
+  SeasonRow& RowOf(const std::string& key, const Week& week, int p, const std::string& base) {
+    auto [found, isNew] = rowOfKey_.emplace(key, season_.rows.size());
+    if (isNew) {
+      SeasonRow row;
+      auto shown = shownAs_.find(base);
+      row.name = shown != shownAs_.end() ? shown->second : ParticipantText(week, p);
+      row.points.resize(season_.weeks.size());
+      row.dropped.resize(season_.weeks.size());
+      season_.rows.push_back(std::move(row));
+    }
+    SeasonRow& row = season_.rows[found->second];
+    // Weeks are matched by the module's spelling of a name; the row shows it as given where a
+    // week keeps it so (weeks set up before the names file have the module's alone).
+    const std::string& cp437Name = week.pool.participantName[static_cast<size_t>(p)];
+    if (ParticipantText(week, p) != Utf8FromPoolText(cp437Name) && shownAs_.count(base) == 0 &&
+        rowsNamedAsGiven_.insert(found->second).second) {
+      row.name = ParticipantText(week, p);
+    }
+    return row;
+  }
+
+  Season& season_;
+  const std::map<std::string, std::string> joined_;   // see JoinedKeys
+  const std::map<std::string, std::string> shownAs_;  // the spelling of a joined name's key
+  std::map<std::string, std::map<std::string, Spelling>> byAccentless_;
+  std::map<std::string, size_t> rowOfKey_;
+  std::set<size_t> rowsNamedAsGiven_;
+};
+
+// The rows in season order (the most points, then the most weeks won, then by name), with their
+// places: one place for equal totals.
+void PlaceRows(std::vector<SeasonRow>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const SeasonRow& a, const SeasonRow& b) {
+    if (a.total != b.total) return a.total > b.total;
+    if (a.weeksWon != b.weeksWon) return a.weeksWon > b.weeksWon;
+    return a.name < b.name;
+  });
+  for (SeasonRow& row : rows) {
+    row.place =
+        1 + static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const SeasonRow& other) {
+          return other.total > row.total;
+        }));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int place = rows[i].place;
+    rows[i].sharedPlace = (i > 0 && rows[i - 1].place == place) ||
+                          (i + 1 < rows.size() && rows[i + 1].place == place);
+  }
+}
+
 }  // namespace
 
 std::string SeasonNameKey(std::string_view cp437Name) {
@@ -229,55 +333,10 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst,
   season.weeks = weeks;
   season.dropped = std::max(0, dropWorst);
   season.money = SeasonMoney(weeks);
-  const std::map<std::string, std::string> joined = JoinedKeys(weeks, same);
-  std::map<std::string, std::string> shownAs;  // the spelling of a joined name's key
-  for (const SameParticipant& pair : same) {
-    shownAs[SeasonNameKey(
-        common::ToModuleName(pair.as, common::kModuleParticipantNameWidth).bytes)] = pair.as;
-  }
-  std::map<std::string, std::map<std::string, Spelling>> byAccentless;
-  std::map<std::string, size_t> rowOfKey;
-  std::set<size_t> rowsNamedAsGiven;
-  for (size_t w = 0; w < weeks.size(); ++w) {
-    const Week& week = *weeks[w];
-    std::map<std::string, int> seen;
-    for (int p = 1; p <= week.pool.participantCount; ++p) {
-      const std::string& cp437Name = week.pool.participantName[static_cast<size_t>(p)];
-      std::string base = SeasonNameKey(cp437Name);
-      if (auto join = joined.find(base); join != joined.end()) base = join->second;
-      Spelling& spelling = byAccentless[AccentlessKey(cp437Name)][base];
-      if (spelling.weeks.empty()) {
-        spelling.text = ParticipantText(week, p);
-        spelling.accented = AccentlessKey(cp437Name) != SeasonNameKey(cp437Name);
-      }
-      if (spelling.weeks.empty() || spelling.weeks.back() != static_cast<int>(w + 1)) {
-        spelling.weeks.push_back(static_cast<int>(w + 1));
-      }
-      std::string key = base + '\0' + std::to_string(seen[base]++);
-      auto [found, isNew] = rowOfKey.emplace(key, season.rows.size());
-      if (isNew) {
-        SeasonRow row;
-        auto shown = shownAs.find(base);
-        row.name = shown != shownAs.end() ? shown->second : ParticipantText(week, p);
-        row.points.resize(weeks.size());
-        row.dropped.resize(weeks.size());
-        season.rows.push_back(std::move(row));
-      }
-      SeasonRow& row = season.rows[found->second];
-      // Weeks are matched by the module's spelling of a name; the row shows it as given where a
-      // week keeps it so (weeks set up before the names file have the module's alone).
-      if (ParticipantText(week, p) != Utf8FromPoolText(cp437Name) && shownAs.count(base) == 0 &&
-          rowsNamedAsGiven.insert(found->second).second) {
-        row.name = ParticipantText(week, p);
-      }
-      row.points[w] = week.standings.pointsScored[static_cast<size_t>(p)];
-      ++row.weeksPlayed;
-      if (week.decided() && week.winners.Has(p)) ++row.weeksWon;
-      row.winningsCents += PrizeOf(week, p);
-    }
-  }
+  SeasonRowsByName rows(season, JoinedKeys(weeks, same), ShownSpellings(same));
+  for (size_t w = 0; w < weeks.size(); ++w) rows.AddWeek(w);
   if (warn) {
-    WarnOfAccents(byAccentless, warn);
+    WarnOfAccents(rows.spellings(), warn);
     if (std::string order = WeeksOutOfOrder(weeks); !order.empty()) warn(order);
   }
   for (SeasonRow& row : season.rows) {
@@ -286,22 +345,7 @@ Season BuildSeason(const std::vector<const Week*>& weeks, int dropWorst,
       if (!row.dropped[w]) row.total += row.points[w].value_or(0);
     }
   }
-  std::stable_sort(season.rows.begin(), season.rows.end(),
-                   [](const SeasonRow& a, const SeasonRow& b) {
-                     if (a.total != b.total) return a.total > b.total;
-                     if (a.weeksWon != b.weeksWon) return a.weeksWon > b.weeksWon;
-                     return a.name < b.name;
-                   });
-  for (SeasonRow& row : season.rows) {
-    row.place = 1 + static_cast<int>(std::count_if(
-                        season.rows.begin(), season.rows.end(),
-                        [&](const SeasonRow& other) { return other.total > row.total; }));
-  }
-  for (size_t i = 0; i < season.rows.size(); ++i) {
-    const int place = season.rows[i].place;
-    season.rows[i].sharedPlace = (i > 0 && season.rows[i - 1].place == place) ||
-                                 (i + 1 < season.rows.size() && season.rows[i + 1].place == place);
-  }
+  PlaceRows(season.rows);
   return season;
 }
 

@@ -30,7 +30,16 @@ class SheetDrawer {
   SheetDrawer(cairo_t* cr, const Week& week) : cr_(cr), week_(week) {}
 
   void Page(const std::string& name) {
-    double y = kMargin;
+    double y = Heading(name, kMargin);
+    y = Instructions(y);
+    y = GamesTable(y);
+    PointsAndTiebreaker(y);
+  }
+
+ private:
+  // The title, PICK SHEET, the participant's name (or a line for it) and when the picks are due;
+  // the height reached.
+  double Heading(const std::string& name, double y) {
     if (!week_.title.empty()) {
       y += 22;
       Text(week_.title, kMargin, y, 20, true, kWidth - 2 * kMargin, true);
@@ -53,15 +62,22 @@ class SheetDrawer {
                                    : "Hand in by " + week_.deadline,
            kMargin, y, 12, true, kWidth - 2 * kMargin);
     }
-    int games = week_.games();
+    return y;
+  }
+
+  double Instructions(double y) {
     y += 24;
     Text("Tick the team you pick to win in each game. Give each game its points, 1 to " +
-             std::to_string(games) + ", each once:",
+             std::to_string(week_.games()) + ", each once:",
          kMargin, y, 10, false, kWidth - 2 * kMargin);
     y += 13;
     Text("the most to the pick you are surest of.", kMargin, y, 10, false, kWidth - 2 * kMargin);
+    return y;
+  }
 
-    // The table: the game, a box and the name of each team, a box for the points.
+  // The table: the game, a box and the name of each team, a box for the points.
+  double GamesTable(double y) {
+    const int games = week_.games();
     const double gameColumn = kMargin;
     const double firstTeam = kMargin + 52;
     const bool kickoffs = !week_.kickoffs.empty();
@@ -96,6 +112,12 @@ class SheetDrawer {
       y += rowHeight;
       Line(kMargin, y, kWidth - kMargin, y, 0.4);
     }
+    return y;
+  }
+
+  // The points to cross off, and the tiebreaker's box when the week asks for one.
+  void PointsAndTiebreaker(double y) {
+    const int games = week_.games();
     y += 24;
     std::string all;
     for (int points = 1; points <= games; ++points) all += std::to_string(points) + "  ";
@@ -111,7 +133,6 @@ class SheetDrawer {
     }
   }
 
- private:
   // The text at (x, baseline y), made smaller when it would run past `room`; centred on the page
   // when asked.
   void Text(const std::string& utf8, double x, double y, double size, bool bold, double room = 1e9,
