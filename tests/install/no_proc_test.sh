@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Without /proc (a chroot, a sandbox: here a mount namespace with an empty /proc), the command
 # cannot tell its own folder; it must then not take the current folder for it. In a folder that
-# anyone could have written into, a PDF converter is planted where the installed tree's would be
-# relative to it (../lib/ARCH/scorvane) and beside it, and a module `scorvane` there and in a pool's folder:
-# `pdf`, `picks sheet` and `open` run none of them, and refuse with a reason.
-# Usage: no_proc_test.sh POOL_COMMAND PLANTED_PLUGIN PLUGIN_DIR_FROM_BIN PLUGIN_FILE.
+# anyone could have written into, the plugins (the PDF converter, the web service) are planted
+# where the installed tree's would be relative to it (../lib/ARCH/scorvane) and beside it, and a
+# module `scorvane` there and in a pool's folder: `pdf`, `picks sheet`, `serve` and `open` run
+# none of them, and refuse with a reason.
+# Usage: no_proc_test.sh POOL_COMMAND PLANTED_PLUGIN PLUGIN_DIR_FROM_BIN PLUGIN_FILE...
 # Exit 0 passed, 1 failed, 77 skipped.
 set -euo pipefail
 shopt -s inherit_errexit
 pool_command=$(realpath "$1")
 planted=$(realpath "$2")
 plugin_dir=$3
-plugin_file=$4
+plugin_files=("${@:4}")
 program=$pool_command
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../shell/lib.sh
@@ -22,8 +23,10 @@ unshare -rm true 2>/dev/null || { echo "cannot make a mount namespace here" >&2;
 set_up no-proc
 shared=$work/shared/tmp
 mkdir -p "$shared/$plugin_dir" "$shared/pool"
-cp "$planted" "$shared/$plugin_dir/$plugin_file"
-cp "$planted" "$shared/$plugin_file"
+for plugin_file in "${plugin_files[@]}"; do
+  cp "$planted" "$shared/$plugin_dir/$plugin_file"
+  cp "$planted" "$shared/$plugin_file"
+done
 for folder in "$shared" "$shared/pool"; do
   printf '#!/bin/sh\n: >PLANTED-RAN\n' >"$folder/scorvane"
   chmod +x "$folder/scorvane"
@@ -61,6 +64,8 @@ without_proc pdf --dir . -o out/page
 expect_refused_without_planted "pdf"
 without_proc picks sheet --teams "$work/teams.csv" -o "$shared/sheet.pdf"
 expect_refused_without_planted "picks sheet"
+without_proc serve --listen 127.0.0.1:0 --forms . --dir pool
+expect_refused_without_planted "serve"
 without_proc open --dir pool
 expect_refused_without_planted "open"
 

@@ -2,8 +2,8 @@
 # The Debian package as an operator gets it: built by CPack from the build folder, checked by
 # lintian (no error), unpacked into an empty root (dpkg-deb -x), and the installed commands run
 # from there on the installed sample pool: --version, create, open (the module in tmux to its
-# menu, then E), demo, pdf (the converter plugin), export, the manual pages as man renders them
-# and the bash completion.
+# menu, then E), demo, pdf (the converter plugin), export, serve (the web service's plugin: the
+# week's page fetched), the manual pages as man renders them and the bash completion.
 # Usage: package_test.sh BUILD_FOLDER. Exit 0 passed, 1 failed, 77 skipped.
 set -euo pipefail
 build=$(realpath "$1")
@@ -72,6 +72,22 @@ head -c 5 "$work/printout-1.pdf" | grep -qF '%PDF-' || fail "pdf wrote no PDF"
 
 "$pool" export --dir office --out "$work/web" >/dev/null || fail "export failed"
 grep -qF "OFFICE POOL" "$work/web/OFFICE.html" || fail "export wrote no page of the pool"
+
+# serve's plugin comes from the installed tree; the page it serves is the pool's.
+"$pool" picks form --teams "$sample/teams.csv" --participants "$sample/people.csv" --out week \
+  --deadline 2099-01-10T13:00Z >/dev/null || fail "picks form failed"
+"$pool" serve --listen 127.0.0.1:0 --forms week --dir office >serve.out 2>serve.err &
+served=$!
+track_pid "$served"
+# Started once it tells where it serves; an end before that is told with its reason.
+serving() { grep -q '^Serving' serve.out || { alive "$served" || fail "serve ended: $(cat serve.err)"; false; }; }
+wait_until "serve did not start" serving
+port=$(sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' serve.out)
+python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(sys.argv[1]).read().decode())' \
+  "http://127.0.0.1:$port/" >served.html || fail "serve did not answer /"
+grep -qF "OFFICE POOL" served.html || fail "serve's / is not the pool's page"
+kill -TERM "$served"
+wait "$served" || fail "serve ended with status $?"
 
 man_pages=$usr/share/man/man1
 bash "$here/manual_test.sh" "$pool" "$man_pages/scorvane-pool.1.gz" "$man_pages/scorvane.1.gz" \

@@ -12,7 +12,7 @@
 
 #include "base/error_locations.h"
 #include "base/refusal.h"
-#include "command/pdf_plugin_entries.h"
+#include "command/plugin_entries.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "pool/pool_lock.h"

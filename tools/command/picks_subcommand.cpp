@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/refusal.h"
-#include "command/pdf_plugin_entries.h"
+#include "command/plugin_entries.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
 #include "common/text.h"

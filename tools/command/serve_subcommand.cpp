@@ -1,12 +1,11 @@
-#include <signal.h>
-
 #include <filesystem>
 #include <memory>
 
 #include "base/refusal.h"
+#include "command/plugin_entries.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
-#include "serve/service.h"
+#include "serve/serving.h"
 
 namespace scorvane::command {
 
@@ -39,54 +38,28 @@ std::pair<std::string, int> ListenAddress(const std::string& text) {
 
 int Serve(const ServeRequest& request, CommandEnvironment& environment) {
   auto [host, port] = ListenAddress(request.listen);
-  // The signals that stop the service are taken by this thread alone, in sigwait below; every
-  // thread started from here on inherits the mask.
-  sigset_t stopping;
-  sigemptyset(&stopping);
-  sigaddset(&stopping, SIGTERM);
-  sigaddset(&stopping, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
-
-  serve::ServedStore store(request.formsFolder);
+  // The service comes with the plugin: loaded first, so that a missing one is told before
+  // anything is opened.
+  ServeWeekEntry serveWeek = LoadServeWeek(environment.commandFolder);
   PosixFileSystem poolFolder = FolderFiles(request.location.folder);
   const PoolLocation location = request.location;
-  serve::WeekView view(store, poolFolder, [location]() -> std::optional<std::string> {
+  serve::ServeSettings settings;
+  settings.formsFolder = request.formsFolder;
+  settings.poolPath = request.location.folder;
+  settings.poolFolder = &poolFolder;
+  settings.findPool = [location]() -> std::optional<std::string> {
     try {
       return FindPool(location);
     } catch (const Refusal&) {
       return std::nullopt;  // no pool yet: the page says how many have picked
     }
-  });
-  serve::PoolEntry entry(store, request.location.folder,
-                         [location]() -> std::optional<std::string> {
-                           try {
-                             return FindPool(location);
-                           } catch (const Refusal&) {
-                             return std::nullopt;
-                           }
-                         });
-  entry.Start();
-  serve::ServiceOptions options;
-  options.host = host;
-  options.port = port;
-  options.baseUrl = request.baseUrl;
-  options.behindProxy = request.behindProxy;
-  serve::Service service(store, view, entry, options);
-  service.Start();
-  std::string shown =
-      host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
-  environment.out << "Serving the week of " << request.formsFolder << " ("
-                  << store.week().participants.size() << " participants) at http://" << shown << ":"
-                  << service.port() << "/" << std::endl;
-  int signal = 0;
-  sigwait(&stopping, &signal);
-  service.Stop();
-  entry.Stop();
-  if (size_t waiting = entry.Waiting()) {
-    environment.out << waiting << (waiting == 1 ? " change waits" : " changes wait")
-                    << " to enter the pool; the next serve enters them.\n";
-  }
-  environment.out << "Stopped." << std::endl;
+  };
+  settings.service.host = host;
+  settings.service.port = port;
+  settings.service.baseUrl = request.baseUrl;
+  settings.service.behindProxy = request.behindProxy;
+  std::string refusal;
+  if (serveWeek(settings, environment.out, refusal) != 0) throw Refusal(refusal);
   return 0;
 }
 
