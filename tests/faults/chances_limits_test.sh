@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real front end's chances at the edges of what the machine gives it, on the largest pool
-# (18 games, 90 participants) with two games played, with ties (3^16 outcomes):
-#   memory_limit     under an address-space limit of 50 MiB, --jobs 256 runs with the threads
-#                    and tallies that fit and tells what --jobs 1 tells, or refuses saying so;
-#                    never an abort;
-#   progress_redrawn on a terminal the bar is drawn over itself, and a line shorter than the one
+# (18 games, 90 participants), with ties:
+#   memory_limit     with two games played (3^16 outcomes), under an address-space limit of
+#                    50 MiB, --jobs 256 runs with the threads and tallies that fit and tells
+#                    what --jobs 1 tells, or refuses saying so; never an abort;
+#   progress_redrawn with one game played (3^17 outcomes, on one job a second or two), on a
+#                    terminal the bar is drawn over itself, and a line shorter than the one
 #                    before it (the time left going from two digits to one) leaves nothing of
 #                    that one: every bar the terminal shows is one whole line as drawn. The
 #                    command is stopped for a while early on, as on a busy machine, so that its
@@ -23,9 +24,9 @@ set_up chances-limits
 write_large_pool "$work/pool" OFFICE
 rm "$work/pool/TRANSFER"
 "$pool_command" enter --dir "$work/pool" 1 1 >/dev/null
-"$pool_command" enter --dir "$work/pool" 2 4 >/dev/null
 
 case_memory_limit() {
+  "$pool_command" enter --dir "$work/pool" 2 4 >/dev/null
   # A sanitizer's build reserves far more than the limit for itself.
   if [[ $(ldd "$pool_command" 2>/dev/null) == *libasan* ]]; then
     echo "a sanitizer's build cannot run under an address-space limit" >&2

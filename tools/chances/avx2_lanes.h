@@ -74,26 +74,6 @@ struct Avx2Lanes {
     return top;
   }
 
-  // Walks count outcomes from `start`, outcome s > 0 adding changes[steps[s].change] to the
-  // totals of the one before, and calls visit(steps[s], mask, lanes, placed) for each of the
-  // levels of TopThree of each outcome in turn, as ForTopThree does; the totals stay in
-  // registers.
-  template <typename Step, typename Changes, typename Visit>
-  static void WalkTopThree(const Values& start, const Changes& changes, const Step* steps,
-                           size_t count, Visit visit) {
-    __m256i totals[kVectors] = {Load(start, 0), Load(start, 1), Load(start, 2)};
-    for (size_t s = 0; s < count; ++s) {
-      if (s > 0) {
-        const Values& change = changes[steps[s].change];
-        for (int v = 0; v < kVectors; ++v) totals[v] = _mm256_add_epi8(totals[v], Load(change, v));
-      }
-      const Step& step = steps[s];
-      TopThreeOf(totals, [&](const LaneMask& mask, int lanes, int placed) {
-        visit(step, mask, lanes, placed);
-      });
-    }
-  }
-
   // Calls visit(mask, count, placed) for each of the levels of TopThree in turn, highest first,
   // `placed` the number of lanes on the levels before; the levels stay in registers.
   template <typename Visit>
@@ -134,6 +114,36 @@ struct Avx2Lanes {
           _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(x, floor), x))));
     }
     return count;
+  }
+};
+
+// The slot kernel for AVX2: 32 byte slots to a vector, as PortableSlots<std::uint8_t>.
+struct Avx2Slots {
+  using Lane = std::uint8_t;
+  using Vector = __m256i;
+
+  static Vector Zero() { return _mm256_setzero_si256(); }
+  static Vector Broadcast(Lane x) { return _mm256_set1_epi8(static_cast<char>(x)); }
+  static Vector Load(const Lane* lanes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes));
+  }
+  static Vector Add(Vector a, Vector b) { return _mm256_add_epi8(a, b); }
+  static Vector Max(Vector a, Vector b) { return _mm256_max_epu8(a, b); }
+  static Vector Min(Vector a, Vector b) { return _mm256_min_epu8(a, b); }
+  static Vector Equal(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
+  static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+  static Vector Or(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+  static Vector AndNot(Vector a, Vector b) { return _mm256_andnot_si256(a, b); }
+  static Vector CountIn(Vector counter, Vector mask) { return _mm256_sub_epi8(counter, mask); }
+  static bool None(Vector mask) { return _mm256_testz_si256(mask, mask) != 0; }
+  static std::uint32_t Bits(Vector mask) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(mask));
+  }
+  static int Sum(Vector counter) {
+    const __m256i sums = _mm256_sad_epu8(counter, _mm256_setzero_si256());
+    const __m128i pair =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<int>(_mm_cvtsi128_si64(pair) + _mm_extract_epi64(pair, 1));
   }
 };
 

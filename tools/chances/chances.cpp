@@ -22,7 +22,6 @@ using detail::DigitStep;
 using detail::FirstBits;
 using detail::GrayWalk;
 using detail::InnerGames;
-using detail::InnerOutcome;
 using detail::KernelLoops;
 using detail::kLanes;
 using detail::Prepared;
@@ -75,7 +74,6 @@ void Tally::Reset(const Prepared& prepared, const std::array<int, kLanes>& fewes
   if (prepared.withTies) {
     fingerprint.assign(static_cast<size_t>(prepared.n) * static_cast<size_t>(prepared.k) * 3, 0);
     firstCount.assign(fingerprint.size(), 0);
-    block.firstBits.assign(static_cast<size_t>(kLanes) * prepared.tiesInner.words(), 0);
   }
 }
 
@@ -209,36 +207,45 @@ void PrepareTiesOrder(Prepared& p) {
   std::copy(p.order.begin() + (p.k - inner), p.order.begin() + p.k, p.tiesInner.game.begin());
 }
 
-// The outcomes of the blocks' inner games, in the order of their walk.
-void PrepareInnerOutcomes(Prepared& p) {
+// What the blocks' inner games give each participant in each slot, and what the slots' bits
+// are read with: their probabilities, the slots of each digit, the fingerprint's factors.
+void PrepareInnerSlots(Prepared& p) {
   InnerGames& inner = p.tiesInner;
-  inner.steps.clear();
   if (!p.withTies) return;
-  std::array<int, 6> digit{};
-  auto outcome = [&](std::uint8_t change) {
-    InnerOutcome o;
-    o.change = change;
-    o.fingerprint = 1;
+  inner.outcomes = static_cast<int>(Power(3, inner.count));
+  const auto slots = static_cast<size_t>(inner.groups()) * detail::kSlots;
+  std::vector<int> given(static_cast<size_t>(p.n) * slots, 0);
+  if (p.weighted) inner.weight.assign(slots, 0);
+  inner.least.fill(0);
+  inner.most.fill(0);
+  for (size_t s = 0; s < static_cast<size_t>(inner.outcomes); ++s) {
     double weight = 1;
-    for (int h = 0; h < inner.count; ++h) {
-      const int g = inner.game[static_cast<size_t>(h)];
-      const int result = ResultOfDigit(digit[static_cast<size_t>(h)]);
-      o.place = static_cast<std::uint16_t>(o.place + (digit[static_cast<size_t>(h)] << (2 * h)));
-      o.fingerprint = detail::MultiplyModPrime(o.fingerprint, p.factor[g][result]);
+    size_t rest = s;
+    for (size_t h = 0; h < static_cast<size_t>(inner.count); ++h, rest /= 3) {
+      const int digit = static_cast<int>(rest % 3);
+      inner.withDigit[h][static_cast<size_t>(digit)][s / 64] |= std::uint64_t{1} << (s % 64);
+      const int g = inner.game[h];
+      const int result = ResultOfDigit(digit);
       weight *= p.odds[g][result];
-      const std::uint32_t bit = std::uint32_t{1} << g;
-      (result == 0 ? o.firstWins : result == 1 ? o.secondWins : o.ties) |= bit;
+      if (result == detail::kTieResult) continue;
+      const auto& gain = result == 0 ? p.firstGain[g] : p.secondGain[g];
+      for (size_t i = 0; i < static_cast<size_t>(p.n); ++i) given[i * slots + s] += gain[i];
     }
-    o.weight = p.weighted ? detail::WeightUnits(weight) : 0;
-    return o;
-  };
-  inner.steps.push_back(outcome(0));
-  for (const DigitStep& step : GrayWalk(inner.count)) {
-    digit[step.digit] = step.to;
-    // 0 <-> 1: the first team's win becomes a tie and back; 1 <-> 2: a tie becomes the second
-    // team's win and back.
-    const int kind = step.from + step.to == 1 ? (step.to == 0 ? 1 : 0) : (step.to == 2 ? 3 : 2);
-    inner.steps.push_back(outcome(static_cast<std::uint8_t>(4 * step.digit + kind)));
+    if (p.weighted) inner.weight[s] = detail::WeightUnits(weight);
+  }
+  for (size_t i = 0; i < static_cast<size_t>(p.n); ++i) {
+    const auto first = given.begin() + static_cast<std::ptrdiff_t>(i * slots);
+    const auto [least, most] = std::minmax_element(first, first + inner.outcomes);
+    inner.least[i] = *least;
+    inner.most[i] = *most;
+  }
+  if (p.inBytes) {
+    inner.bytes.assign(given.begin(), given.end());
+  } else {
+    inner.words16.assign(given.begin(), given.end());
+  }
+  for (size_t f = 0; f < inner.bitsFactor.size(); ++f) {
+    inner.bitsFactor[f] = Mix(0xB17500000000ull + f) % (detail::kFingerprintPrime - 1) + 1;
   }
 }
 
@@ -273,7 +280,7 @@ Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
   PrepareTwoWayChunks(p);
   PrepareTiesOrder(p);
   PrepareFingerprints(p);
-  PrepareInnerOutcomes(p);
+  PrepareInnerSlots(p);
   return p;
 }
 

@@ -34,7 +34,7 @@ void TwoWayChunkAvx2(const Prepared& prepared, int chunk, Tally& tally, FirstBit
 }
 
 void TiesChunkAvx2(const Prepared& prepared, int chunk, Tally& tally) {
-  TiesChunk<Avx2Lanes>(prepared, tally).Run(chunk);
+  TiesChunk<Avx2Slots>(prepared, tally).Run(chunk);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ void TwoWay(const Prepared& prepared, int chunk, Tally& tally, FirstBits& firstB
 
 template <typename Lane>
 void WithTies(const Prepared& prepared, int chunk, Tally& tally) {
-  TiesChunk<PortableLanes<Lane>>(prepared, tally).Run(chunk);
+  TiesChunk<PortableSlots<Lane>>(prepared, tally).Run(chunk);
 }
 
 void TwoWayChunkPortable(const Prepared& prepared, int chunk, Tally& tally, FirstBits& firstBits) {

@@ -30,23 +30,31 @@ struct DigitStep {
 // The steps that take `digits` digits from all 0 through every one of their 3^digits values.
 std::vector<DigitStep> GrayWalk(int digits);
 
-// The outcome of the inner games after step s of their walk (s = 0: before any step, every inner
-// game won by its first team).
-struct InnerOutcome {
-  // The change to the totals that the step makes (unused at s = 0): the gain of game `change / 4`
-  // of the inner games, its first team's (change % 4 < 2) or its second's, taken away (change % 4
-  // even) or added.
-  std::uint8_t change = 0;
-  std::uint16_t place = 0;        // the sum of digit h times 4^h: the outcome's bit in a block
-  std::uint64_t fingerprint = 0;  // the product of the inner games' factors, modulo the prime
-  std::uint64_t weight = 0;       // the probability of the inner games' results, in WeightUnits
-  std::uint32_t firstWins = 0, secondWins = 0, ties = 0;  // the inner games (bits by game) so
-};
+// With ties, the outcomes of a block's inner games (up to six) go one to a slot: slot s gives
+// inner game h the digit (s / 3^h) % 3. A vector holds 32 slots; a block's 3^count outcomes take
+// groups() vectors, the slots after the last outcome unused.
+inline constexpr int kSlots = 32;
+inline constexpr int kInnerOutcomes = 729;  // 3^6
+inline constexpr int kInnerGroups = (kInnerOutcomes + kSlots - 1) / kSlots;
+inline constexpr size_t kInnerWords = (kInnerOutcomes + 63) / 64;
 struct InnerGames {
   int count = 0;
-  std::array<int, 6> game{};        // digit h of the walk is game game[h]
-  std::vector<InnerOutcome> steps;  // 3^count of them
-  size_t words() const { return count <= 3 ? 1 : size_t{1} << (2 * count - 6); }
+  std::array<int, 6> game{};  // digit h is game game[h]
+  int outcomes = 1;           // 3^count
+  int groups() const { return (outcomes + kSlots - 1) / kSlots; }
+  size_t words() const { return static_cast<size_t>(outcomes + 63) / 64; }
+  // Per participant, groups() * kSlots lanes: what the inner games give them in each slot (0 in
+  // the unused ones); in bytes where totals fit them (Prepared::inBytes), else in 16 bits.
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint16_t> words16;
+  // Per participant, the least and the most the inner games give them.
+  std::array<int, kLanes> least{}, most{};
+  // With odds, per slot, the probability of its results, in WeightUnits.
+  std::vector<std::uint64_t> weight;
+  // Per digit h and value d, the slots (words() bits) whose digit h is d.
+  std::array<std::array<std::array<std::uint64_t, kInnerWords>, 3>, 6> withDigit{};
+  // Random factors of the fingerprint of a participant's bits over a block, one per 32 bits.
+  std::array<std::uint64_t, 2 * kInnerWords> bitsFactor{};
 };
 
 // A total in a lane is total - lowest + 1, so that every participant's is at least 1 and the
@@ -81,7 +89,7 @@ struct Prepared {
   std::array<int, kMaxGames> order{};
 
   // With ties the outcomes are visited in blocks: the inner games (tiesInner.game, up to six)
-  // run inside every block in the order of tiesInner.steps, and each block fixes the others.
+  // take every result inside every block, and each block fixes the others.
   // Chunk c fixes the outer games tiesOuter[0] to tiesOuter[tiesChunkGames - 1] (the digits of c
   // in base 3, the first game's lowest); a chunk's blocks walk the rest in the order of
   // tiesOuterSteps. A game's digit counts 0 first team wins, 1 tie, 2 second team wins, so that
@@ -116,6 +124,14 @@ inline std::uint64_t AddModPrime(std::uint64_t a, std::uint64_t b) {
   std::uint64_t sum = a + b;
   return sum >= kFingerprintPrime ? sum - kFingerprintPrime : sum;
 }
+// x modulo the prime, for x below 2^122.
+inline std::uint64_t ReduceModPrime(WideUnits x) {
+  const auto once = static_cast<WideUnits>(static_cast<std::uint64_t>(x) & kFingerprintPrime) +
+                    (x >> 61);  // below 2^62
+  const std::uint64_t twice = (static_cast<std::uint64_t>(once) & kFingerprintPrime) +
+                              static_cast<std::uint64_t>(once >> 61);
+  return twice >= kFingerprintPrime ? twice - kFingerprintPrime : twice;
+}
 
 // What one thread has seen of the outcomes it ran.
 struct Tally {
@@ -138,17 +154,6 @@ struct Tally {
   // With ties, per participant, the inner games found to matter to them: those told within one
   // block, where every other game is fixed.
   std::array<std::uint32_t, kLanes> innerMatters{};
-
-  // Room for one block of the walk with ties, not part of what is added up: per participant, the
-  // bits of the block's outcomes in which they finish first (InnerGames::words() words each),
-  // the summed fingerprints and the number of those outcomes, and the participants first in it.
-  struct Block {
-    std::vector<std::uint64_t> firstBits;
-    std::array<std::uint64_t, kLanes> fingerprint{};
-    std::array<std::uint32_t, kLanes> firsts{};
-    std::array<std::uint8_t, kLanes> firstLanes{};
-    int firstLaneCount = 0;
-  } block;
 
   void Reset(const Prepared& prepared, const std::array<int, kLanes>& fewest,
              const std::array<int, kLanes>& most);

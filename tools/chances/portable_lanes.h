@@ -89,22 +89,6 @@ struct PortableLanes {
     return top;
   }
 
-  // Walks count outcomes from `start`, outcome s > 0 adding changes[steps[s].change] to the
-  // totals of the one before, and calls visit(steps[s], mask, lanes, placed) for each of the
-  // levels of TopThree of each outcome in turn, as ForTopThree does.
-  template <typename Step, typename Changes, typename Visit>
-  static void WalkTopThree(const Values& start, const Changes& changes, const Step* steps,
-                           size_t count, Visit visit) {
-    Values totals = start;
-    for (size_t s = 0; s < count; ++s) {
-      if (s > 0) Add(totals, changes[steps[s].change]);
-      const Step& step = steps[s];
-      ForTopThree(totals, [&](const LaneMask& mask, int lanes, int placed) {
-        visit(step, mask, lanes, placed);
-      });
-    }
-  }
-
   // Calls visit(mask, count, placed) for each of the levels of TopThree in turn, highest first,
   // `placed` the number of lanes on the levels before.
   template <typename Visit>
@@ -190,5 +174,76 @@ void ForEachLane(const LaneMask& mask, F f) {
     }
   }
 }
+
+// The slot kernel in plain C++: a vector holds one participant's totals in kSlots outcomes; a
+// mask holds all ones in a slot where it is true. Counters count up by masks and stay below 256.
+template <typename Value>
+struct PortableSlots {
+  using Lane = Value;
+  struct alignas(32) Vector {
+    std::array<Lane, kSlots> slot;
+  };
+
+  static Vector Zero() { return Vector{}; }
+  static Vector Broadcast(Lane x) {
+    Vector v;
+    v.slot.fill(x);
+    return v;
+  }
+  static Vector Load(const Lane* lanes) {
+    Vector v;
+    std::memcpy(v.slot.data(), lanes, sizeof v.slot);
+    return v;
+  }
+  template <typename Op>
+  static Vector Each(const Vector& a, const Vector& b, Op op) {
+    Vector v;
+    for (size_t s = 0; s < kSlots; ++s) v.slot[s] = static_cast<Lane>(op(a.slot[s], b.slot[s]));
+    return v;
+  }
+  static Vector Add(const Vector& a, const Vector& b) {
+    return Each(a, b, [](Lane x, Lane y) { return x + y; });
+  }
+  static Vector Max(const Vector& a, const Vector& b) {
+    return Each(a, b, [](Lane x, Lane y) { return std::max(x, y); });
+  }
+  static Vector Min(const Vector& a, const Vector& b) {
+    return Each(a, b, [](Lane x, Lane y) { return std::min(x, y); });
+  }
+  static Vector Equal(const Vector& a, const Vector& b) {
+    return Each(a, b,
+                [](Lane x, Lane y) { return x == y ? static_cast<Lane>(~Lane{0}) : Lane{0}; });
+  }
+  static Vector And(const Vector& a, const Vector& b) {
+    return Each(a, b, [](Lane x, Lane y) { return x & y; });
+  }
+  static Vector Or(const Vector& a, const Vector& b) {
+    return Each(a, b, [](Lane x, Lane y) { return x | y; });
+  }
+  // Where a is false, b.
+  static Vector AndNot(const Vector& a, const Vector& b) {
+    return Each(a, b, [](Lane x, Lane y) { return ~x & y; });
+  }
+  // The counter one up where the mask is true.
+  static Vector CountIn(const Vector& counter, const Vector& mask) {
+    return Each(counter, mask, [](Lane x, Lane y) { return x - y; });
+  }
+  static bool None(const Vector& mask) {
+    Lane any = 0;
+    for (Lane x : mask.slot) any = static_cast<Lane>(any | x);
+    return any == 0;
+  }
+  // One bit per slot, slot s at bit s.
+  static std::uint32_t Bits(const Vector& mask) {
+    std::uint32_t bits = 0;
+    for (size_t s = 0; s < kSlots; ++s) bits |= static_cast<std::uint32_t>(mask.slot[s] & 1u) << s;
+    return bits;
+  }
+  static int Sum(const Vector& counter) {
+    int sum = 0;
+    for (Lane x : counter.slot) sum += x;
+    return sum;
+  }
+};
 
 }  // namespace scorvane::chances::detail
