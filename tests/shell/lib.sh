@@ -116,8 +116,10 @@ tear_down() {
     while read -r pid; do
       alive "$pid" && left+=" $pid"
     done < <(
+      # A number noted without its start was of a process already gone when it was noted: the
+      # number may be another program's by now.
       while read -r pid start; do
-        [ -z "$start" ] || [ "$(pid_with_start "$pid")" = "$pid $start" ] && echo "$pid"
+        [ -n "$start" ] && [ "$(pid_with_start "$pid")" = "$pid $start" ] && echo "$pid"
       done <"$work/pids"
       for file in "$work"/runs/*/pid; do
         [ -s "$file" ] || continue
