@@ -232,6 +232,36 @@ std::vector<double> MoneyLineChances(const std::vector<double>& lines) {
   return chances;
 }
 
+namespace {
+
+// Where among the pool's open games the game is that a row's first cell names (`named`, found
+// as `lookup`), marked as given; refused when it is no game, both teams of one, a game with a
+// result or one given before.
+size_t OpenGameOfRow(const ChancesPool& pool, const std::string& named,
+                     const common::GameLookup& lookup, std::vector<bool>& given,
+                     const std::string& where) {
+  auto problem = [&](const std::string& what) { return Refusal(where + what); };
+  const int game = lookup.game;
+  if (lookup.ambiguous) throw problem(common::AmbiguityText(pool.pool, named, lookup));
+  if (game == 0) {
+    throw problem(common::QuotedInput(named) + " is no game of the pool" +
+                  common::SuggestionText(pool.pool, common::NearestTeams(pool.pool, named)));
+  }
+  if (!lookup.number && lookup.named.size() > 1) {
+    throw problem(common::QuotedInput(named) + " names both teams of game " + std::to_string(game) +
+                  "; write the game's number (the odds are then its first team's)");
+  }
+  const std::vector<int>& open = pool.openGames;
+  auto at = std::find(open.begin(), open.end(), game);
+  if (at == open.end()) throw problem("game " + std::to_string(game) + " has a result already");
+  auto index = static_cast<size_t>(at - open.begin());
+  if (given[index]) throw problem("game " + std::to_string(game) + " comes twice");
+  given[index] = true;
+  return index;
+}
+
+}  // namespace
+
 OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const ChancesPool& pool,
                       bool withTies) {
   const NumberStyle style{common::FindSeparator(csv, common::SeparatorTie::kNotComma)};
@@ -263,21 +293,7 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
         first && (game == 0 || lookup.byPart) && !std::holds_alternative<OddsValue>(odds);
     first = false;
     if (header) continue;
-    if (lookup.ambiguous) throw problem(common::AmbiguityText(pool.pool, named, lookup));
-    if (game == 0) {
-      throw problem(common::QuotedInput(named) + " is no game of the pool" +
-                    common::SuggestionText(pool.pool, common::NearestTeams(pool.pool, named)));
-    }
-    if (!lookup.number && lookup.named.size() > 1) {
-      throw problem(common::QuotedInput(named) + " names both teams of game " +
-                    std::to_string(game) +
-                    "; write the game's number (the odds are then its first team's)");
-    }
-    auto at = std::find(open.begin(), open.end(), game);
-    if (at == open.end()) throw problem("game " + std::to_string(game) + " has a result already");
-    auto index = static_cast<size_t>(at - open.begin());
-    if (given[index]) throw problem("game " + std::to_string(game) + " comes twice");
-    given[index] = true;
+    const size_t index = OpenGameOfRow(pool, named, lookup, given, where);
     if (cells.size() < 2) throw problem("no odds for game " + std::to_string(game));
     if (const std::string* wrong = std::get_if<std::string>(&odds)) throw problem(*wrong);
     const int team = lookup.number ? FirstTeamOf(game) : lookup.named.front();

@@ -77,6 +77,70 @@ std::string ReadFolderFile(const std::string& folder, const std::string& name) {
   return *bytes;
 }
 
+// The rows of one of the folder's files; a refusal where its CSV syntax goes wrong.
+std::vector<common::CsvRow> FolderFileRows(const NamedText& file) {
+  try {
+    return common::ReadCsv(file.bytes);
+  } catch (const common::CsvSyntaxError& error) {
+    throw Refusal(file.label + ", row " + std::to_string(error.row()) + ": " + error.what());
+  }
+}
+
+// What the tokens file holds: the week's id, whether it asks for the tiebreaker, and each
+// participant with their token and form.
+struct FormsTokens {
+  std::string weekId;
+  bool tiebreaker = false;
+  std::vector<WeekParticipant> participants;
+};
+
+FormsTokens ReadTokensFile(const NamedText& tokens) {
+  std::vector<common::CsvRow> rows = FolderFileRows(tokens);
+  if (rows.empty() || rows[0].cells.size() != 5 || rows[0].cells[0] != "Participant") {
+    throw Refusal(tokens.label + " is not the tokens file of a week's forms");
+  }
+  FormsTokens read;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const common::CsvRow& row = rows[i];
+    std::string where = tokens.label + ", row " + std::to_string(row.number);
+    if (row.cells.size() != 5) throw Refusal(where + ": not a participant's five columns");
+    WeekParticipant participant;
+    participant.row = row.number;
+    participant.name = row.cells[0];
+    participant.token = row.cells[1];
+    participant.form = row.cells[4];
+    if (participant.token.size() != kTokenDigits ||
+        participant.token.find_first_not_of("0123456789abcdef") != std::string::npos) {
+      throw Refusal(where + ": the token is not 32 hex digits");
+    }
+    bool tiebreaker = row.cells[3] == "yes";
+    if (i == 1) {
+      read.weekId = row.cells[2];
+      read.tiebreaker = tiebreaker;
+    } else if (row.cells[2] != read.weekId || tiebreaker != read.tiebreaker) {
+      throw Refusal(where + ": the week or the tiebreaker differs from the first row's");
+    }
+    read.participants.push_back(std::move(participant));
+  }
+  if (read.weekId.size() != kWeekIdDigits) {
+    throw Refusal(tokens.label + " holds no participant with a week's id");
+  }
+  return read;
+}
+
+// The title and the deadline the forms were made with, from the week file when the folder has one.
+void ReadWeekFile(const std::string& folder, Week& week) {
+  struct stat status {};
+  if (stat((folder + "/" + kWeekFile).c_str(), &status) != 0) return;
+  NamedText given{folder + "/" + kWeekFile, ReadFolderFile(folder, kWeekFile)};
+  std::vector<common::CsvRow> rows = FolderFileRows(given);
+  if (rows.size() != 2 || rows[1].cells.size() != 2) {
+    throw Refusal(given.label + " is not the title and deadline of a week's forms");
+  }
+  week.title = rows[1].cells[0];
+  week.deadline = rows[1].cells[1];
+}
+
 }  // namespace
 
 std::string ServedFileName(const WeekParticipant& participant) {
@@ -195,12 +259,7 @@ std::vector<std::string> MakeForms(FileSystem& folder, const std::string& shownA
 
 std::string SendRowsOf(const std::string& folder, const std::vector<std::string>& names) {
   NamedText send{folder + "/" + kSendFile, ReadFolderFile(folder, kSendFile)};
-  std::vector<common::CsvRow> rows;
-  try {
-    rows = common::ReadCsv(send.bytes);
-  } catch (const common::CsvSyntaxError& error) {
-    throw Refusal(send.label + ", row " + std::to_string(error.row()) + ": " + error.what());
-  }
+  std::vector<common::CsvRow> rows = FolderFileRows(send);
   common::CsvWriter csv;
   for (size_t i = 0; i < rows.size(); ++i) {
     std::string name = common::TrimmedCell(rows[i], 1);
@@ -237,61 +296,12 @@ std::vector<std::string> MakeForms(const std::string& folder, const NamedText& t
 Week LoadFormsFolder(const std::string& folder) {
   NamedText tokens{folder + "/" + kTokensFile, ReadFolderFile(folder, kTokensFile)};
   NamedText teams{folder + "/" + kTeamsFile, ReadFolderFile(folder, kTeamsFile)};
-  std::vector<common::CsvRow> rows;
-  try {
-    rows = common::ReadCsv(tokens.bytes);
-  } catch (const common::CsvSyntaxError& error) {
-    throw Refusal(tokens.label + ", row " + std::to_string(error.row()) + ": " + error.what());
-  }
-  if (rows.empty() || rows[0].cells.size() != 5 || rows[0].cells[0] != "Participant") {
-    throw Refusal(tokens.label + " is not the tokens file of a week's forms");
-  }
-  Week week;
-  std::vector<WeekParticipant> participants;
-  for (size_t i = 1; i < rows.size(); ++i) {
-    const common::CsvRow& row = rows[i];
-    std::string where = tokens.label + ", row " + std::to_string(row.number);
-    if (row.cells.size() != 5) throw Refusal(where + ": not a participant's five columns");
-    WeekParticipant participant;
-    participant.row = row.number;
-    participant.name = row.cells[0];
-    participant.token = row.cells[1];
-    participant.form = row.cells[4];
-    if (participant.token.size() != kTokenDigits ||
-        participant.token.find_first_not_of("0123456789abcdef") != std::string::npos) {
-      throw Refusal(where + ": the token is not 32 hex digits");
-    }
-    bool tiebreaker = row.cells[3] == "yes";
-    if (i == 1) {
-      week.id = row.cells[2];
-      week.tiebreaker = tiebreaker;
-    } else if (row.cells[2] != week.id || tiebreaker != week.tiebreaker) {
-      throw Refusal(where + ": the week or the tiebreaker differs from the first row's");
-    }
-    participants.push_back(std::move(participant));
-  }
-  if (week.id.size() != kWeekIdDigits) {
-    throw Refusal(tokens.label + " holds no participant with a week's id");
-  }
+  FormsTokens read = ReadTokensFile(tokens);
   std::vector<std::string> warnings;
-  Week checked = CheckedWeek(teams, tokens.label, participants, warnings);
-  checked.id = week.id;
-  checked.tiebreaker = week.tiebreaker;
-  struct stat status {};
-  if (stat((folder + "/" + kWeekFile).c_str(), &status) == 0) {
-    NamedText given{folder + "/" + kWeekFile, ReadFolderFile(folder, kWeekFile)};
-    std::vector<common::CsvRow> weekRows;
-    try {
-      weekRows = common::ReadCsv(given.bytes);
-    } catch (const common::CsvSyntaxError& error) {
-      throw Refusal(given.label + ", row " + std::to_string(error.row()) + ": " + error.what());
-    }
-    if (weekRows.size() != 2 || weekRows[1].cells.size() != 2) {
-      throw Refusal(given.label + " is not the title and deadline of a week's forms");
-    }
-    checked.title = weekRows[1].cells[0];
-    checked.deadline = weekRows[1].cells[1];
-  }
+  Week checked = CheckedWeek(teams, tokens.label, read.participants, warnings);
+  checked.id = read.weekId;
+  checked.tiebreaker = read.tiebreaker;
+  ReadWeekFile(folder, checked);
   return checked;
 }
 

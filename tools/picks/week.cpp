@@ -75,6 +75,80 @@ std::string PicksFileOfNames(const std::vector<WeekParticipant>& participants, i
   return csv.bytes();
 }
 
+// What a spreadsheet or the standings would make of the names, one problem a line: a name that
+// begins as a formula does, two names alike but for their letter case.
+std::string NameProblems(const std::string& participantsLabel,
+                         const std::vector<WeekParticipant>& participants) {
+  std::string problems;
+  std::map<std::string, const WeekParticipant*> byName;
+  for (const WeekParticipant& participant : participants) {
+    std::string where =
+        participantsLabel + ", row " + std::to_string(participant.row) + ", column A";
+    const std::string& name = participant.name;
+    if (!name.empty() && std::string_view("=+-@").find(name.front()) != std::string_view::npos) {
+      problems += where + ": the name " + common::QuotedInput(name) + " begins with \"" +
+                  name.front() +
+                  "\", which a spreadsheet takes for a formula; it would not come back from the "
+                  "picks file unchanged\n";
+    }
+    auto [earlier, isNew] = byName.emplace(common::LowerCase(name), &participant);
+    if (!isNew) {
+      problems += where + ": " + common::QuotedInput(name) +
+                  " is also the name of the participant in row " +
+                  std::to_string(earlier->second->row) +
+                  "; each needs a name of their own, so that the standings tell them apart\n";
+    }
+  }
+  return problems;
+}
+
+// The teams and the names as create plans a pool of them: its problems added to `problems` and
+// its warnings to `warnings`, each at the participant's own row of the participants file.
+LoadedPlan PlannedAsCreatePlans(const NamedText& teams, const std::string& participantsLabel,
+                                const std::vector<WeekParticipant>& participants,
+                                std::string& problems, std::vector<std::string>& warnings) {
+  // A sheet without participants is checked with one, since create needs one.
+  std::vector<WeekParticipant> named = participants;
+  if (named.empty()) named.push_back({0, "Participant", "", "", ""});
+  setup::SetupInput input;
+  input.teamsLabel = teams.label;
+  input.teamsCsv = teams.bytes;
+  input.picksLabel = participantsLabel;
+  input.picksCsv = PicksFileOfNames(named, GamesOfTeamsFile(teams.bytes));
+  input.options.poolName = kCheckedPoolName;
+  LoadedPlan loaded = PlanAndLoad(input);
+  // A row of the picks file made above is the participant's row.
+  auto participantRow = [&](setup::SetupProblem problem) {
+    if (problem.where == participantsLabel && problem.row > 0) {
+      size_t index = static_cast<size_t>(problem.row - 2);
+      problem.row = index < named.size() ? named[index].row : 0;
+    }
+    return problem;
+  };
+  for (const setup::SetupProblem& problem : loaded.plan.problems) {
+    problems += participantRow(problem).Text() + "\n";
+  }
+  for (const setup::SetupProblem& warning : loaded.plan.warnings) {
+    warnings.push_back(participantRow(warning).Text());
+  }
+  return loaded;
+}
+
+// The week with the teams and the names the pool will show.
+Week WeekAsShown(const LoadedPlan& loaded, const std::vector<WeekParticipant>& participants) {
+  const PoolData* pool = loaded.pool.get();
+  const common::ShownNames& shown = loaded.shown;
+  Week week;
+  for (int t = 1; t <= pool->teamCount; ++t)
+    week.teams.push_back({shown.Team(t), shown.ShortName(t)});
+  week.kickoffs = loaded.plan.kickoffs;
+  week.participants = participants;
+  for (size_t p = 0; p < week.participants.size(); ++p) {
+    week.participants[p].name = shown.Participant(static_cast<int>(p + 1));
+  }
+  return week;
+}
+
 }  // namespace
 
 bool IsMailAddress(std::string_view text) {
@@ -176,66 +250,11 @@ LoadedPlan PlanAndLoad(const setup::SetupInput& input) {
 Week CheckedWeek(const NamedText& teams, const std::string& participantsLabel,
                  const std::vector<WeekParticipant>& participants,
                  std::vector<std::string>& warnings) {
-  std::string problems;
-  std::map<std::string, const WeekParticipant*> byName;
-  for (const WeekParticipant& participant : participants) {
-    std::string where =
-        participantsLabel + ", row " + std::to_string(participant.row) + ", column A";
-    const std::string& name = participant.name;
-    if (!name.empty() && std::string_view("=+-@").find(name.front()) != std::string_view::npos) {
-      problems += where + ": the name " + common::QuotedInput(name) + " begins with \"" +
-                  name.front() +
-                  "\", which a spreadsheet takes for a formula; it would not come back from the "
-                  "picks file unchanged\n";
-    }
-    auto [earlier, isNew] = byName.emplace(common::LowerCase(name), &participant);
-    if (!isNew) {
-      problems += where + ": " + common::QuotedInput(name) +
-                  " is also the name of the participant in row " +
-                  std::to_string(earlier->second->row) +
-                  "; each needs a name of their own, so that the standings tell them apart\n";
-    }
-  }
-
-  // A sheet without participants is checked with one, since create needs one.
-  std::vector<WeekParticipant> named = participants;
-  if (named.empty()) named.push_back({0, "Participant", "", "", ""});
-  setup::SetupInput input;
-  input.teamsLabel = teams.label;
-  input.teamsCsv = teams.bytes;
-  input.picksLabel = participantsLabel;
-  input.picksCsv = PicksFileOfNames(named, GamesOfTeamsFile(teams.bytes));
-  input.options.poolName = kCheckedPoolName;
-  LoadedPlan loaded = PlanAndLoad(input);
-  const setup::SetupPlan& plan = loaded.plan;
-  // A row of the picks file made above is the participant's row.
-  auto participantRow = [&](setup::SetupProblem problem) {
-    if (problem.where == participantsLabel && problem.row > 0) {
-      size_t index = static_cast<size_t>(problem.row - 2);
-      problem.row = index < named.size() ? named[index].row : 0;
-    }
-    return problem;
-  };
-  for (const setup::SetupProblem& problem : plan.problems) {
-    problems += participantRow(problem).Text() + "\n";
-  }
-  for (const setup::SetupProblem& warning : plan.warnings) {
-    warnings.push_back(participantRow(warning).Text());
-  }
+  std::string problems = NameProblems(participantsLabel, participants);
+  LoadedPlan loaded =
+      PlannedAsCreatePlans(teams, participantsLabel, participants, problems, warnings);
   if (!problems.empty()) throw RefusalOfLines(problems);
-
-  // The names the pool will show.
-  const PoolData* pool = loaded.pool.get();
-  const common::ShownNames& shown = loaded.shown;
-  Week week;
-  for (int t = 1; t <= pool->teamCount; ++t)
-    week.teams.push_back({shown.Team(t), shown.ShortName(t)});
-  week.kickoffs = plan.kickoffs;
-  week.participants = participants;
-  for (size_t p = 0; p < week.participants.size(); ++p) {
-    week.participants[p].name = shown.Participant(static_cast<int>(p + 1));
-  }
-  return week;
+  return WeekAsShown(loaded, participants);
 }
 
 }  // namespace scorvane::picks

@@ -81,7 +81,12 @@ class Planner {
 
   // Whether the teams make a pool whose picks can be checked; then their names are in pool_.
   bool ReadTeams();
+  // A team's row: its names and, in the column `kickoffColumn` (0: none), its kickoff as typed;
+  // a problem for each cell that is wrong.
+  Team ReadTeam(const std::string& file, const common::CsvRow& row, int kickoffColumn);
   void CheckTeamNames(const std::string& file, const Team& team);
+  // Whether the teams read pair off into games (at least two, an even number), else a problem.
+  bool TeamsPairIntoGames(const std::string& file);
   void ReadKickoffs(const std::string& file, int column);
 
   void ReadPicks();

@@ -16,6 +16,20 @@ using common::CsvRow;
 using common::SameIgnoringCase;
 using common::TrimmedCell;
 
+namespace {
+
+// The column headed "Kickoff" after the names, or 0.
+int KickoffColumn(const std::vector<CsvRow>& rows) {
+  int kickoffColumn = 0;
+  for (int column = 3; !rows.empty() && column <= static_cast<int>(rows[0].cells.size());
+       ++column) {
+    if (SameIgnoringCase(TrimmedCell(rows[0], column), "Kickoff")) kickoffColumn = column;
+  }
+  return kickoffColumn;
+}
+
+}  // namespace
+
 bool Planner::ReadTeams() {
   const std::string& file = input_.teamsLabel;
   std::optional<std::vector<CsvRow>> parsed = Rows(file, input_.teamsCsv);
@@ -23,11 +37,7 @@ bool Planner::ReadTeams() {
   const std::vector<CsvRow>& rows = *parsed;
   size_t problemsBefore = plan_.problems.size();
   // The kickoff is a column of its own after the names, found by its heading.
-  int kickoffColumn = 0;
-  for (int column = 3; !rows.empty() && column <= static_cast<int>(rows[0].cells.size());
-       ++column) {
-    if (SameIgnoringCase(TrimmedCell(rows[0], column), "Kickoff")) kickoffColumn = column;
-  }
+  const int kickoffColumn = KickoffColumn(rows);
   for (size_t i = 1; i < rows.size(); ++i) {
     const CsvRow& row = rows[i];
     if (common::IsBlankRow(row)) continue;
@@ -37,27 +47,43 @@ bool Planner::ReadTeams() {
                   std::to_string(kMaxTeams));
       return false;
     }
-    Team team;
-    team.row = row.number;
-    team.name = TrimmedCell(row, 1);
-    team.shortName = TrimmedCell(row, 2);
-    if (team.name.empty()) Problem(file, row.number, 1, "the team has no name");
-    if (team.shortName.empty()) Problem(file, row.number, 2, "the team has no short name");
-    team.nameBytes = NameText(file, row.number, 1, team.name, common::kModuleTeamNameWidth);
-    team.shortNameBytes = NameText(file, row.number, 2, team.shortName, 0);
-    for (int column = 3; column <= static_cast<int>(row.cells.size()); ++column) {
-      if (column == kickoffColumn) {
-        team.kickoffText = TrimmedCell(row, column);
-      } else if (!TrimmedCell(row, column).empty()) {
-        Problem(file, row.number, column,
-                "a team row holds only the name and the short name" +
-                    std::string(kickoffColumn > 0 ? " and the kickoff" : "") +
-                    "; this column is not empty");
-      }
-    }
-    CheckTeamNames(file, team);
-    teams_.push_back(std::move(team));
+    teams_.push_back(ReadTeam(file, row, kickoffColumn));
   }
+  if (!TeamsPairIntoGames(file)) return false;
+  if (kickoffColumn > 0) ReadKickoffs(file, kickoffColumn);
+  if (plan_.problems.size() != problemsBefore) return false;
+  pool_->teamCount = static_cast<std::int16_t>(teams_.size());
+  for (size_t t = 1; t <= teams_.size(); ++t) {
+    pool_->teamName[t] = teams_[t - 1].nameBytes;
+    pool_->teamShortName[t] = teams_[t - 1].shortNameBytes;
+  }
+  return true;
+}
+
+Planner::Team Planner::ReadTeam(const std::string& file, const CsvRow& row, int kickoffColumn) {
+  Team team;
+  team.row = row.number;
+  team.name = TrimmedCell(row, 1);
+  team.shortName = TrimmedCell(row, 2);
+  if (team.name.empty()) Problem(file, row.number, 1, "the team has no name");
+  if (team.shortName.empty()) Problem(file, row.number, 2, "the team has no short name");
+  team.nameBytes = NameText(file, row.number, 1, team.name, common::kModuleTeamNameWidth);
+  team.shortNameBytes = NameText(file, row.number, 2, team.shortName, 0);
+  for (int column = 3; column <= static_cast<int>(row.cells.size()); ++column) {
+    if (column == kickoffColumn) {
+      team.kickoffText = TrimmedCell(row, column);
+    } else if (!TrimmedCell(row, column).empty()) {
+      Problem(file, row.number, column,
+              "a team row holds only the name and the short name" +
+                  std::string(kickoffColumn > 0 ? " and the kickoff" : "") +
+                  "; this column is not empty");
+    }
+  }
+  CheckTeamNames(file, team);
+  return team;
+}
+
+bool Planner::TeamsPairIntoGames(const std::string& file) {
   if (teams_.size() < 2) {
     Problem(file, 0, 0,
             "the file names no teams (a game needs two, one row each, under a header row)");
@@ -68,13 +94,6 @@ bool Planner::ReadTeams() {
             std::to_string(teams_.size()) +
                 " teams: the last one has no opponent (two consecutive rows make one game)");
     return false;
-  }
-  if (kickoffColumn > 0) ReadKickoffs(file, kickoffColumn);
-  if (plan_.problems.size() != problemsBefore) return false;
-  pool_->teamCount = static_cast<std::int16_t>(teams_.size());
-  for (size_t t = 1; t <= teams_.size(); ++t) {
-    pool_->teamName[t] = teams_[t - 1].nameBytes;
-    pool_->teamShortName[t] = teams_[t - 1].shortNameBytes;
   }
   return true;
 }
