@@ -25,7 +25,7 @@ ResultEntry ReadResultRecord(FieldReader& reader) {
 }
 
 // The name of one of the pool's files; the pool name is checked again here, so that no loader can
-// open a file outside the current directory whatever filled the name.
+// open a file outside the pool's folder whatever filled the name.
 std::string PoolFileName(const std::string& poolName, const char* ending, int location) {
   if (!IsPlainPoolName(poolName)) RaiseError(error::kAccessRefused, location, "pool name");
   return poolName + ending;

@@ -33,7 +33,7 @@ namespace scorvane {
 // Every loader checks what it reads against the tables before anything lands in them: counts
 // beyond 90 participants or 36 teams, negative counts, a team outside 1 to teamCount in a pick
 // pair, a participant outside 1 to participantCount in .STA, are refused with error 5; a pool name
-// that is not a plain file name of the current directory with error 75; each failure as a
+// that is not a plain file name (of a file in the pool's folder) with error 75; each failure as a
 // PoolFileError naming the file. Every writer gives the bytes of the whole file for the pool as it
 // is in memory; storing them is the caller's step.
 

@@ -45,7 +45,7 @@ inline constexpr const char* kCopySuffix = ".new";
 
 // Throws NumberedError (at location) when a step before the marker fails; the old files are then
 // as they were. A failure after the marker is written also throws; the next start completes it.
-// Names must be plain file names of the current directory (error 75 before anything is written).
+// Names must be plain file names of the folder's files (error 75 before anything is written).
 void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, int location);
 
 // What a whole marker says a replacement does: the files its copies replace and the files that go.

@@ -74,8 +74,8 @@ struct Prepared {
   // Per game: the odds of the first team winning, the second, a tie.
   std::array<std::array<double, 3>, kMaxGames> odds{};
 
-  // Without ties the games 0 to innerGames - 1 run inside each chunk; chunk c fixes the others:
-  // game innerGames + b goes to its second team when bit b of c is set.
+  // Without ties the games 0 to twoWayInnerGames - 1 run inside each chunk; chunk c fixes the
+  // others: game twoWayInnerGames + b goes to its second team when bit b of c is set.
   int twoWayInnerGames = 0;
   int twoWayChunks() const { return 1 << (k - twoWayInnerGames); }
   // With odds, the probability of the inner games' results: that of the low games (bits 0 to

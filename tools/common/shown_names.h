@@ -13,7 +13,7 @@ namespace scorvane::common {
 // The name to show of each team and participant, in UTF-8: as the spreadsheets gave it, where the
 // pool keeps that (pool/given_names.h), and otherwise the module's own. Every page, form, sheet,
 // CSV and message that participants read takes its names from here. A given name stands only
-// while the module's files still hold the name set-up made of it (ModuleName); one they hold
+// while the module's files still hold the name set-up made of it (ToModuleName); one they hold
 // otherwise (changed by hand, or a names file of another pool) shows as the module has it.
 class ShownNames {
  public:
