@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libcairo2-dev fonts-dejavu-core poppler-utils
   libcli11-dev nettle-dev
-  libmicrohttpd-dev nginx wrk systemd
+  libmicrohttpd-dev nginx caddy wrk systemd
   chromium
   nodejs
   python3

@@ -74,7 +74,8 @@ std::unique_ptr<exporting::Week> LoadWeekOf(const std::string& folder, const std
                                             exporting::TiebreakRule rule, bool withTies) {
   PosixFileSystem files = FolderFiles(folder);
   try {
-    return exporting::LoadWeek(files, name, rule, name + " in " + folder, std::nullopt, withTies);
+    return exporting::LoadWeek(
+        files, name, {.rule = rule, .shownAs = name + " in " + folder, .withTies = withTies});
   } catch (const PoolFileError& failure) {
     throw DamagedPoolFile(failure, name, folder);
   }

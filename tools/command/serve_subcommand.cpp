@@ -17,6 +17,7 @@ struct ServeRequest {
   std::string baseUrl;
   std::string formsFolder;
   bool behindProxy = false;
+  bool withTies = false;
 };
 
 // "127.0.0.1:8080", "[::1]:8080", "0.0.0.0:80", or a port alone (on 127.0.0.1).
@@ -58,6 +59,7 @@ int Serve(const ServeRequest& request, CommandEnvironment& environment) {
   settings.service.port = port;
   settings.service.baseUrl = request.baseUrl;
   settings.service.behindProxy = request.behindProxy;
+  settings.withTies = request.withTies;
   std::string refusal;
   if (serveWeek(settings, environment.out, refusal) != 0) throw Refusal(refusal);
   return 0;
@@ -93,6 +95,9 @@ void AddServeSubcommand(Subcommands& subcommands) {
   command.add_flag("--behind-proxy", request->behindProxy,
                    "take the client's address from the proxy on this machine (X-Real-IP, "
                    "X-Forwarded-For)");
+  command.add_flag("--ties", request->withTies,
+                   "a game left may also end in a tie: the page's chances count 3 outcomes a "
+                   "game instead of 2, as export --ties");
 }
 
 }  // namespace scorvane::command

@@ -50,8 +50,7 @@ void BM_ExportWeekWithTies(benchmark::State& state) {
   if (!games.empty()) testing::StoreGames(files, pool.name, games);
   size_t bytes = 0;
   for (auto _ : state) {
-    std::unique_ptr<Week> week =
-        LoadWeek(files, "WEEK1", TiebreakRule::kClosest, {}, std::nullopt, true);
+    std::unique_ptr<Week> week = LoadWeek(files, "WEEK1", {.withTies = true});
     for (const ExportFile& file : WeekExport(*week, SheetStyle::kComma)) bytes = file.bytes.size();
     benchmark::DoNotOptimize(bytes);
   }

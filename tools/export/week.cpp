@@ -112,42 +112,39 @@ const Place& Week::PlaceOf(int participant) const {
   throw std::out_of_range("no participant " + std::to_string(participant));
 }
 
-// Hides the picks of the games without a result whose kickoff is after `now`, once everything
-// the page and the files show has been worked out from them.
-void HideUnstartedPicks(Week& week, std::int64_t now) {
-  week.hidden.assign(Index(week.gameCount), false);
-  if (!week.kickoffs) return;
-  for (int game = 1; game <= week.gameCount; ++game) {
-    if (StoredResultOfGame(week.pool, game) != nullptr) continue;
-    if ((*week.kickoffs)[Index(game - 1)].utcSeconds <= now) continue;
-    week.hidden[Index(game - 1)] = true;
-    for (std::vector<Pick>& picks : week.picks)
-      picks[Index(game - 1)] = {0, 0, PickOutcome::kHidden};
-  }
-  for (Place& place : week.places) {
-    for (size_t g = 0; g < place.needs.size(); ++g) {
-      if (week.hidden[Index(week.openGames[g] - 1)]) place.needs[g] = 0;
-    }
-  }
-}
+namespace {
 
-std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName, TiebreakRule rule,
-                               const std::string& shownAs, std::optional<std::int64_t> now,
-                               bool withTies) {
+// The pool's files as the stored pool's one path reads them, and what the page takes from them
+// as they are: the names to show, the standings, the tiebreaker, the prizes, the kickoffs.
+std::unique_ptr<Week> ReadWeekFiles(FileReader& files, const std::string& poolName,
+                                    const WeekReading& reading) {
   auto week = std::make_unique<Week>();
-  week->withTies = withTies;
   StoredPool stored = OpenPoolToRead(files, poolName,
                                      {.totals = true,
                                       .order = StandingsOrder::kFromFile,
                                       .tiebreaker = true,
                                       .givenNames = true,
                                       .kickoffs = true});
-  week->kickoffs = std::move(stored.kickoffs);
   week->pool = *stored.pool;
-  week->names = common::ShownNames(week->pool, stored.givenNames);
+  const PoolData& pool = week->pool;
+  week->names = common::ShownNames(pool, stored.givenNames);
   week->standings = *stored.totals;
   week->tiebreaker = std::move(stored.tiebreaker);
-  PoolData& pool = week->pool;
+  week->tiebreakRule = reading.rule;
+  week->withTies = reading.withTies;
+  week->gameCount = GameCount(pool.teamCount);
+  week->prizes = ReadPrizes({Utf8FromPoolText(pool.placeText1), Utf8FromPoolText(pool.placeText2),
+                             Utf8FromPoolText(pool.placeText3)});
+  if (reading.locks) {
+    week->locks = reading.locks;
+  } else if (stored.kickoffs) {
+    week->locks = common::PickLocks{.atDeadline = false, .times = std::move(*stored.kickoffs)};
+  }
+  if (week->locks && week->locks->times.size() != Index(week->gameCount)) {
+    throw Refusal(reading.shownAs, "the week's forms have " +
+                                       std::to_string(week->locks->times.size()) +
+                                       " games and the pool " + std::to_string(week->gameCount));
+  }
   if (pool.gamesPlayed == 0) {
     // Before the first result every total is 0 and the standings stand in the module's order of
     // equal keys: the higher participant number first.
@@ -156,57 +153,110 @@ std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName, T
           static_cast<std::int16_t>(pool.participantCount + 1 - place);
     }
   }
-  week->gameCount = GameCount(pool.teamCount);
-  week->tiebreakRule = rule;
-  week->prizes = ReadPrizes({Utf8FromPoolText(pool.placeText1), Utf8FromPoolText(pool.placeText2),
-                             Utf8FromPoolText(pool.placeText3)});
+  return week;
+}
 
-  week->picks.resize(Index(pool.participantCount));
-  for (int p = 1; p <= pool.participantCount; ++p) {
-    for (int game = 1; game <= week->gameCount; ++game) {
-      week->picks[Index(p - 1)].push_back(PickOf(*week, p, game));
+void ReadPicks(Week& week) {
+  week.picks.resize(Index(week.pool.participantCount));
+  for (int p = 1; p <= week.pool.participantCount; ++p) {
+    for (int game = 1; game <= week.gameCount; ++game) {
+      week.picks[Index(p - 1)].push_back(PickOf(week, p, game));
     }
   }
-  ReplayScores(*week);
-  week->chances = WeekChances(*week, shownAs);
+}
 
-  const FinalTotals totals = common::FinalTotalsOf(pool, week->standings);
-  week->winners = DecideWinners(totals, week->finished(), week->tiebreaker, rule);
+// Per game left, in the order of the week's openGames, the team the participant needs to win (0
+// when no one result is needed, kTieNeeded when a tie is).
+std::vector<int> NeedsOf(const Week& week, const chances::ParticipantChances& chances) {
+  std::vector<int> needs;
+  for (size_t g = 0; g < week.openGames.size(); ++g) {
+    const int game = week.openGames[g];
+    switch (chances.needs[g]) {
+      case chances::Needed::kFirstTeamWins:
+        needs.push_back(FirstTeamOf(game));
+        break;
+      case chances::Needed::kSecondTeamWins:
+        needs.push_back(SecondTeamOf(game));
+        break;
+      case chances::Needed::kTie:
+        needs.push_back(kTieNeeded);
+        break;
+      default:
+        needs.push_back(0);
+    }
+  }
+  return needs;
+}
+
+// The standings' rows in the module's order, each with its totals, chances and needs.
+void PlaceEveryone(Week& week, const std::string& shownAs) {
+  const PoolData& pool = week.pool;
+  const FinalTotals totals = common::FinalTotalsOf(pool, week.standings);
+  week.winners = DecideWinners(totals, week.finished(), week.tiebreaker, week.tiebreakRule);
   const int leader =
       totals.scored.empty() ? 0 : *std::max_element(totals.scored.begin(), totals.scored.end());
-
   for (int moduleRank = 1; moduleRank <= pool.participantCount; ++moduleRank) {
     Place row;
     row.moduleRank = moduleRank;
-    row.participant = week->standings.standingsOrder[Index(moduleRank)];
+    row.participant = week.standings.standingsOrder[Index(moduleRank)];
     if (row.participant < 1 || row.participant > pool.participantCount) {
       throw Refusal(shownAs, "the standings file names no participant at place " +
                                  std::to_string(moduleRank));
     }
     auto p = Index(row.participant);
-    row.pointsScored = week->standings.pointsScored[p];
-    row.pointsLost = week->standings.pointsLost[p];
+    row.pointsScored = week.standings.pointsScored[p];
+    row.pointsLost = week.standings.pointsLost[p];
     row.bestPossible =
-        pool.gamesPlayed > 0 ? week->standings.bestPossible[p] : MaxTotal(pool.teamCount);
+        pool.gamesPlayed > 0 ? week.standings.bestPossible[p] : MaxTotal(pool.teamCount);
     row.behindLeader = leader - row.pointsScored;
     row.correctPicks = totals.correctPicks[p - 1];
-    const chances::ParticipantChances& chances = week->chances.participants[p - 1];
+    const chances::ParticipantChances& chances = week.chances.participants[p - 1];
     row.firstOutcomes = chances.first();
-    row.first = FirstPlaceOf(*week, row.participant, chances);
-    if (row.first == FirstPlace::kOpen) {
-      for (size_t g = 0; g < week->openGames.size(); ++g) {
-        int game = week->openGames[g];
-        row.needs.push_back(chances.needs[g] == chances::Needed::kFirstTeamWins ? FirstTeamOf(game)
-                            : chances.needs[g] == chances::Needed::kSecondTeamWins
-                                ? SecondTeamOf(game)
-                            : chances.needs[g] == chances::Needed::kTie ? kTieNeeded
-                                                                        : 0);
-      }
-    }
-    week->places.push_back(row);
+    row.first = FirstPlaceOf(week, row.participant, chances);
+    if (row.first == FirstPlace::kOpen) row.needs = NeedsOf(week, chances);
+    week.places.push_back(row);
   }
+}
+
+// Hides the picks of the games without a result not locked at `now`, once everything the page
+// and the files show has been worked out from them, and with them what would tell them.
+void HideUnlockedPicks(Week& week, std::int64_t now) {
+  week.hidden.assign(Index(week.gameCount), false);
+  if (!week.locks) return;
+  for (int game = 1; game <= week.gameCount; ++game) {
+    const Kickoff& lock = week.locks->times[Index(game - 1)];
+    if (StoredResultOfGame(week.pool, game) != nullptr || lock.utcSeconds <= now) continue;
+    week.hidden[Index(game - 1)] = true;
+    for (std::vector<Pick>& picks : week.picks)
+      picks[Index(game - 1)] = {0, 0, PickOutcome::kHidden};
+    if (!week.chancesShownFrom || week.chancesShownFrom->utcSeconds < lock.utcSeconds) {
+      week.chancesShownFrom = lock;
+    }
+  }
+  if (week.guessesHidden() && week.tiebreaker) {
+    for (std::optional<int>& guess : week.tiebreaker->guesses) guess.reset();
+  }
+  if (!week.chancesShownFrom) return;
+  week.chances = chances::ChancesResult();
+  week.chances.withTies = week.withTies;
+  for (Place& place : week.places) {
+    place.firstOutcomes = 0;
+    place.first = FirstPlace::kNotShown;
+    place.needs.clear();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName,
+                               const WeekReading& reading) {
+  std::unique_ptr<Week> week = ReadWeekFiles(files, poolName, reading);
+  ReadPicks(*week);
+  ReplayScores(*week);
+  week->chances = WeekChances(*week, reading.shownAs);
+  PlaceEveryone(*week, reading.shownAs);
   RankForThePage(*week);
-  HideUnstartedPicks(*week, now.value_or(static_cast<std::int64_t>(std::time(nullptr))));
+  HideUnlockedPicks(*week, reading.now.value_or(static_cast<std::int64_t>(std::time(nullptr))));
   return week;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chances/chances.h"
+#include "common/pick_locks.h"
 #include "common/shown_names.h"
 #include "common/winners.h"
 #include "export/prizes.h"
@@ -28,7 +29,8 @@ using common::Winners;
 inline constexpr int kTieNeeded = -1;
 
 // What became of one pick once its game has a result.
-// A pick of a game not started, in a pool with kickoffs, is hidden: shown to no one before then.
+// A pick of a game not locked yet (before its kickoff, or the week's deadline) is hidden: shown
+// to no one before then.
 enum class PickOutcome { kWon, kLost, kLostInTie, kOpen, kNoPick, kHidden };
 
 struct Pick {
@@ -44,6 +46,7 @@ enum class FirstPlace {
   kShared,         // finished, sharing the win
   kAwaitingTotal,  // finished equal on points; the tiebreaker waits for the total
   kOut,            // can no longer finish first
+  kNotShown,       // the chances would tell picks still hidden (Week::chancesShownFrom)
 };
 
 // One row of the standings as the page ranks them: by points scored, equal points sharing the
@@ -85,13 +88,22 @@ struct Week {
   std::optional<Tiebreaker> tiebreaker;
   TiebreakRule tiebreakRule = TiebreakRule::kClosest;
   Winners winners;
-  std::optional<Prizes> prizes;      // when the place texts read as amounts
-  std::optional<Kickoffs> kickoffs;  // NAME.TIM, when the pool has one
-  // hidden[g - 1]: game g has not started, and its picks (and what would tell them: the results a
-  // contender needs in it) are hidden.
+  std::optional<Prizes> prizes;  // when the place texts read as amounts
+  // When the picks lock (as the week's forms say, else the pool's kickoffs in NAME.TIM); none
+  // when nothing says so, and then nothing is hidden.
+  std::optional<common::PickLocks> locks;
+  // hidden[g - 1]: game g has no result and is not locked yet, so its picks are hidden, and so is
+  // what would tell them: its cells, its rows, its sides when it is the last game (and the
+  // tiebreaker's guesses with it).
   std::vector<bool> hidden;
+  // While any game without a result is hidden, the chances to finish first (and the results a
+  // contender needs, and who has clinched or is out) are worked out over picks no one may see,
+  // so a change in them could tell one: they are left out until the last of those games locks,
+  // this moment. Nothing when they are shown.
+  std::optional<Kickoff> chancesShownFrom;
 
   bool finished() const { return pool.gamesPlayed >= gameCount; }
+  bool guessesHidden() const { return !hidden.empty() && hidden.back(); }
   // Whether the places of the week are final: every game played and the winner decided (or
   // shared for good).
   bool decided() const { return finished() && winners.rule != WinnerRule::kAwaitingTotal; }
@@ -99,19 +111,25 @@ struct Week {
   const Place& PlaceOf(int participant) const;
 };
 
-// Reads the pool's files through the one path of a stored pool (and NAME.TIE and NAME.NAM when
-// there are);
-// writes nothing. The rule says how the tiebreaker's guesses count. Files that do not load throw
-// PoolFileError (a NumberedError); results that are not games of the pool throw Refusal naming the
-// record, and a pool the chances engine cannot take throws Refusal naming what is wrong, with
-// shownAs as its subject ("OFFICE in weeks/1").
-// In a pool with kickoffs, the picks of the games not started at `now` (seconds since 1970 UTC,
-// the time of the reading when not given) are hidden. With ties, every game left may also end
-// level in the chances.
+// How a week is read.
+struct WeekReading {
+  TiebreakRule rule = TiebreakRule::kClosest;  // how the tiebreaker's guesses count
+  std::string shownAs{};                       // the pool in messages ("OFFICE in weeks/1")
+  // The moment of the reading (seconds since 1970 UTC); the clock's when not given.
+  std::optional<std::int64_t> now{};
+  bool withTies = false;  // every game left may also end level in the chances
+  // When the picks lock, as the week's forms say; not given, the pool's kickoffs (NAME.TIM) when
+  // it has them.
+  std::optional<common::PickLocks> locks{};
+};
+
+// Reads the pool's files through the one path of a stored pool (and NAME.TIE, NAME.NAM and
+// NAME.TIM when there are); writes nothing. Files that do not load throw PoolFileError (a
+// NumberedError); results that are not games of the pool throw Refusal naming the record, and a
+// pool the chances engine cannot take, or locks given for another count of games, throw Refusal
+// naming what is wrong, with shownAs as its subject. The picks of the games not locked at `now`
+// are hidden (Week::hidden, Week::chancesShownFrom).
 std::unique_ptr<Week> LoadWeek(FileReader& files, const std::string& poolName,
-                               TiebreakRule rule = TiebreakRule::kClosest,
-                               const std::string& shownAs = {},
-                               std::optional<std::int64_t> now = std::nullopt,
-                               bool withTies = false);
+                               const WeekReading& reading = {});
 
 }  // namespace scorvane::exporting

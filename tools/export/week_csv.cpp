@@ -20,6 +20,7 @@ const char* StatusWord(const Week& week, const Place& place) {
     case FirstPlace::kOut:
       return "out";
     case FirstPlace::kOpen:
+    case FirstPlace::kNotShown:
       break;
   }
   return "";
@@ -34,6 +35,8 @@ double FirstShare(const Week& week, const Place& place) {
     case FirstPlace::kClinched:
     case FirstPlace::kShared:
       return 1;
+    case FirstPlace::kNotShown:
+      return 0;
     default:
       return static_cast<double>(place.firstOutcomes) / static_cast<double>(week.chances.outcomes);
   }
@@ -79,7 +82,8 @@ std::string TeamShortText(const Week& week, int team) {
 }
 
 std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
-  const bool guesses = week.tiebreaker.has_value();
+  // The guesses lock with the last game.
+  const bool guesses = week.tiebreaker.has_value() && !week.guessesHidden();
   const bool total = guesses && week.tiebreaker->actualTotal.has_value();
   const bool prizes = week.prizes.has_value() && week.decided();
   common::CsvWriter csv(style);
@@ -104,13 +108,17 @@ std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
         .Number(place.behindLeader)
         .Number(place.pointsLost)
         .Number(place.bestPossible)
-        .Number(place.correctPicks)
-        .Number(place.firstOutcomes)
-        .Number(week.chances.outcomes)
-        .Number(Percent(FirstShare(week, place)))
-        .Text(StatusWord(week, place))
-        .Text(week.decided() && week.winners.Has(p) ? "yes" : "")
-        .Number(place.moduleRank);
+        .Number(place.correctPicks);
+    if (week.chancesShownFrom) {
+      // Not shown yet: they would tell picks still hidden.
+      csv.Text("").Text("").Text("").Text("");
+    } else {
+      csv.Number(place.firstOutcomes)
+          .Number(week.chances.outcomes)
+          .Number(Percent(FirstShare(week, place)))
+          .Text(StatusWord(week, place));
+    }
+    csv.Text(week.decided() && week.winners.Has(p) ? "yes" : "").Number(place.moduleRank);
     if (guesses) {
       // A guess left blank leaves its cells blank.
       const std::optional<int> guess = week.tiebreaker->guesses[static_cast<size_t>(p - 1)];

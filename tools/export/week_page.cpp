@@ -53,6 +53,13 @@ std::string GameText(const Week& week, int game) {
   return Team(week, FirstTeamOf(game)) + " \u2013 " + Team(week, SecondTeamOf(game));
 }
 
+// When a hidden game's picks are shown: "from its kickoff, Sun 10 Jan 2027, 13:00 (UTC-05:00)",
+// or "from the deadline, ..." in a week that locks as one.
+std::string FromLock(const Week& week, const Kickoff& lock) {
+  return std::string(week.locks->atDeadline ? "from the deadline, " : "from its kickoff, ") +
+         HtmlEscaped(common::KickoffShown(lock));
+}
+
 std::string Money(const Week& week, std::int64_t cents) {
   return MoneyText(cents, week.prizes->style);
 }
@@ -194,6 +201,8 @@ std::string ChanceCell(const Week& week, const Place& place) {
       // every participant out of it a second line.
       return week.finished() ? std::string("\u2013")
                              : "0%\u00a0<span class=\"mark out\">out</span>";
+    case FirstPlace::kNotShown:
+      return "\u2022";
     case FirstPlace::kOpen:
       break;
   }
@@ -292,6 +301,12 @@ std::string ColumnWords(const Week& week) {
                          "tiebreaker."
                        : "Every game is played; the chance to finish first says who won.");
   }
+  if (week.chancesShownFrom) {
+    return text + "The chance to finish first and the results each participant needs are shown " +
+           (week.locks->atDeadline ? "from the deadline, " : "from the last kickoff, ") +
+           HtmlEscaped(common::KickoffShown(*week.chancesShownFrom)) +
+           ": until then they would tell picks that are still hidden.";
+  }
   const size_t left = week.openGames.size();
   return text +
          "Needs to win: the results found in every outcome in which the participant finishes "
@@ -308,14 +323,17 @@ std::string StandingsTable(const Week& week) {
   const bool total = guesses && week.tiebreaker->actualTotal.has_value();
   const bool prizes = week.prizes.has_value() && week.decided();
   const int last = week.gameCount;
+  const bool chances = !week.chancesShownFrom;
+  const bool needs = chances && !week.finished();
   const std::string head =
       "<section id=\"standings\">\n<h2>Standings</h2>\n<p class=\"winner\" id=\"winner\">" +
       WinnerText(week) + "</p>\n" + PrizeWords(week);
   std::string html =
       "<table class=\"standings\">\n<thead><tr>"
       "<th class=\"place\">Place</th><th class=\"name\">Name</th><th>Points</th>"
-      "<th>Behind</th><th class=\"chance\">Chance to finish first</th>";
-  if (!week.finished()) html += NeedsHead(week);
+      "<th>Behind</th>";
+  if (chances) html += "<th class=\"chance\">Chance to finish first</th>";
+  if (needs) html += NeedsHead(week);
   if (prizes) html += "<th>Prize</th>";
   html += "<th>Points lost</th><th>Best possible</th><th>Correct picks</th>";
   html += "<th>Last game: pick</th>";
@@ -329,8 +347,9 @@ std::string StandingsTable(const Week& week) {
             PlaceText(place) + "</td><td class=\"name\"><span>" + Name(week, p) +
             "</span></td><td>" + std::to_string(place.pointsScored) + "</td><td>" +
             (place.behindLeader == 0 ? std::string("\u2013") : std::to_string(place.behindLeader)) +
-            "</td><td class=\"chance\">" + ChanceCell(week, place) + "</td>";
-    if (!week.finished()) html += "<td class=\"needs\">" + NeedsCell(week, place) + "</td>";
+            "</td>";
+    if (chances) html += "<td class=\"chance\">" + ChanceCell(week, place) + "</td>";
+    if (needs) html += "<td class=\"needs\">" + NeedsCell(week, place) + "</td>";
     if (prizes) {
       html += "<td>" + (place.prizeCents > 0 ? Money(week, place.prizeCents) : "") + "</td>";
     }
@@ -341,7 +360,10 @@ std::string StandingsTable(const Week& week) {
                                  std::to_string(lastPick.confidence)
                            : std::string()) +
             "</td>";
-    if (guesses) {
+    if (guesses && week.guessesHidden()) {
+      html += "<td class=\"unseen\" title=\"shown " + FromLock(week, week.locks->times.back()) +
+              "\"><span class=\"sign\">\u2022</span></td>";
+    } else if (guesses) {
       const std::optional<int> guess = week.tiebreaker->guesses[Index(p - 1)];
       html += "<td>" + GuessText(guess) + "</td>";
       if (total) html += "<td>" + OffByText(week, guess) + "</td>";
@@ -369,9 +391,10 @@ std::string LastGame(const Week& week) {
                 : " Its total points, the tiebreaker, are not recorded yet.";
   }
   if (week.hidden[Index(game - 1)]) {
-    return html + " Who took which side is shown from its kickoff, " +
-           HtmlEscaped(common::KickoffShown((*week.kickoffs)[Index(game - 1)])) +
-           ".</p>\n</section>\n";
+    return html +
+           (week.tiebreaker ? " Who took which side, and the tiebreaker guesses, are shown "
+                            : " Who took which side is shown ") +
+           FromLock(week, week.locks->times[Index(game - 1)]) + ".</p>\n</section>\n";
   }
   html +=
       " Who took which side, for how much (open a side for the names):</p>\n<div "
@@ -414,7 +437,7 @@ std::string Charts(const Week& week) {
     html +=
         LineChart("Points scored by the leaders, result by result", "results stored", steps, lines);
   }
-  if (!week.finished()) {
+  if (!week.finished() && !week.chancesShownFrom) {
     std::vector<const Place*> contenders;
     for (const Place& place : week.places) {
       if (place.first != FirstPlace::kOut) contenders.push_back(&place);
@@ -442,10 +465,13 @@ std::string PickGrid(const Week& week) {
       "<span class=\"tie\"><span class=\"sign\">=</span> lost in a tie</span>"
       "<span class=\"open\"><span class=\"sign\">\u2026</span> open</span>"
       "" +
-      std::string(std::find(week.hidden.begin(), week.hidden.end(), true) != week.hidden.end()
+      std::string(std::find(week.hidden.begin(), week.hidden.end(), true) == week.hidden.end() ? ""
+                  : week.locks->atDeadline
                       ? "<span class=\"unseen\"><span class=\"sign\">\u2022</span> shown from "
-                        "the game's kickoff</span>"
-                      : "") +
+                        "the deadline, " +
+                            HtmlEscaped(common::KickoffShown(week.locks->times.front())) + "</span>"
+                      : "<span class=\"unseen\"><span class=\"sign\">\u2022</span> shown from "
+                        "the game's kickoff</span>") +
       " Each cell: the team picked and its confidence. Columns: the games, the last one "
       "framed.</p>\n";
   std::string table = "<table class=\"grid\">\n<thead><tr><th class=\"name\">Name</th>";
@@ -463,10 +489,12 @@ std::string PickGrid(const Week& week) {
              Name(week, p) + "</span></td>";
     for (int game = 1; game <= week.gameCount; ++game) {
       const Pick& pick = week.picks[Index(p - 1)][Index(game - 1)];
+      const std::string word = pick.outcome == PickOutcome::kHidden && week.locks->atDeadline
+                                   ? "hidden until the deadline"
+                                   : LookOf(pick.outcome).word;
       table += std::string("<td class=\"") + LookOf(pick.outcome).pageClass +
                (game == last ? " last" : "") + "\" data-game=\"" + std::to_string(game) +
-               "\" data-outcome=\"" + LookOf(pick.outcome).word + "\" title=\"" +
-               LookOf(pick.outcome).word + "\">";
+               "\" data-outcome=\"" + word + "\" title=\"" + word + "\">";
       if (pick.team != 0) {
         table += HtmlEscaped(TeamShortText(week, pick.team)) + "<br><span class=\"sign\">" +
                  LookOf(pick.outcome).sign + "</span>" + std::to_string(pick.confidence);

@@ -7,6 +7,7 @@
 #include "chances/chances_pool.h"
 #include "export/week_files.h"
 #include "support/pool_builder.h"
+#include "support/refusal_of.h"
 #include "support/stored_games.h"
 
 namespace scorvane::exporting {
@@ -108,7 +109,7 @@ TEST_F(TwoGamesPlayed, TheTiebreakersWinnerStandsFirstAndAloneClinched) {
   };
   for (const Case& c : cases) {
     files.Put(TiebreakFileName("WEEK"), TiebreakFileBytes({{44, 10, 20, 40}, c.total}));
-    std::unique_ptr<Week> week = LoadWeek(files, "WEEK", c.rule);
+    std::unique_ptr<Week> week = LoadWeek(files, "WEEK", {.rule = c.rule});
     EXPECT_EQ(week->winners.rule, WinnerRule::kTiebreaker) << c.name;
     EXPECT_EQ(week->winners.participants, std::vector<int>{c.winner}) << c.name;
     const Place& first = week->places[0];
@@ -248,8 +249,7 @@ TEST(WeekTest, WithTiesANeededTieIsSaidOnThePage) {
   const Case cases[] = {{false, 2, FirstPlace::kOut, {}, "(each won by either team)"},
                         {true, 3, FirstPlace::kOpen, {kTieNeeded}, "a tie in game 3"}};
   for (const Case& c : cases) {
-    std::unique_ptr<Week> week =
-        LoadWeek(files, "LEVEL", TiebreakRule::kClosest, {}, std::nullopt, c.withTies);
+    std::unique_ptr<Week> week = LoadWeek(files, "LEVEL", {.withTies = c.withTies});
     EXPECT_EQ(week->chances.outcomes, c.outcomes);
     const Place& p = week->PlaceOf(1);
     EXPECT_EQ(p.first, c.p) << c.withTies;
@@ -449,7 +449,7 @@ TEST_F(KickoffsAhead, PicksOfGamesNotStartedAreShownToNoOne) {
       {"after every kickoff", 1800000000, {false, false, false}},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<Week> week = LoadWeek(files, "WEEK", TiebreakRule::kClosest, "", c.now);
+    std::unique_ptr<Week> week = LoadWeek(files, "WEEK", {.now = c.now});
     EXPECT_EQ(week->hidden, c.hidden) << c.name;
     // The games of the CSV's rows: each row's second field.
     std::vector<int> rowsOfGame(4, 0);
@@ -481,8 +481,78 @@ TEST_F(KickoffsAhead, PicksOfGamesNotStartedAreShownToNoOne) {
   }
   // Without kickoffs nothing is hidden.
   files.Remove("WEEK.TIM", 0);
-  EXPECT_EQ(LoadWeek(files, "WEEK", TiebreakRule::kClosest, "", 0)->hidden,
-            (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(LoadWeek(files, "WEEK", {.now = 0})->hidden, (std::vector<bool>{false, false, false}));
+}
+
+// Whatever is worked out over the picks of a game not locked could tell them: the chances to
+// finish first (with who has clinched or is out, and the results needed) until the last game
+// without a result locks, the tiebreaker's guesses until the last game does. The same for each
+// game's own kickoff and for a week that locks as one at its deadline (the forms' locks, given
+// over a pool without NAME.TIM).
+TEST_F(KickoffsAhead, WhatWouldTellAHiddenPickWaitsForItsLock) {
+  files.Put(TiebreakFileName("WEEK"), TiebreakFileBytes({{44, 10, 20, 40}, std::nullopt}));
+  const common::PickLocks deadline{.atDeadline = true,
+                                   .times = Kickoffs(3, Kickoff{1799990000, 60})};
+  struct Case {
+    const char* name;
+    std::optional<common::PickLocks> locks;  // nothing: the pool's NAME.TIM
+    std::int64_t now;
+    std::vector<bool> hidden;
+    std::optional<std::int64_t> chancesFrom;
+  } cases[] = {
+      {"kickoffs: games 2 and 3 to come",
+       std::nullopt,
+       1799998999,
+       {false, true, true},
+       1800000000},
+      {"kickoffs: game 3 to come", std::nullopt, 1799999000, {false, false, true}, 1800000000},
+      {"kickoffs: every game started",
+       std::nullopt,
+       1800000000,
+       {false, false, false},
+       std::nullopt},
+      {"deadline to come", deadline, 1799989999, {false, true, true}, 1799990000},
+      {"deadline passed", deadline, 1799990000, {false, false, false}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Week> week = LoadWeek(files, "WEEK", {.now = c.now, .locks = c.locks});
+    EXPECT_EQ(week->hidden, c.hidden) << c.name;
+    EXPECT_EQ(week->locks->atDeadline, c.locks.has_value()) << c.name;
+    const bool chancesHidden = c.chancesFrom.has_value();
+    ASSERT_EQ(week->chancesShownFrom.has_value(), chancesHidden) << c.name;
+    if (chancesHidden) {
+      EXPECT_EQ(week->chancesShownFrom->utcSeconds, *c.chancesFrom) << c.name;
+    }
+    for (const Place& place : week->places) {
+      EXPECT_EQ(place.first == FirstPlace::kNotShown, chancesHidden) << c.name;
+      if (chancesHidden) {
+        EXPECT_TRUE(place.needs.empty() && place.firstOutcomes == 0) << c.name;
+      }
+    }
+    for (const std::optional<int>& guess : week->tiebreaker->guesses) {
+      EXPECT_EQ(guess.has_value(), !c.hidden[2]) << c.name;
+    }
+    const std::string page = WeekPage(*week);
+    EXPECT_EQ(page.find("Chance to finish first") == std::string::npos, chancesHidden) << c.name;
+    EXPECT_EQ(page.find("Needs to win") == std::string::npos, chancesHidden) << c.name;
+    EXPECT_EQ(page.find("<td>44</td>") == std::string::npos, c.hidden[2]) << c.name;
+    EXPECT_EQ(page.find("shown from the deadline") != std::string::npos, c.locks && chancesHidden)
+        << c.name;
+    // ANN's row: the chance cells blank while hidden, the guess column left out with them.
+    const std::string standings = StandingsCsv(*week);
+    const std::string annRow = standings.substr(standings.find("\r\n1,,ANN,"));
+    const std::string annCells = annRow.substr(0, annRow.find("\r\n", 2));
+    EXPECT_EQ(annCells.find(",,,,,1") != std::string::npos, chancesHidden) << c.name << annCells;
+    EXPECT_EQ(standings.find("Tiebreaker guess") == std::string::npos, c.hidden[2]) << c.name;
+  }
+}
+
+TEST_F(KickoffsAhead, LocksOfAnotherWeekAreRefused) {
+  const common::PickLocks twoGames{.atDeadline = true, .times = Kickoffs(2, Kickoff{0, 0})};
+  std::optional<Refusal> refusal = scorvane::testing::RefusalOf(
+      [&] { LoadWeek(files, "WEEK", {.shownAs = "WEEK in run", .locks = twoGames}); });
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->Reason(), "WEEK in run: the week's forms have 2 games and the pool 3");
 }
 
 }  // namespace

@@ -190,6 +190,16 @@ std::optional<Kickoff> Week::LockOf(int game) const {
   return ParseKickoff(common::Trimmed(deadline));
 }
 
+std::optional<common::PickLocks> Week::Locks() const {
+  common::PickLocks locks{.atDeadline = kickoffs.empty()};
+  for (int game = 1; game <= games(); ++game) {
+    std::optional<Kickoff> lock = LockOf(game);
+    if (!lock) return std::nullopt;
+    locks.times.push_back(*lock);
+  }
+  return locks;
+}
+
 std::vector<WeekParticipant> ReadParticipants(const NamedText& file) {
   std::vector<common::CsvRow> rows = Rows(file);
   if (!rows.empty() && common::TrimmedCell(rows[0], 2).find('@') != std::string::npos) {

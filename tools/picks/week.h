@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/refusal.h"
+#include "common/pick_locks.h"
 #include "common/shown_names.h"
 #include "pool/kickoff_file.h"
 #include "pool/pool_data.h"
@@ -43,6 +44,8 @@ struct Week {
   // When game `game` locks: its kickoff, else the deadline when it is a time (as a kickoff is
   // written), else never.
   std::optional<Kickoff> LockOf(int game) const;
+  // When every game locks (LockOf), or nothing when the week never does.
+  std::optional<common::PickLocks> Locks() const;
 };
 
 // Whether the text is a mail address a form may send its picks to: local@domain, the local part

@@ -14,7 +14,7 @@ void ServeWeek(const ServeSettings& settings, std::ostream& out) {
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
 
   ServedStore store(settings.formsFolder);
-  WeekView view(store, *settings.poolFolder, settings.findPool);
+  WeekView view(store, *settings.poolFolder, settings.findPool, settings.withTies);
   PoolEntry entry(store, settings.poolPath, settings.findPool);
   entry.Start();
   Service service(store, view, entry, settings.service);

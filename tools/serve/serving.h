@@ -18,6 +18,8 @@ struct ServeSettings {
   PosixFileSystem* poolFolder = nullptr;
   // The pool's name, or nothing while there is no pool yet.
   std::function<std::optional<std::string>()> findPool;
+  // The page's chances count a tie among the outcomes of every game left, as export --ties.
+  bool withTies = false;
   ServiceOptions service;
 };
 

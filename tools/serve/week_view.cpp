@@ -49,8 +49,8 @@ std::string ContentTypeOf(const std::string& name) {
 }  // namespace
 
 WeekView::WeekView(const ServedStore& store, PosixFileSystem& poolFolder,
-                   std::function<std::optional<std::string>()> findPool)
-    : store_(store), poolFolder_(poolFolder), findPool_(std::move(findPool)) {}
+                   std::function<std::optional<std::string>()> findPool, bool withTies)
+    : store_(store), poolFolder_(poolFolder), findPool_(std::move(findPool)), withTies_(withTies) {}
 
 std::string WeekView::KeyNow(const std::optional<std::string>& poolName, std::int64_t now) {
   const picks::Week& week = store_.week();
@@ -79,8 +79,10 @@ std::shared_ptr<const WeekView::Made> WeekView::Make(const std::optional<std::st
     return made;
   }
   made->poolName = *poolName;
+  // The week locks as the service holds its saves to: the forms' kickoffs, or their deadline.
   std::unique_ptr<exporting::Week> week = exporting::LoadWeek(
-      poolFolder_, *poolName, exporting::TiebreakRule::kClosest, *poolName, now);
+      poolFolder_, *poolName,
+      {.shownAs = *poolName, .now = now, .withTies = withTies_, .locks = store_.week().Locks()});
   for (exporting::ExportFile& file : exporting::WeekExport(*week, exporting::SheetStyle::kComma)) {
     bool page = file.name.ends_with(".html");
     std::string path = page ? "/" : "/" + file.name;

@@ -21,14 +21,16 @@ struct WeekFile {
 
 // The week as the service shows it to everyone: before the pool exists, how many have picked
 // (not what); once it exists, the week's page and spreadsheet files as export makes them, the
-// picks of a game shown only from its kickoff, made again only when the pool changed (its journal
-// tells) or a game started since. Safe to use from several threads at once.
+// picks of a game shown only once it locks (its kickoff, or the week's deadline), made again only
+// when the pool changed (its journal tells) or a game locked since. Safe to use from several
+// threads at once.
 class WeekView {
  public:
   // The pool is looked for in `poolFolder` by `findPool` (its name, or nothing while there is
   // none yet).
+  // With ties, the chances count a tie among the outcomes of every game left, as export --ties.
   WeekView(const ServedStore& store, PosixFileSystem& poolFolder,
-           std::function<std::optional<std::string>()> findPool);
+           std::function<std::optional<std::string>()> findPool, bool withTies = false);
 
   // "/" and the spreadsheet files ("/OFFICE-standings.csv"); nothing for any other path.
   std::optional<WeekFile> File(const std::string& path, std::int64_t now);
@@ -46,6 +48,7 @@ class WeekView {
   const ServedStore& store_;
   PosixFileSystem& poolFolder_;
   std::function<std::optional<std::string>()> findPool_;
+  bool withTies_;
   std::mutex making_;
   std::optional<std::string> poolName_;
   std::shared_ptr<const Made> made_;
