@@ -149,15 +149,23 @@ class ServedWeek(unittest.TestCase):
         self.temp.cleanup()
 
     def make_forms(self, kickoffs=None, deadline=None):
+        """Forms of a week whose games lock at their kickoffs, or, given a deadline, of a week
+        without kickoffs that locks as one at it (and asks for a tiebreaker)."""
         teams = os.path.join(self.work, "teams.csv")
-        if kickoffs is None:
+        if kickoffs is None and deadline is None:
             kickoffs = [time.time() + 3600] * self.GAMES
         with open(teams, "w", encoding="utf-8") as out:
-            out.write(teams_with_kickoffs(kickoffs))
+            if deadline is None:
+                out.write(teams_with_kickoffs(kickoffs))
+            else:
+                with open(TEAMS, encoding="utf-8") as sample:
+                    out.write(sample.read())
         forms = os.path.join(self.work, "week")
         command = [POOL_COMMAND, "picks", "form", "--teams", teams, "--participants",
                    os.path.join(self.work, "people.csv"), "--out", forms, "--title",
                    "OFFICE POOL, WEEK 3", "--base-url", "http://127.0.0.1:1/"]
+        if deadline is not None:
+            command += ["--deadline", iso(deadline), "--tiebreaker"]
         subprocess.run(command, check=True, capture_output=True)
         with open(os.path.join(forms, "tokens.csv"), newline="") as tokens_file:
             tokens = tokens_file.read().split("\r\n")[1:3]
@@ -528,6 +536,76 @@ class ServeTest(ServedWeek):
         status, _, form = request(service.port, "POST", "/p/" + self.tokens[0],
                                   picks_body(self.GAMES, winners={1: 2, 2: 4, 3: 5}))
         self.assertEqual(status, 409)
+
+
+class DeadlineTest(ServedWeek):
+    """A week without kickoffs locks as one at its deadline: until then its pool's page and files,
+    served or exported with the week's forms, show no one's picks, and nothing worked out from
+    them; from then on, everything. The service counts ties as export --ties does."""
+
+    def export(self, forms, out):
+        subprocess.run([POOL_COMMAND, "export", "--dir", os.path.join(self.work, "pool"),
+                        "--forms", forms, "--ties", "--out", out], check=True, capture_output=True)
+        files = {}
+        for name in ("OFFICE.html", "OFFICE-standings.csv", "OFFICE-picks.csv"):
+            with open(os.path.join(out, name), encoding="utf-8-sig", newline="") as exported:
+                files[name] = exported.read()
+        return files
+
+    def served(self, service):
+        files = {}
+        for name, path in (("OFFICE.html", "/"), ("OFFICE-standings.csv", "/OFFICE-standings.csv"),
+                           ("OFFICE-picks.csv", "/OFFICE-picks.csv")):
+            status, _, body = request(service.port, "GET", path)
+            self.assertEqual(status, 200, path)
+            # The page refreshes itself while the week is in play; the rest is export's.
+            files[name] = re.sub(r'\n<meta http-equiv="refresh" content="\d+">', "",
+                                 body.lstrip("\ufeff"))
+        return files
+
+    def test_picks_are_hidden_until_the_deadline(self):
+        deadline = int(time.time()) + 12
+        forms = self.make_forms(deadline=deadline)
+        service = self.serve(forms, ["--ties"])
+        for n, token in enumerate(self.tokens):
+            self.assertEqual(request(service.port, "POST", "/p/" + token,
+                                     picks_body(self.GAMES, winners={14: 27 + n},
+                                                tiebreaker=41 + n))[0], 200)
+        picks = os.path.join(self.work, "picks.csv")
+        subprocess.run([POOL_COMMAND, "picks", "gather", "--forms", forms, "-o", picks], check=True,
+                       capture_output=True)
+        subprocess.run([POOL_COMMAND, "create", "--dir", os.path.join(self.work, "pool"), "--name",
+                        "OFFICE", "--title", "OFFICE POOL", os.path.join(forms, "teams.csv"),
+                        picks], check=True, capture_output=True)
+        before = self.served(service)
+        exported = self.export(forms, os.path.join(self.work, "before"))
+        self.assertLess(time.time(), deadline, "the deadline passed before the checks")
+        self.assertEqual(before, exported)
+        page, standings, rows = (before[name] for name in
+                                 ("OFFICE.html", "OFFICE-standings.csv", "OFFICE-picks.csv"))
+        self.assertEqual(page.count('data-outcome="hidden until the deadline"'), 2 * self.GAMES)
+        self.assertNotIn('data-outcome="open"', page)
+        self.assertIn("shown from the deadline", page)
+        for told in ("Chance to finish first", "Needs to win", "data-team=", "<td>41</td>"):
+            self.assertNotIn(told, page)
+        self.assertEqual(rows.split("\r\n")[1:], [""])
+        self.assertNotIn("Tiebreaker guess", standings)
+        for row in standings.split("\r\n")[1:-1]:
+            self.assertEqual(row.split(",")[8:12], ["", "", "", ""], row)
+
+        time.sleep(max(0, deadline - time.time()) + 0.5)
+        after = self.served(service)
+        self.assertEqual(after, self.export(forms, os.path.join(self.work, "after")))
+        page, standings, rows = (after[name] for name in
+                                 ("OFFICE.html", "OFFICE-standings.csv", "OFFICE-picks.csv"))
+        self.assertEqual(page.count('data-outcome="open"'), 2 * self.GAMES)
+        for told in ("Chance to finish first", "Needs to win", 'data-team="27"', "<td>41</td>",
+                     "won by either team or tied"):
+            self.assertIn(told, page)
+        self.assertEqual(len(rows.split("\r\n")[1:-1]), 2 * self.GAMES)
+        self.assertIn("Tiebreaker guess", standings)
+        # Fourteen games left, each won by either team or tied.
+        self.assertEqual(standings.split("\r\n")[1].split(",")[9], str(3 ** self.GAMES))
 
 
 class KilledSaveTest(ServedWeek):
