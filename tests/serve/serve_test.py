@@ -1,7 +1,8 @@
 """scorvane-pool serve as a participant's browser and a hostile client meet it: through raw
 sockets (every bound and refusal, each leaving what is stored as it was), SIGKILL right after a
 save, SIGTERM with a request under way, a second service on the same forms folder, games locking
-at kickoffs set seconds ahead, and the week's page once the pool is made and a result entered.
+at kickoffs set seconds ahead and a week locking at its deadline, the week's page once the pool is
+made and a result entered, and the service behind a real nginx and a real Caddy.
 
     serve_test.py POOL_COMMAND TEAMS_CSV"""
 
@@ -10,6 +11,7 @@ import os
 import re
 import signal
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -70,9 +72,11 @@ class Served:
         return status
 
 
-def exchange(port, data, timeout=15, pause_after=None):
-    """Sends raw bytes, returns (status, headers, body) of the answer, or None when closed."""
-    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
+def exchange(port, data, timeout=15, pause_after=None, tls=None):
+    """Sends raw bytes (through TLS, given its context), returns (status, headers, body) of the
+    answer, or None when closed."""
+    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as plain, \
+            (tls.wrap_socket(plain, server_hostname="127.0.0.1") if tls else plain) as s:
         s.sendall(data)
         if pause_after is not None:
             time.sleep(pause_after)
@@ -103,7 +107,7 @@ def exchange(port, data, timeout=15, pause_after=None):
     return status, headers, body.decode("utf-8", "replace")
 
 
-def request(port, method, path, body=b"", headers=None, origin="default"):
+def request(port, method, path, body=b"", headers=None, origin="default", tls=None):
     headers = dict(headers or {})
     if origin == "default":
         origin = "http://127.0.0.1:%d" % port
@@ -114,7 +118,7 @@ def request(port, method, path, body=b"", headers=None, origin="default"):
         headers.setdefault("Content-Length", str(len(body)))
     text = "%s %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n" % (method, path, port)
     text += "".join("%s: %s\r\n" % item for item in headers.items())
-    return exchange(port, text.encode() + b"\r\n" + body)
+    return exchange(port, text.encode() + b"\r\n" + body, tls=tls)
 
 
 def picks_body(games, first_points=None, winners=None, tiebreaker=None, skip=()):
@@ -767,6 +771,93 @@ class BehindNginxTest(ServedWeek):
         finally:
             nginx.terminate()
             nginx.wait(timeout=10)
+
+
+# As the README sets Caddy in front, on a name of its own (here the loopback address, its
+# certificate from Caddy's own local authority), with nothing kept outside the test's folder.
+CADDYFILE = """{{
+	admin off
+	auto_https disable_redirects
+	skip_install_trust
+	storage file_system {prefix}/data
+}}
+https://127.0.0.1:{port} {{
+	bind 127.0.0.1
+	tls internal
+	reverse_proxy 127.0.0.1:{upstream} {{
+		header_up X-Real-IP {{remote_host}}
+	}}
+}}
+"""
+
+
+class BehindCaddyTest(ServedWeek):
+    """The service behind a real Caddy, TLS and all, as the README sets it up."""
+
+    def start_caddy(self, front, upstream):
+        prefix = os.path.join(self.work, "caddy")
+        os.mkdir(prefix)
+        with open(os.path.join(prefix, "Caddyfile"), "w") as conf:
+            conf.write(CADDYFILE.format(prefix=prefix, port=front, upstream=upstream))
+        environment = dict(os.environ, HOME=prefix, XDG_CONFIG_HOME=prefix + "/config",
+                           XDG_DATA_HOME=prefix + "/data")
+        caddy = subprocess.Popen(["caddy", "run", "--config", os.path.join(prefix, "Caddyfile"),
+                                  "--adapter", "caddyfile"], env=environment,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        root = os.path.join(prefix, "data", "pki", "authorities", "local", "root.crt")
+        for _ in range(200):
+            if caddy.poll() is not None:
+                raise AssertionError("caddy did not start: %s" % caddy.stderr.read().decode())
+            try:
+                tls = ssl.create_default_context(cafile=root)
+                with socket.create_connection(("127.0.0.1", front), timeout=1) as probe:
+                    tls.wrap_socket(probe, server_hostname="127.0.0.1").close()
+                return caddy, tls
+            except (OSError, ssl.SSLError):
+                time.sleep(0.05)
+        caddy.kill()
+        raise AssertionError("caddy did not answer on port %d" % front)
+
+    def test_through_caddy_with_tls(self):
+        forms = self.make_forms()
+        front = free_port()
+        base = "https://127.0.0.1:%d" % front
+        service = self.serve(forms, ["--base-url", base, "--behind-proxy"])
+        caddy, tls = self.start_caddy(front, service.port)
+        try:
+            link = "/p/" + self.tokens[0]
+            status, _, page = request(front, "GET", link, origin=None, tls=tls)
+            self.assertEqual(status, 200, page)
+            self.assertIn("OFFICE POOL, WEEK 3", page)
+            status, _, page = request(front, "POST", link, picks_body(self.GAMES), origin=base,
+                                      tls=tls)
+            self.assertEqual(status, 200, page)
+            self.assertIn("Game 1: 14 points on team 1", self.stored(forms))
+            # The origin that counts is the base URL's: the service's own address is not it.
+            status, _, _ = request(service.port, "POST", link,
+                                   picks_body(self.GAMES, winners={1: 2}))
+            self.assertEqual(status, 403)
+            self.assertIn("Game 1: 14 points on team 1", self.stored(forms))
+            # Wrong tokens count against the address Caddy forwards: the fourth through Caddy is
+            # slowed, while one straight from this machine for another forwarded address is not
+            # (counted against the connection's own address, it would be slowed twice as long).
+            for n in range(3):
+                self.assertEqual(request(front, "GET", "/p/%032x" % n, tls=tls)[0], 404)
+            began = time.monotonic()
+            self.assertEqual(request(front, "GET", "/p/%032x" % 3, tls=tls)[0], 404)
+            self.assertGreaterEqual(time.monotonic() - began, 0.9)
+            began = time.monotonic()
+            status, _, _ = request(service.port, "GET", "/p/%032x" % 4,
+                                   headers={"X-Real-IP": "192.0.2.7"})
+            self.assertEqual(status, 404)
+            self.assertLess(time.monotonic() - began, 1.5)
+            status, _, page = request(front, "GET", "/", tls=tls)
+            self.assertEqual(status, 200)
+            self.assertIn("1 of 2 participants have picked", page)
+        finally:
+            caddy.terminate()
+            caddy.wait(timeout=10)
+            caddy.stderr.close()
 
 
 if __name__ == "__main__":

@@ -358,7 +358,9 @@ std::string StandingsTable(const Week& week) {
             "</td><td class=\"pick " + LookOf(lastPick.outcome).pageClass + "\">" +
             (lastPick.team ? HtmlEscaped(TeamShortText(week, lastPick.team)) + " " +
                                  std::to_string(lastPick.confidence)
-                           : std::string()) +
+             : lastPick.outcome == PickOutcome::kHidden
+                 ? std::string("<span class=\"sign\">") + LookOf(lastPick.outcome).sign + "</span>"
+                 : std::string()) +
             "</td>";
     if (guesses && week.guessesHidden()) {
       html += "<td class=\"unseen\" title=\"shown " + FromLock(week, week.locks->times.back()) +
