@@ -216,22 +216,41 @@ void PrepareInnerSlots(Prepared& p) {
   const auto slots = static_cast<size_t>(inner.groups()) * detail::kSlots;
   std::vector<int> given(static_cast<size_t>(p.n) * slots, 0);
   if (p.weighted) inner.weight.assign(slots, 0);
-  inner.least.fill(0);
-  inner.most.fill(0);
-  for (size_t s = 0; s < static_cast<size_t>(inner.outcomes); ++s) {
+  // Slot s > 0 is rest + d * 3^h, h its highest digit that is not 0: what it gives anyone is
+  // what slot `rest` gives them, where game h is won by its first team, with result d of game h
+  // in place of that.
+  struct Slot {
+    size_t rest = 0;
+    int game = 0;
+    int result = 0;
+  };
+  std::vector<Slot> built(static_cast<size_t>(inner.outcomes));
+  for (size_t s = 0; s < built.size(); ++s) {
     double weight = 1;
-    size_t rest = s;
-    for (size_t h = 0; h < static_cast<size_t>(inner.count); ++h, rest /= 3) {
+    size_t power = 1;
+    for (size_t h = 0, rest = s; h < static_cast<size_t>(inner.count); ++h, rest /= 3) {
       const int digit = static_cast<int>(rest % 3);
-      inner.withDigit[h][static_cast<size_t>(digit)][s / 64] |= std::uint64_t{1} << (s % 64);
       const int g = inner.game[h];
       const int result = ResultOfDigit(digit);
+      inner.withDigit[h][static_cast<size_t>(digit)][s / 64] |= std::uint64_t{1} << (s % 64);
       weight *= p.odds[g][result];
-      if (result == detail::kTieResult) continue;
-      const auto& gain = result == 0 ? p.firstGain[g] : p.secondGain[g];
-      for (size_t i = 0; i < static_cast<size_t>(p.n); ++i) given[i * slots + s] += gain[i];
+      if (digit == 0) continue;
+      power = Power(3, static_cast<int>(h));
+      built[s].game = g;
+      built[s].result = result;
     }
+    built[s].rest = s % power;
     if (p.weighted) inner.weight[s] = detail::WeightUnits(weight);
+  }
+  for (size_t i = 0; i < static_cast<size_t>(p.n); ++i) {
+    int* row = given.data() + i * slots;
+    for (int h = 0; h < inner.count; ++h)
+      row[0] += p.firstGain[inner.game[static_cast<size_t>(h)]][i];
+    for (size_t s = 1; s < built.size(); ++s) {
+      const Slot& slot = built[s];
+      const int instead = slot.result == 1 ? p.secondGain[slot.game][i] : 0;
+      row[s] = row[slot.rest] - p.firstGain[slot.game][i] + instead;
+    }
   }
   for (size_t i = 0; i < static_cast<size_t>(p.n); ++i) {
     const auto first = given.begin() + static_cast<std::ptrdiff_t>(i * slots);
@@ -290,7 +309,8 @@ void PlacesToStartFrom(const Prepared& p, std::array<int, kLanes>& fewest,
                        std::array<int, kLanes>& most) {
   fewest.fill(p.n);
   most.fill(0);
-  std::array<int, kLanes> totals, sorted;
+  std::array<int, kLanes> totals;
+  std::vector<int> above;  // by total less the lowest: how many have more
   for (int i = 0; i < p.n; ++i) {
     for (bool right : {true, false}) {
       totals = p.start;
@@ -299,12 +319,18 @@ void PlacesToStartFrom(const Prepared& p, std::array<int, kLanes>& fewest,
         const auto& gain = picksFirst == right ? p.firstGain[g] : p.secondGain[g];
         for (int lane = 0; lane < kLanes; ++lane) totals[lane] += gain[lane];
       }
-      std::copy(totals.begin(), totals.begin() + p.n, sorted.begin());
-      std::sort(sorted.begin(), sorted.begin() + p.n, std::greater<int>());
+      const auto [low, high] = std::minmax_element(totals.begin(), totals.begin() + p.n);
+      const int lowest = *low;
+      above.assign(static_cast<size_t>(*high - lowest + 1), 0);
+      for (int j = 0; j < p.n; ++j) ++above[static_cast<size_t>(totals[j] - lowest)];
+      int more = 0;
+      for (size_t v = above.size(); v-- > 0;) {
+        const int here = above[v];
+        above[v] = more;
+        more += here;
+      }
       for (int j = 0; j < p.n; ++j) {
-        int ahead = static_cast<int>(
-            std::lower_bound(sorted.begin(), sorted.begin() + p.n, totals[j], std::greater<int>()) -
-            sorted.begin());
+        const int ahead = above[static_cast<size_t>(totals[j] - lowest)];
         fewest[j] = std::min(fewest[j], ahead);
         most[j] = std::max(most[j], ahead);
       }
@@ -404,8 +430,10 @@ void SearchBestPlacesBelowThird(const Prepared& p, int jobs, Tally& withTies,
   if (searched.empty()) return;
   Tally seed;
   seed.fewestAhead = withTies.fewestAhead;
+  // Below some 3^14 outcomes a search takes less than starting threads for it.
+  const int searchJobs = p.k >= 14 ? jobs : 1;
   Tally found = RunChunks(
-      static_cast<int>(searched.size()), jobs, seed,
+      static_cast<int>(searched.size()), searchJobs, seed,
       [&](int chunk, Tally& tally) {
         const int i = searched[static_cast<size_t>(chunk)];
         tally.fewestAhead[i] = detail::FewestAheadWithTies(p, i, tally.fewestAhead[i], 3);
