@@ -2,6 +2,10 @@
 
 #include <sched.h>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -574,13 +578,31 @@ InputProblem CheckChancesInput(const ChancesInput& input) {
   return {};
 }
 
-bool KernelAvailable(ChancesKernel kernel) {
-  if (kernel != ChancesKernel::kAvx2) return true;
+namespace {
+
+// Asked of the processor only when a kernel is chosen. (The compiler's __builtin_cpu_supports
+// would link in the static libgcc's reading of every feature at the program's start: a score of
+// cpuid instructions, each trapped by a virtual machine, paid by every subcommand.)
+bool ProcessorRunsAvx2() {
 #if defined(__x86_64__)
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+  if ((c & bit_POPCNT) == 0 || (c & bit_AVX) == 0 || (c & bit_OSXSAVE) == 0) return false;
+  // The system must keep the vector registers whole across switches (XCR0: SSE and AVX state).
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6) != 6) return false;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
 #else
   return false;
 #endif
+}
+
+}  // namespace
+
+bool KernelAvailable(ChancesKernel kernel) {
+  static const bool avx2 = ProcessorRunsAvx2();
+  return kernel != ChancesKernel::kAvx2 || avx2;
 }
 
 int DefaultJobs() {
