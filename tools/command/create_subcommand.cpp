@@ -54,6 +54,23 @@ int Create(CreateRequest& request, CommandEnvironment& environment) {
   return CreatePool(line, environment);
 }
 
+// The texts of the module's reports: the title and the date of their headings, and the
+// spreadsheet's lines.
+void AddReportTextOptions(CLI::App& create, CreateRequest& request) {
+  setup::SetupOptions& options = request.line.options;
+  request.title = create.add_option("--title", options.title,
+                                    "the title in report headings (default: NAME POOL)");
+  request.date =
+      create.add_option("--date", options.date, "the pool's date (default: today, as SEP 14 2025)");
+  create.add_option("--subtitle", options.sheetSubtitle, "the line under the spreadsheet heading");
+  create.add_option("--first", options.placeText1,
+                    "the first place text at the spreadsheet's foot");
+  create.add_option("--second", options.placeText2, "the second place text");
+  create.add_option("--third", options.placeText3, "the third place text");
+  create.add_option("--closing1", options.closingText1, "the first closing text after them");
+  create.add_option("--closing2", options.closingText2, "the second closing text");
+}
+
 }  // namespace
 
 void AddCreateSubcommand(Subcommands& subcommands) {
@@ -84,17 +101,7 @@ void AddCreateSubcommand(Subcommands& subcommands) {
   create.add_option("--name", options.poolName, "the pool's name, the base of its file names")
       ->type_name("NAME")
       ->default_str("POOL");
-  request->title = create.add_option("--title", options.title,
-                                     "the title in report headings (default: NAME POOL)");
-  request->date =
-      create.add_option("--date", options.date, "the pool's date (default: today, as SEP 14 2025)");
-  create.add_option("--subtitle", options.sheetSubtitle, "the line under the spreadsheet heading");
-  create.add_option("--first", options.placeText1,
-                    "the first place text at the spreadsheet's foot");
-  create.add_option("--second", options.placeText2, "the second place text");
-  create.add_option("--third", options.placeText3, "the third place text");
-  create.add_option("--closing1", options.closingText1, "the first closing text after them");
-  create.add_option("--closing2", options.closingText2, "the second closing text");
+  AddReportTextOptions(create, *request);
   create
       .add_option("--colours,--colors", request->colours,
                   "screen foreground, background and border")
