@@ -81,24 +81,74 @@ std::string TeamShortText(const Week& week, int team) {
   return team >= 1 && team <= week.pool.teamCount ? week.names.ShortName(team) : std::string();
 }
 
-std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
-  // The guesses lock with the last game.
-  const bool guesses = week.tiebreaker.has_value() && !week.guessesHidden();
-  const bool total = guesses && week.tiebreaker->actualTotal.has_value();
-  const bool prizes = week.prizes.has_value() && week.decided();
-  common::CsvWriter csv(style);
+namespace {
+
+// The standings file's optional columns, as far as the week has gone.
+struct StandingsColumns {
+  bool guesses = false;  // the tiebreaker's guesses, once the last game locks
+  bool total = false;    // how far each guess is off, once the total is recorded
+  bool prizes = false;   // once the week is decided
+};
+
+StandingsColumns ColumnsOf(const Week& week) {
+  StandingsColumns columns;
+  columns.guesses = week.tiebreaker.has_value() && !week.guessesHidden();
+  columns.total = columns.guesses && week.tiebreaker->actualTotal.has_value();
+  columns.prizes = week.prizes.has_value() && week.decided();
+  return columns;
+}
+
+std::vector<std::string> StandingsHeader(const Week& week, const StandingsColumns& columns) {
   std::vector<std::string> header = {"Place",         "Shared place",     "Name",
                                      "Points scored", "Behind leader",    "Points lost",
                                      "Best possible", "Correct picks",    "Outcomes first",
                                      "Outcomes",      "Chance first (%)", "Status",
                                      "Week winner",   "Module place"};
-  if (guesses) header.emplace_back("Tiebreaker guess");
-  if (total) {
+  if (columns.guesses) header.emplace_back("Tiebreaker guess");
+  if (columns.total) {
     header.emplace_back("Off by");
     header.emplace_back("Over the total");
   }
-  if (prizes) header.push_back("Prize (" + week.prizes->style.sign + ")");
-  csv.TextRow(header);
+  if (columns.prizes) header.push_back("Prize (" + week.prizes->style.sign + ")");
+  return header;
+}
+
+void ChanceCells(common::CsvWriter& csv, const Week& week, const Place& place) {
+  if (week.chancesShownFrom) {
+    // Not shown yet: they would tell picks still hidden.
+    csv.Text("").Text("").Text("").Text("");
+    return;
+  }
+  csv.Number(place.firstOutcomes)
+      .Number(week.chances.outcomes)
+      .Number(Percent(FirstShare(week, place)))
+      .Text(StatusWord(week, place));
+}
+
+// A guess left blank leaves its cells blank.
+void GuessCells(common::CsvWriter& csv, const Week& week, const StandingsColumns& columns,
+                int participant) {
+  const std::optional<int> guess = week.tiebreaker->guesses[static_cast<size_t>(participant - 1)];
+  if (guess) {
+    csv.Number(*guess);
+  } else {
+    csv.Text("");
+  }
+  if (columns.total && guess) {
+    const int actual = *week.tiebreaker->actualTotal;
+    // Under the rule that a guess may not go over, the distance alone does not order them.
+    csv.Number(std::abs(*guess - actual)).Text(*guess > actual ? "yes" : "");
+  } else if (columns.total) {
+    csv.Text("").Text("");
+  }
+}
+
+}  // namespace
+
+std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
+  const StandingsColumns columns = ColumnsOf(week);
+  common::CsvWriter csv(style);
+  csv.TextRow(StandingsHeader(week, columns));
   for (const Place& place : week.places) {
     const int p = place.participant;
     csv.Number(place.place)
@@ -109,33 +159,10 @@ std::string StandingsCsv(const Week& week, const common::CsvStyle& style) {
         .Number(place.pointsLost)
         .Number(place.bestPossible)
         .Number(place.correctPicks);
-    if (week.chancesShownFrom) {
-      // Not shown yet: they would tell picks still hidden.
-      csv.Text("").Text("").Text("").Text("");
-    } else {
-      csv.Number(place.firstOutcomes)
-          .Number(week.chances.outcomes)
-          .Number(Percent(FirstShare(week, place)))
-          .Text(StatusWord(week, place));
-    }
+    ChanceCells(csv, week, place);
     csv.Text(week.decided() && week.winners.Has(p) ? "yes" : "").Number(place.moduleRank);
-    if (guesses) {
-      // A guess left blank leaves its cells blank.
-      const std::optional<int> guess = week.tiebreaker->guesses[static_cast<size_t>(p - 1)];
-      if (guess) {
-        csv.Number(*guess);
-      } else {
-        csv.Text("");
-      }
-      if (total && guess) {
-        const int actual = *week.tiebreaker->actualTotal;
-        // Under the rule that a guess may not go over, the distance alone does not order them.
-        csv.Number(std::abs(*guess - actual)).Text(*guess > actual ? "yes" : "");
-      } else if (total) {
-        csv.Text("").Text("");
-      }
-    }
-    if (prizes) csv.Number(MoneyNumber(place.prizeCents));
+    if (columns.guesses) GuessCells(csv, week, columns, p);
+    if (columns.prizes) csv.Number(MoneyNumber(place.prizeCents));
     csv.EndRow();
   }
   return csv.bytes();

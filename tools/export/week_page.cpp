@@ -318,63 +318,89 @@ std::string ColumnWords(const Week& week) {
          "or tied; clinched: alone in front in every one.";
 }
 
-std::string StandingsTable(const Week& week) {
-  const bool guesses = week.tiebreaker.has_value();
-  const bool total = guesses && week.tiebreaker->actualTotal.has_value();
-  const bool prizes = week.prizes.has_value() && week.decided();
-  const int last = week.gameCount;
-  const bool chances = !week.chancesShownFrom;
-  const bool needs = chances && !week.finished();
-  const std::string head =
-      "<section id=\"standings\">\n<h2>Standings</h2>\n<p class=\"winner\" id=\"winner\">" +
-      WinnerText(week) + "</p>\n" + PrizeWords(week);
+// The standings table's optional columns, as far as the week has gone.
+struct StandingsColumns {
+  bool chances = false;  // once no game left has its picks hidden
+  bool needs = false;    // with the chances, while games are left
+  bool prizes = false;   // once the week is decided
+  bool guesses = false;  // in a pool with a tiebreaker (shown once the last game locks)
+  bool total = false;    // once the total is recorded
+};
+
+StandingsColumns ColumnsOf(const Week& week) {
+  StandingsColumns columns;
+  columns.chances = !week.chancesShownFrom;
+  columns.needs = columns.chances && !week.finished();
+  columns.prizes = week.prizes.has_value() && week.decided();
+  columns.guesses = week.tiebreaker.has_value();
+  columns.total = columns.guesses && week.tiebreaker->actualTotal.has_value();
+  return columns;
+}
+
+std::string StandingsHead(const Week& week, const StandingsColumns& columns) {
   std::string html =
-      "<table class=\"standings\">\n<thead><tr>"
+      "<thead><tr>"
       "<th class=\"place\">Place</th><th class=\"name\">Name</th><th>Points</th>"
       "<th>Behind</th>";
-  if (chances) html += "<th class=\"chance\">Chance to finish first</th>";
-  if (needs) html += NeedsHead(week);
-  if (prizes) html += "<th>Prize</th>";
+  if (columns.chances) html += "<th class=\"chance\">Chance to finish first</th>";
+  if (columns.needs) html += NeedsHead(week);
+  if (columns.prizes) html += "<th>Prize</th>";
   html += "<th>Points lost</th><th>Best possible</th><th>Correct picks</th>";
   html += "<th>Last game: pick</th>";
-  if (guesses) html += "<th>Tiebreaker guess</th>";
-  if (total) html += "<th>Off by</th>";
-  html += "</tr></thead>\n<tbody>\n";
-  for (const Place& place : week.places) {
-    const int p = place.participant;
-    const Pick& lastPick = week.picks[Index(p - 1)][Index(last - 1)];
-    html += "<tr data-participant=\"" + std::to_string(p) + "\"><td class=\"place\">" +
-            PlaceText(place) + "</td><td class=\"name\"><span>" + Name(week, p) +
-            "</span></td><td>" + std::to_string(place.pointsScored) + "</td><td>" +
-            (place.behindLeader == 0 ? std::string("\u2013") : std::to_string(place.behindLeader)) +
-            "</td>";
-    if (chances) html += "<td class=\"chance\">" + ChanceCell(week, place) + "</td>";
-    if (needs) html += "<td class=\"needs\">" + NeedsCell(week, place) + "</td>";
-    if (prizes) {
-      html += "<td>" + (place.prizeCents > 0 ? Money(week, place.prizeCents) : "") + "</td>";
-    }
-    html += "<td>" + std::to_string(place.pointsLost) + "</td><td>" +
-            std::to_string(place.bestPossible) + "</td><td>" + std::to_string(place.correctPicks) +
-            "</td><td class=\"pick " + LookOf(lastPick.outcome).pageClass + "\">" +
-            (lastPick.team ? HtmlEscaped(TeamShortText(week, lastPick.team)) + " " +
-                                 std::to_string(lastPick.confidence)
-             : lastPick.outcome == PickOutcome::kHidden
-                 ? std::string("<span class=\"sign\">") + LookOf(lastPick.outcome).sign + "</span>"
-                 : std::string()) +
-            "</td>";
-    if (guesses && week.guessesHidden()) {
-      html += "<td class=\"unseen\" title=\"shown " + FromLock(week, week.locks->times.back()) +
-              "\"><span class=\"sign\">\u2022</span></td>";
-    } else if (guesses) {
-      const std::optional<int> guess = week.tiebreaker->guesses[Index(p - 1)];
-      html += "<td>" + GuessText(guess) + "</td>";
-      if (total) html += "<td>" + OffByText(week, guess) + "</td>";
-    }
-    html += "</tr>\n";
+  if (columns.guesses) html += "<th>Tiebreaker guess</th>";
+  if (columns.total) html += "<th>Off by</th>";
+  return html + "</tr></thead>\n";
+}
+
+std::string PickCell(const Week& week, const Pick& pick) {
+  std::string text;
+  if (pick.team != 0) {
+    text = HtmlEscaped(TeamShortText(week, pick.team)) + " " + std::to_string(pick.confidence);
+  } else if (pick.outcome == PickOutcome::kHidden) {
+    text = std::string("<span class=\"sign\">") + LookOf(pick.outcome).sign + "</span>";
   }
-  return head + "<p class=\"facts\" id=\"order\">" + OrderWords(week) + "</p>\n" +
-         ScrollingTable(html + "</tbody></table>") + "<p class=\"facts\">" + ColumnWords(week) +
-         "</p>\n</section>\n";
+  return std::string("<td class=\"pick ") + LookOf(pick.outcome).pageClass + "\">" + text + "</td>";
+}
+
+std::string GuessCells(const Week& week, const StandingsColumns& columns, int participant) {
+  if (week.guessesHidden()) {
+    return "<td class=\"unseen\" title=\"shown " + FromLock(week, week.locks->times.back()) +
+           "\"><span class=\"sign\">\u2022</span></td>";
+  }
+  const std::optional<int> guess = week.tiebreaker->guesses[Index(participant - 1)];
+  std::string html = "<td>" + GuessText(guess) + "</td>";
+  if (columns.total) html += "<td>" + OffByText(week, guess) + "</td>";
+  return html;
+}
+
+std::string StandingsRow(const Week& week, const StandingsColumns& columns, const Place& place) {
+  const int p = place.participant;
+  std::string html =
+      "<tr data-participant=\"" + std::to_string(p) + "\"><td class=\"place\">" + PlaceText(place) +
+      "</td><td class=\"name\"><span>" + Name(week, p) + "</span></td><td>" +
+      std::to_string(place.pointsScored) + "</td><td>" +
+      (place.behindLeader == 0 ? std::string("\u2013") : std::to_string(place.behindLeader)) +
+      "</td>";
+  if (columns.chances) html += "<td class=\"chance\">" + ChanceCell(week, place) + "</td>";
+  if (columns.needs) html += "<td class=\"needs\">" + NeedsCell(week, place) + "</td>";
+  if (columns.prizes) {
+    html += "<td>" + (place.prizeCents > 0 ? Money(week, place.prizeCents) : "") + "</td>";
+  }
+  html += "<td>" + std::to_string(place.pointsLost) + "</td><td>" +
+          std::to_string(place.bestPossible) + "</td><td>" + std::to_string(place.correctPicks) +
+          "</td>" + PickCell(week, week.picks[Index(p - 1)][Index(week.gameCount - 1)]);
+  if (columns.guesses) html += GuessCells(week, columns, p);
+  return html + "</tr>\n";
+}
+
+std::string StandingsTable(const Week& week) {
+  const StandingsColumns columns = ColumnsOf(week);
+  std::string table = "<table class=\"standings\">\n" + StandingsHead(week, columns) + "<tbody>\n";
+  for (const Place& place : week.places) table += StandingsRow(week, columns, place);
+  return "<section id=\"standings\">\n<h2>Standings</h2>\n<p class=\"winner\" id=\"winner\">" +
+         WinnerText(week) + "</p>\n" + PrizeWords(week) + "<p class=\"facts\" id=\"order\">" +
+         OrderWords(week) + "</p>\n" + ScrollingTable(table + "</tbody></table>") +
+         "<p class=\"facts\">" + ColumnWords(week) + "</p>\n</section>\n";
 }
 
 // Who took which side of the week's last game, and for how much.
