@@ -292,6 +292,17 @@ std::string OrderWords(const Week& week) {
   }
 }
 
+// Why the standings have no chances yet, said above them; nothing when they have.
+std::string ChancesLaterWords(const Week& week) {
+  if (!week.chancesShownFrom) return "";
+  return "<p class=\"facts\" id=\"chances-later\">The chance to finish first and the results each "
+         "participant needs are shown " +
+         std::string(week.locks->atDeadline ? "from the deadline, "
+                                            : "once every game left has started, from ") +
+         HtmlEscaped(common::KickoffShown(*week.chancesShownFrom)) +
+         ": worked out over every pick, until then they would tell picks still hidden.</p>\n";
+}
+
 // What the columns mean, as far as the week has gone, said below the standings.
 std::string ColumnWords(const Week& week) {
   std::string text = "Behind: points behind the leader. ";
@@ -301,12 +312,7 @@ std::string ColumnWords(const Week& week) {
                          "tiebreaker."
                        : "Every game is played; the chance to finish first says who won.");
   }
-  if (week.chancesShownFrom) {
-    return text + "The chance to finish first and the results each participant needs are shown " +
-           (week.locks->atDeadline ? "from the deadline, " : "from the last kickoff, ") +
-           HtmlEscaped(common::KickoffShown(*week.chancesShownFrom)) +
-           ": until then they would tell picks that are still hidden.";
-  }
+  if (week.chancesShownFrom) return text;  // ChancesLaterWords says why there are no chances
   const size_t left = week.openGames.size();
   return text +
          "Needs to win: the results found in every outcome in which the participant finishes "
@@ -399,8 +405,9 @@ std::string StandingsTable(const Week& week) {
   for (const Place& place : week.places) table += StandingsRow(week, columns, place);
   return "<section id=\"standings\">\n<h2>Standings</h2>\n<p class=\"winner\" id=\"winner\">" +
          WinnerText(week) + "</p>\n" + PrizeWords(week) + "<p class=\"facts\" id=\"order\">" +
-         OrderWords(week) + "</p>\n" + ScrollingTable(table + "</tbody></table>") +
-         "<p class=\"facts\">" + ColumnWords(week) + "</p>\n</section>\n";
+         OrderWords(week) + "</p>\n" + ChancesLaterWords(week) +
+         ScrollingTable(table + "</tbody></table>") + "<p class=\"facts\">" + ColumnWords(week) +
+         "</p>\n</section>\n";
 }
 
 // Who took which side of the week's last game, and for how much.
