@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scorvane {
 
@@ -65,5 +67,59 @@ class FileSystem : public FileReader {
   // lock. Locks of two calls exclude each other even within one program.
   virtual std::unique_ptr<FileLock> TryLock(const std::string& name, int location) = 0;
 };
+
+// New contents for a file of a folder; the bytes stay the caller's, and must outlive the call.
+struct NewFile {
+  std::string name;
+  std::string_view bytes;
+};
+
+// NAME.new: the copy that stands beside NAME until it is renamed over it.
+inline constexpr const char* kCopySuffix = ".new";
+
+// How copies are made: with what the program's mask leaves of 0644, as a program makes any file
+// (nothing given), or with exactly the permission bits given, whatever the mask.
+using CopyMode = std::optional<unsigned>;
+
+// The one way new contents take the place of a folder's files: each is written as a copy beside
+// its file and the copies are renamed over the files, so that a reader finds every file old or
+// new and whole, never half written, and a link standing at a file's name is replaced, never
+// written through:
+//   1. what stands at a copy's name goes first (a copy a crash left, a link planted there), and the
+//      copy is created new (a link planted meanwhile fails the creation), written and flushed;
+//   2. each copy is renamed over its file;
+//   3. the folder is flushed.
+// ReplaceWholeFiles is the three steps. The store of a pool (store_transaction.h) puts its marker
+// between the first two, once FlushFolder has made the copies' names durable.
+class FileCopies {
+ public:
+  // Writes the copies (step 1). A name that is not a plain file name, or that is given twice, is
+  // error 75 before anything is written. A failure removes the copies again and throws its
+  // NumberedError (at location): the files are then as they were.
+  FileCopies(FileSystem& folder, const std::vector<NewFile>& files, CopyMode mode, int location);
+
+  // Flushes the folder, so that the copies' names are durable before anything names them. A
+  // failure removes the copies and throws.
+  void FlushFolder(int location);
+  // Renames each copy over its file, in the order given (step 2). A failure throws, leaving the
+  // copies not yet renamed where they are.
+  void Rename(int location);
+  // Removes the copies not renamed, every error ignored: the failure before this is the one to
+  // tell, and a copy left behind goes when the file is next replaced.
+  void RemoveQuietly();
+
+ private:
+  FileSystem& folder_;
+  int location_;
+  std::vector<std::string> names_;
+  size_t renamed_ = 0;
+};
+
+// The three steps. A failure while the copies are written leaves the files as they were; once
+// the renames begin, only a failing disk stops them, leaving the files renamed so far new. Either
+// way no copy is left behind. Throws the NumberedError, at writeLocation while the copies are
+// written and at renameLocation after.
+void ReplaceWholeFiles(FileSystem& folder, const std::vector<NewFile>& files, CopyMode mode,
+                       int writeLocation, int renameLocation);
 
 }  // namespace scorvane

@@ -261,6 +261,27 @@ TEST_F(PlantedLinkTest, AFileMadeNewHasItsModeAndReplacesNothing) {
   ExpectOutsideUntouched();
 }
 
+// A whole file put in place with an exact mode (as the picks files are): a link at its name or at
+// its copy's is replaced by a file of that mode, and nothing is written through it.
+TEST_F(PlantedLinkTest, AWholeFileWithItsModeReplacesALinkAndNeverWritesThroughIt) {
+  for (const char* name : {"gathered.csv", "gathered.csv.new"}) {
+    for (const char* target : {"kept", "missing"}) {
+      SCOPED_TRACE(std::string(name) + " to " + target);
+      Plant(name, target);
+      const mode_t mask = ::umask(077);
+      ReplaceWholeFiles(files_, {{"gathered.csv", "the picks"}}, 0640, kLocation, kLocation);
+      ::umask(mask);
+      ExpectOutsideUntouched();
+      EXPECT_EQ(Bytes("gathered.csv"), "the picks");
+      EXPECT_EQ(std::filesystem::symlink_status(pool_ / "gathered.csv").permissions(),
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                    std::filesystem::perms::group_read);
+      EXPECT_FALSE(files_.Exists("gathered.csv.new"));
+      std::filesystem::remove(pool_ / "gathered.csv");
+    }
+  }
+}
+
 TEST_F(PlantedLinkTest, CleanUpRemovesLinksInPlaceOfCopiesAndMarker) {
   const std::vector<std::string> poolFiles = {"OFFICE.CUR", "OFFICE.RES", "OFFICE.STA"};
   files_.WriteFileDurably("OFFICE.CUR", "cur", kLocation);

@@ -52,30 +52,17 @@ void RemoveIfThere(FileSystem& files, const std::string& name, int location) {
   if (files.Exists(name)) files.Remove(name, location);
 }
 
-// Cleaning up after a failure: every error here is ignored, since the original one is what the
-// operator must see, and copies left behind without a marker are removed at the next start.
-void RemoveCopiesQuietly(FileSystem& files, const std::vector<FileReplacement>& set, int location) {
-  for (const FileReplacement& file : set) {
-    if (file.goes) continue;
-    try {
-      if (files.Exists(CopyName(file.name))) files.Remove(CopyName(file.name), location);
-    } catch (const NumberedError&) {
-    }
-  }
-}
-
 // The marker's write or its directory sync failed, so it may or may not be on the disk, whole.
 // The copies may go only once the marker is durably gone: a marker that comes back after a crash
 // with some of its copies removed would replace only some of the files.
-void AbandonMarkerQuietly(FileSystem& files, const std::vector<FileReplacement>& set,
-                          int location) {
+void AbandonMarkerQuietly(FileSystem& files, FileCopies& copies, int location) {
   try {
     if (files.Exists(kStoreMarker)) files.Remove(kStoreMarker, location);
     files.SyncDirectory(location);
   } catch (const NumberedError&) {
     return;  // the next start decides by the marker: all new when it is whole, else all old
   }
-  RemoveCopiesQuietly(files, set, location);
+  copies.RemoveQuietly();
 }
 
 }  // namespace
@@ -95,29 +82,24 @@ void ReplaceFiles(FileSystem& files, const std::vector<FileReplacement>& set, in
   }
   marker += kMarkerEnd;
 
-  try {
-    for (const FileReplacement& file : set) {
-      if (!file.goes) files.WriteFileDurably(CopyName(file.name), file.bytes, location);
-    }
-    // The copies' names must be durable before a marker can point at them.
-    files.SyncDirectory(location);
-  } catch (const NumberedError&) {
-    RemoveCopiesQuietly(files, set, location);
-    throw;
+  std::vector<NewFile> written;
+  for (const FileReplacement& file : set) {
+    if (!file.goes) written.push_back({file.name, file.bytes});
   }
+  FileCopies copies(files, written, std::nullopt, location);
+  // The copies' names must be durable before a marker can point at them.
+  copies.FlushFolder(location);
 
   try {
     files.WriteFileDurably(kStoreMarker, marker, location);
     files.SyncDirectory(location);
   } catch (const NumberedError&) {
-    AbandonMarkerQuietly(files, set, location);
+    AbandonMarkerQuietly(files, copies, location);
     throw;
   }
 
   // Done from here on: a failure is left to RecoverInterruptedStore at the next start.
-  for (const FileReplacement& file : set) {
-    if (!file.goes) files.Rename(CopyName(file.name), file.name, location);
-  }
+  copies.Rename(location);
   for (const FileReplacement& file : set) {
     if (file.goes) RemoveIfThere(files, file.name, location);
   }

@@ -12,7 +12,8 @@ namespace scorvane {
 
 // Replacing a set of files as one step, so that a crash, a kill, a power loss or a full disk at
 // any moment leaves either all of them as before or all of them as after. A file of the set may
-// also go instead of being replaced.
+// also go instead of being replaced. The copies are the folder's FileCopies (file_system.h), with
+// the marker between their writing and their renames:
 //   1. each new content is written beside its file as NAME.new and flushed, and the directory
 //      flushed;
 //   2. the marker file STORE.JNL, naming the files one per line (a file that goes as "/" and its
@@ -41,7 +42,6 @@ struct FileReplacement {
 inline FileReplacement FileRemoval(std::string name) { return {std::move(name), {}, true}; }
 
 inline constexpr const char* kStoreMarker = "STORE.JNL";
-inline constexpr const char* kCopySuffix = ".new";
 
 // Throws NumberedError (at location) when a step before the marker fails; the old files are then
 // as they were. A failure after the marker is written also throws; the next start completes it.

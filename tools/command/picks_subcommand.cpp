@@ -3,8 +3,10 @@
 #include <ctime>
 #include <memory>
 
+#include "base/error_locations.h"
 #include "base/refusal.h"
 #include "command/plugin_entries.h"
+#include "command/pool_location.h"
 #include "command/subcommands.h"
 #include "common/input_file.h"
 #include "common/text.h"
@@ -218,9 +220,9 @@ int Gather(const PicksRequest& request, CommandEnvironment& environment) {
     throw Refusal::Listing(lines);
   }
   RefuseToLoseRows(request.picksOutput, request.sources.formsFolder);
-  picks::ReplaceFileWhole(request.picksOutput, gathered.picksCsv, 0644);
-  picks::ReplaceFileWhole(request.sources.formsFolder + "/" + picks::kGatheredFile,
-                          gathered.picksCsv, 0600);
+  ReplaceFileAtPath(request.picksOutput, gathered.picksCsv, 0644, location::kPicksGatherWrite);
+  ReplaceFileAtPath(request.sources.formsFolder + "/" + picks::kGatheredFile, gathered.picksCsv,
+                    0600, location::kPicksGatherWrite);
   TellGathered(gathered, request, environment);
   if (refused == 0) return 0;
   TellRefused(gathered, environment);
@@ -239,7 +241,7 @@ int Missing(const PicksRequest& request, CommandEnvironment& environment) {
   if (request.missingOutput.empty()) {
     environment.out << lines;
   } else {
-    picks::ReplaceFileWhole(request.missingOutput, lines, 0644);
+    ReplaceFileAtPath(request.missingOutput, lines, 0644, location::kPicksGatherWrite);
     WriteVisibleLines(environment.out, "Wrote the lines of " + std::string(picks::kSendFile) +
                                            " for the " + std::to_string(gathered.missing.size()) +
                                            " without picks to " + request.missingOutput + ".");

@@ -85,6 +85,15 @@ PosixFileSystem FolderFiles(const std::string& folder) {
   }
 }
 
+void ReplaceFileAtPath(const std::string& path, std::string_view bytes, unsigned mode,
+                       int location) {
+  const size_t slash = path.rfind('/');
+  PosixFileSystem folder =
+      FolderFiles(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  ReplaceWholeFiles(folder, {{name, bytes}}, mode, location, location);
+}
+
 bool MakeFolderIfMissing(const std::string& folder) {
   if (mkdir(folder.c_str(), 0755) == 0) return true;
   if (errno == EEXIST) return false;

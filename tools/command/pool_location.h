@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pool/posix_file_system.h"
@@ -31,6 +32,13 @@ std::string FindPool(const PoolLocation& location);
 // The folder opened, its files named within it from then on (the current folder stays as it is).
 // Throws Refusal when the folder cannot be opened.
 PosixFileSystem FolderFiles(const std::string& folder);
+
+// Puts the bytes at the path as one replacement of a whole file (ReplaceWholeFiles), in the folder
+// the path names (the current one for a bare name), the file made with exactly the permission bits
+// `mode`. Throws Refusal when the folder cannot be opened, NumberedError (at location) when the
+// disk fails.
+void ReplaceFileAtPath(const std::string& path, std::string_view bytes, unsigned mode,
+                       int location);
 
 // Makes the folder when it is missing (its parent must be there, as for mkdir); true when it made
 // it. Throws Refusal when it cannot.

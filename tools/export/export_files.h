@@ -26,10 +26,10 @@ std::vector<ExportFile> WeekExport(const Week& week, SheetStyle style);
 // season.html and season.csv.
 std::vector<ExportFile> SeasonExport(const Season& season, SheetStyle style);
 
-// Writes every file as a new copy beside its place (NAME.new), flushed, and only then renames the
-// copies into place: a reader never sees half a page, a link already standing at a name is
-// replaced, never written through, and a failure while writing leaves the folder as it was, with
-// no copy left behind. Throws NumberedError.
+// Puts every file in its place in the folder as one replacement of whole files (ReplaceWholeFiles):
+// a reader never sees half a page, a link already standing at a name is replaced, never written
+// through, and a failure while writing leaves the folder as it was, with no copy left behind.
+// Throws NumberedError.
 void WriteExport(FileSystem& folder, const std::vector<ExportFile>& files);
 
 }  // namespace scorvane::exporting

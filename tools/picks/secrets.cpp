@@ -10,14 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "base/error.h"
-#include "base/error_locations.h"
 #include "base/refusal.h"
-#include "pool/posix_file_system.h"
 
 namespace scorvane::picks {
-
-namespace {}  // namespace
 
 std::string RandomHex(size_t bytes) {
   std::vector<unsigned char> random(bytes);
@@ -53,28 +48,6 @@ std::string Sha256Base64(std::string_view text) {
   std::string encoded(BASE64_ENCODE_RAW_LENGTH(sizeof digest), '\0');
   base64_encode_raw(encoded.data(), sizeof digest, digest);
   return encoded;
-}
-
-void ReplaceFileWhole(FileSystem& folder, const std::string& name, std::string_view bytes,
-                      unsigned mode) {
-  const std::string temporary = "." + name + "." + RandomHex(6);
-  try {
-    folder.CreateFileDurably(temporary, bytes, mode, location::kPicksGatherWrite);
-    folder.Rename(temporary, name, location::kPicksGatherWrite);
-  } catch (const NumberedError&) {
-    try {
-      if (folder.Exists(temporary)) folder.Remove(temporary, location::kPicksGatherWrite);
-    } catch (const NumberedError&) {
-    }
-    throw;
-  }
-  folder.SyncDirectory(location::kPicksGatherWrite);
-}
-
-void ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode) {
-  size_t slash = path.rfind('/');
-  PosixFileSystem folder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
-  ReplaceFileWhole(folder, slash == std::string::npos ? path : path.substr(slash + 1), bytes, mode);
 }
 
 }  // namespace scorvane::picks

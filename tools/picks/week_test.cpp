@@ -288,27 +288,6 @@ TEST_F(FormsFolderTest, AFailingDiskLeavesNothingOfTheWeek) {
   }
 }
 
-// The gathered picks replace the file at once or not at all, and leave no new file beside it.
-TEST(ReplaceFileWholeTest, AFailingDiskLeavesTheOldFileOrTheNewWhole) {
-  struct Case {
-    const char* name;
-    testing::FailingFileSystem::Op failing;
-    const char* left;
-  } cases[] = {
-      {"the new file not made", testing::FailingFileSystem::Op::kCreate, "old picks"},
-      {"the new file not renamed", testing::FailingFileSystem::Op::kRename, "old picks"},
-      {"the folder not flushed", testing::FailingFileSystem::Op::kSyncDirectory, "new picks"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::FailingFileSystem folder;
-    folder.Put("picks.csv", "old picks");
-    folder.FailOperation(c.failing, 1, EIO);
-    EXPECT_THROW(ReplaceFileWhole(folder, "picks.csv", "new picks", 0644), NumberedError);
-    EXPECT_EQ(folder.files(), (std::map<std::string, std::string>{{"picks.csv", c.left}}));
-  }
-}
-
 // An address stands in a mailto: link as it is, so only one of plain characters is taken.
 TEST(MailAddress, PlainAddressesOnly) {
   struct Case {
