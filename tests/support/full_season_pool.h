@@ -14,14 +14,14 @@ inline PoolData FullSeasonPool() {
   pool.teamCount = 36;
   for (int p = 1; p <= 90; ++p) {
     for (int g = 1; g <= 18; ++g) {
-      int team = (p + g) % 2 == 0 ? 2 * g - 1 : 2 * g;
+      int team = (p + g) % 2 == 0 ? FirstTeamOf(g) : SecondTeamOf(g);
       pool.picks[static_cast<size_t>(p)][static_cast<size_t>(team)] = NumberText((g + p) % 18 + 1);
     }
   }
   ReadPickValues(pool);
   for (int g = 1; g <= 18; ++g) {
-    pool.results[static_cast<size_t>(g)] = {static_cast<std::int16_t>(2 * g),
-                                            static_cast<std::int16_t>(2 * g - 1), kResultWon};
+    pool.results[static_cast<size_t>(g)] = {static_cast<std::int16_t>(SecondTeamOf(g)),
+                                            static_cast<std::int16_t>(FirstTeamOf(g)), kResultWon};
   }
   return pool;
 }

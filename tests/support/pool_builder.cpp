@@ -1,5 +1,6 @@
 #include "support/pool_builder.h"
 
+#include "pool/pool_data.h"
 #include "pool/record_writer.h"
 
 namespace scorvane::testing {
@@ -27,7 +28,7 @@ std::pair<int, int> PoolBuilder::Pick(int p, int g) const {
       g <= static_cast<int>(picks[static_cast<size_t>(p - 1)].size())) {
     return picks[static_cast<size_t>(p - 1)][static_cast<size_t>(g - 1)];
   }
-  int team = ((p + g) % 2 == 0) ? 2 * g - 1 : 2 * g;
+  int team = ((p + g) % 2 == 0) ? FirstTeamOf(g) : SecondTeamOf(g);
   int confidence = ((g + p) % gameCount()) + 1;
   return {team, confidence};
 }

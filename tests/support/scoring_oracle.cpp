@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "pool/pool_data.h"
+
 namespace scorvane::testing {
 
 int ScoringOracle::bestPossible(int participant) const {
@@ -11,8 +13,7 @@ int ScoringOracle::bestPossible(int participant) const {
 }
 
 void ScoringOracle::Score(int team, bool tie) {
-  // Teams 1 and 2 play game 1, teams 3 and 4 game 2, and so on.
-  int game = (team + 1) / 2;
+  int game = GameOfTeam(team);
   for (int p = 1; p <= pool_->participants; ++p) {
     auto [picked, confidence] = pool_->Pick(p, game);
     Totals& t = totals_[Slot(p)];

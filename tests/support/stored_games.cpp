@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/printer_channel.h"
+#include "pool/pool_data.h"
 #include "pool/stored_pool.h"
 #include "program/program.h"
 #include "results/store_results.h"
@@ -52,7 +53,9 @@ void PutFiles(MemoryFileSystem& into, const Files& files) {
 
 std::vector<GameResult> TwelveOfEighteenGames() {
   std::vector<GameResult> games;
-  for (int game = 1; game <= 12; ++game) games.push_back({game % 3 == 0 ? 2 * game : 2 * game - 1});
+  for (int game = 1; game <= 12; ++game) {
+    games.push_back({game % 3 == 0 ? SecondTeamOf(game) : FirstTeamOf(game)});
+  }
   return games;
 }
 

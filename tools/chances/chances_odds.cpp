@@ -13,6 +13,7 @@
 #include "common/team_named.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "pool/pool_data.h"
 
 namespace scorvane::chances {
 
@@ -298,7 +299,7 @@ OddsFile ReadOddsFile(std::string_view csv, const std::string& fileName, const C
     if (const std::string* wrong = std::get_if<std::string>(&odds)) throw problem(*wrong);
     const int team = lookup.number ? FirstTeamOf(game) : lookup.named.front();
     RowOdds read = RowReader(cells, style, withTies, where).Read(std::get<OddsValue>(odds));
-    const bool firstTeam = team % 2 == 1;
+    const bool firstTeam = team == FirstTeamOf(game);
     file.odds[index] = {firstTeam ? read.team : read.other, firstTeam ? read.other : read.team,
                         read.tie};
     file.rows.push_back({row.number, game, team, file.odds[index], read.form});
@@ -316,8 +317,8 @@ std::vector<std::string> OddsAsRead(const ChancesPool& pool, const OddsFile& fil
                                     const std::string& fileName, size_t width) {
   std::vector<std::string> lines{"Odds as read from " + fileName + ":"};
   for (const OddsRowRead& row : file.rows) {
-    const bool firstTeam = row.team % 2 == 1;
-    const int other = firstTeam ? row.team + 1 : row.team - 1;
+    const bool firstTeam = row.team == FirstTeamOf(row.game);
+    const int other = Opponent(row.team);
     const double teamWins = firstTeam ? row.odds.firstTeamWins : row.odds.secondTeamWins;
     const double otherWins = firstTeam ? row.odds.secondTeamWins : row.odds.firstTeamWins;
     std::string line = "  row " + std::to_string(row.row) + ": game " + std::to_string(row.game) +

@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "pool/pool_data.h"
 
 namespace scorvane::chances {
 
@@ -49,7 +50,7 @@ std::string TeamName(const ChancesPool& pool, int team) {
 
 std::string GameText(const ChancesPool& pool, int game) {
   return "game " + std::to_string(game) + " (" + TeamName(pool, FirstTeamOf(game)) + " v " +
-         TeamName(pool, 2 * game) + ")";
+         TeamName(pool, SecondTeamOf(game)) + ")";
 }
 
 std::string NeedsText(const ChancesPool& pool, const ParticipantChances& chances) {

@@ -79,12 +79,12 @@ std::string TeamsAndPoints(const Week& week, const std::map<int, SubmittedPick>&
   const int games = week.games();
   std::map<int, std::vector<int>> gamesOfPoints;
   for (const auto& [game, pick] : byGame) {
-    int first = FirstTeamOf(game);
-    if (pick.team != first && pick.team != SecondTeamOf(game)) {
+    const int first = FirstTeamOf(game);
+    const int second = SecondTeamOf(game);
+    if (pick.team != first && pick.team != second) {
       return "game " + std::to_string(game) + ": team " + std::to_string(pick.team) +
-             " does not play in it (team " + std::to_string(first) + " " +
-             week.teams[static_cast<size_t>(first - 1)].name + " v team " +
-             std::to_string(first + 1) + " " + week.teams[static_cast<size_t>(first)].name + ")";
+             " does not play in it (team " + std::to_string(first) + " " + week.Team(first).name +
+             " v team " + std::to_string(second) + " " + week.Team(second).name + ")";
     }
     if (pick.points < 1 || pick.points > games) {
       return "game " + std::to_string(game) + ": " + std::to_string(pick.points) +

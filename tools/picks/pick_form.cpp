@@ -5,6 +5,7 @@
 #include "picks/pick_form_assets.inc"
 #include "picks/secrets.h"
 #include "picks/submission.h"
+#include "pool/pool_data.h"
 
 namespace scorvane::picks {
 
@@ -25,11 +26,11 @@ std::string SavedFileName(const std::string& name) {
 std::string WeekData(const Week& week, const WeekParticipant& participant, bool served) {
   std::string games;
   for (int game = 1; game <= week.games(); ++game) {
-    const WeekTeam& first = week.teams[static_cast<size_t>(2 * game - 2)];
-    const WeekTeam& second = week.teams[static_cast<size_t>(2 * game - 1)];
+    const int first = FirstTeamOf(game);
+    const int second = SecondTeamOf(game);
     if (game > 1) games += ",";
-    games += "[" + std::to_string(2 * game - 1) + "," + Quoted(first.name) + "," +
-             std::to_string(2 * game) + "," + Quoted(second.name) + "]";
+    games += "[" + std::to_string(first) + "," + Quoted(week.Team(first).name) + "," +
+             std::to_string(second) + "," + Quoted(week.Team(second).name) + "]";
   }
   return std::string("{") + "\"week\":" + Quoted(week.id) +
          ",\"participant\":" + Quoted(participant.name) +
@@ -71,12 +72,12 @@ std::string GameItem(const Week& week, int game, const ServedForm* served) {
     item += "<p class=\"kickoff\">Locked: the deadline has passed</p>";
   }
   item += "<div class=\"sides\">";
-  for (int team : {2 * game - 1, 2 * game}) {
+  for (int team : {FirstTeamOf(game), SecondTeamOf(game)}) {
     bool checked = stored != nullptr && stored->team == team;
     item += "<label class=\"side\"><input type=\"radio\" name=\"winner-" + number + "\" value=\"" +
             std::to_string(team) + "\"" + (checked ? " checked" : "") +
-            (locked ? " disabled" : "") + "><span>" +
-            HtmlEscaped(week.teams[static_cast<size_t>(team - 1)].name) + "</span></label>";
+            (locked ? " disabled" : "") + "><span>" + HtmlEscaped(week.Team(team).name) +
+            "</span></label>";
   }
   // The points start at the most for game 1 down to 1 for the last game: a valid order to change.
   std::string initial =

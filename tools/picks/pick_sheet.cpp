@@ -8,6 +8,7 @@
 
 #include "common/kickoff_text.h"
 #include "pdf/pdf_renderer.h"
+#include "pool/pool_data.h"
 
 namespace scorvane::picks {
 
@@ -101,8 +102,8 @@ class SheetDrawer {
       for (int side = 0; side < 2; ++side) {
         double x = side == 0 ? firstTeam : secondTeam;
         Box(x, middle - box / 2, box, box);
-        Text(week_.teams[static_cast<size_t>(2 * game - 2 + side)].name, x + box + 7, middle + 4,
-             11, false, teamWidth - 30);
+        Text(week_.Team(side == 0 ? FirstTeamOf(game) : SecondTeamOf(game)).name, x + box + 7,
+             middle + 4, 11, false, teamWidth - 30);
       }
       if (kickoffs) {
         Text(common::KickoffShown(week_.kickoffs[static_cast<size_t>(game - 1)]), kickoffColumn,

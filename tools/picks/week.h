@@ -37,10 +37,12 @@ struct Week {
   std::string deadline;
   std::string replyTo;  // the operator's mail address the forms send their picks to; may be empty
   bool tiebreaker = false;
-  std::vector<WeekTeam> teams;  // team t at index t - 1; teams 2k - 1 and 2k play game k
+  std::vector<WeekTeam> teams;  // team t at index t - 1; a game's teams as pool_data.h says
   Kickoffs kickoffs;            // game g at index g - 1; empty without a Kickoff column
   std::vector<WeekParticipant> participants;
   int games() const { return static_cast<int>(teams.size() / 2); }
+  // Team t (from 1).
+  const WeekTeam& Team(int team) const { return teams[static_cast<size_t>(team - 1)]; }
   // When game `game` locks: its kickoff, else the deadline when it is a time (as a kickoff is
   // written), else never.
   std::optional<Kickoff> LockOf(int game) const;

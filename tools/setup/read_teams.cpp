@@ -7,6 +7,7 @@
 #include "common/pool_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "pool/pool_data.h"
 #include "setup/planner.h"
 
 namespace scorvane::setup {
@@ -100,10 +101,9 @@ bool Planner::TeamsPairIntoGames(const std::string& file) {
 
 // A game's kickoff stands in the row of either of its teams, or in both alike.
 void Planner::ReadKickoffs(const std::string& file, int column) {
-  for (size_t first = 0; first + 1 < teams_.size(); first += 2) {
-    const Team& home = teams_[first];
-    const Team& away = teams_[first + 1];
-    const int game = static_cast<int>(first / 2 + 1);
+  for (int game = 1; game <= static_cast<int>(teams_.size() / 2); ++game) {
+    const Team& home = teams_[static_cast<size_t>(FirstTeamOf(game) - 1)];
+    const Team& away = teams_[static_cast<size_t>(SecondTeamOf(game) - 1)];
     const Team& given = home.kickoffText.empty() ? away : home;
     if (given.kickoffText.empty()) {
       Problem(file, home.row, column,

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/refusal.h"
+#include "pool/pool_data.h"
 #include "support/pool_builder.h"
 #include "support/refusal_of.h"
 
@@ -29,8 +30,8 @@ ResultEntry Won(int team) {
   return {static_cast<std::int16_t>(team), static_cast<std::int16_t>(Opponent(team)), kResultWon};
 }
 ResultEntry Tied(int game) {
-  return {static_cast<std::int16_t>(2 * game - 1), static_cast<std::int16_t>(2 * game),
-          kResultTied};
+  return {static_cast<std::int16_t>(FirstTeamOf(game)),
+          static_cast<std::int16_t>(SecondTeamOf(game)), kResultTied};
 }
 
 TEST(ScoresFileTest, ReadsEachFormOfARow) {
