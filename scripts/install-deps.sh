@@ -14,6 +14,7 @@ packages=(
   nodejs
   python3
   dpkg-dev file lintian man-db bash-completion hyperfine
+  qemu-user # runs the chances tests on an emulated processor without AVX2
   libreoffice-calc-nogui # saves the scores sheets of tests/sheets as a spreadsheet program does
 )
 missing=()

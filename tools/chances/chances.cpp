@@ -288,16 +288,44 @@ void PrepareFingerprints(Prepared& p) {
   }
 }
 
+// Refuses what the outcomes cannot be counted from, before anything is prepared: an input that
+// CheckChancesInput does not pass, and odds that are not chances of every game.
+void RefuseWhatCannotBeCounted(const ChancesInput& input, const ChancesOptions& options) {
+  const InputProblem problem = CheckChancesInput(input);
+  if (!problem.what.empty()) {
+    std::string where;
+    if (problem.participant >= 0) where += "participant " + std::to_string(problem.participant + 1);
+    if (problem.game >= 0) {
+      where += std::string(where.empty() ? "" : ", ") + "game without a result " +
+               std::to_string(problem.game + 1);
+    }
+    throw Refusal("the outcomes cannot be counted: " + where + (where.empty() ? "" : ": ") +
+                  problem.what);
+  }
+  if (options.odds.empty()) return;
+  if (static_cast<int>(options.odds.size()) != input.gameCount) {
+    throw Refusal("odds for " + std::to_string(options.odds.size()) + " games, not the " +
+                  std::to_string(input.gameCount) + " without a result");
+  }
+  for (size_t g = 0; g < options.odds.size(); ++g) {
+    const GameOdds& odds = options.odds[g];
+    for (double chance : {odds.firstTeamWins, odds.secondTeamWins, odds.tie}) {
+      // Written so that NaN fails too.
+      if (!(chance >= 0 && chance <= 1)) {
+        throw Refusal("the odds of game without a result " + std::to_string(g + 1) +
+                      " are not chances from 0 to 1");
+      }
+    }
+  }
+}
+
 Prepared Prepare(const ChancesInput& input, const ChancesOptions& options) {
+  RefuseWhatCannotBeCounted(input, options);
   Prepared p;
   p.n = input.participantCount;
   p.k = input.gameCount;
   p.withTies = options.withTies;
   p.weighted = !options.odds.empty();
-  if (p.weighted && static_cast<int>(options.odds.size()) != p.k) {
-    throw Refusal("odds for " + std::to_string(options.odds.size()) + " games, not the " +
-                  std::to_string(p.k) + " without a result");
-  }
   PrepareTotals(input, p);
   PrepareOdds(options, p);
   PrepareTwoWayChunks(p);

@@ -104,8 +104,10 @@ struct ChancesResult {
 };
 
 // Runs over every outcome of the games without a result: each won by either team, or with ties
-// also tied. The input must pass CheckChancesInput, and odds, when given, must name every game
-// with results from 0 to 1. The results are the same whatever the kernel and the thread count.
+// also tied. An input that does not pass CheckChancesInput, odds that do not name every game
+// with chances from 0 to 1, and a kernel that does not run here are refused (Refusal), as is the
+// work when there is not memory enough even for one thread's counts. The results are the same
+// whatever the kernel and the thread count.
 //
 // The outcomes are visited in Gray-code order, so each step changes one game and every total by
 // one addition; each outcome's first three places come from the highest totals alone. With ties
@@ -133,7 +135,7 @@ class ChancesEngine {
   std::unique_ptr<State> state_;
 };
 
-// Throws Refusal when there is not memory enough even for one thread's counts.
+// As ChancesEngine::Compute, with the same refusals.
 ChancesResult ComputeChances(const ChancesInput& input, const ChancesOptions& options);
 ChancesResult ComputeChances(const ChancesInput& input, bool withTies);
 

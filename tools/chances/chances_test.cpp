@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <random>
 #include <thread>
+
+#include "support/refusal_of.h"
 
 namespace scorvane::chances {
 namespace {
@@ -140,6 +145,70 @@ TEST(ChancesTest, RefusesWhatTheAnalysisCannotTake) {
   negative.firstTeamGain[0][1] = -1;
   EXPECT_EQ(CheckChancesInput(negative).participant, 1);
   EXPECT_EQ(CheckChancesInput(kLeaderAndChaser).what, "");
+}
+
+// What the engine cannot count from it refuses, before it counts anything, in the one way that
+// the command's one place catches.
+TEST(ChancesTest, TheEngineRefusesWhatItCannotCountFrom) {
+  struct Row {
+    const char* name;
+    std::function<void(ChancesInput&, ChancesOptions&)> make;
+    std::string reason;
+  };
+  const GameOdds even{0.4, 0.4, 0.2};
+  const std::vector<Row> rows = {
+      {"a pick on both teams",
+       [](ChancesInput& in, ChancesOptions&) { in.secondTeamGain[0][2] = 1; },
+       "the outcomes cannot be counted: participant 3, game without a result 1: a pick on both "
+       "teams"},
+      {"more games than a week has",
+       [](ChancesInput& in, ChancesOptions&) { in.gameCount = kMaxGames + 1; },
+       "the outcomes cannot be counted: 19 games without a result"},
+      {"no participant", [](ChancesInput& in, ChancesOptions&) { in.participantCount = 0; },
+       "the outcomes cannot be counted: 0 participants"},
+      {"odds for more games than are left",
+       [&](ChancesInput&, ChancesOptions& options) {
+         options.odds = {even, even};
+       },
+       "odds for 2 games, not the 1 without a result"},
+      {"a chance below 0",
+       [&](ChancesInput&, ChancesOptions& options) {
+         options.odds = {{-0.1, 0.9, 0.2}};
+       },
+       "the odds of game without a result 1 are not chances from 0 to 1"},
+      {"a chance that is no number",
+       [&](ChancesInput&, ChancesOptions& options) {
+         options.odds = {{0.5, NAN, 0}};
+       },
+       "the odds of game without a result 1 are not chances from 0 to 1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (bool withTies : {false, true}) {
+      ChancesInput input = kTwoRivals;
+      ChancesOptions options;
+      options.withTies = withTies;
+      row.make(input, options);
+      std::optional<Refusal> refusal = testing::RefusalOf([&] { ComputeChances(input, options); });
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_EQ(refusal->what(), row.reason);
+    }
+  }
+}
+
+// Run by the test ChancesWithoutAvx2 on an emulated processor without AVX2, where asking for
+// that kernel is refused (and the best kernel is the portable one, as the other tests there
+// find, without an instruction the processor lacks).
+TEST(ChancesKernelTest, TheAvx2KernelIsRefusedWhereItDoesNotRun) {
+  if (std::getenv("SCORVANE_WITHOUT_AVX2") == nullptr) {
+    GTEST_SKIP() << "for a processor without AVX2 (the test ChancesWithoutAvx2)";
+  }
+  ASSERT_FALSE(KernelAvailable(ChancesKernel::kAvx2));
+  ChancesOptions options;
+  options.kernel = ChancesKernel::kAvx2;
+  std::optional<Refusal> refusal = testing::RefusalOf([&] { ComputeChances(kTwoRivals, options); });
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(refusal->what(), std::string("the AVX2 kernel does not run on this machine"));
 }
 
 // Every outcome counted directly: totals from scratch, places by comparing every pair, chances
