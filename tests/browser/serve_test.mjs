@@ -193,6 +193,11 @@ test("from its kickoff a game is locked, and its picks are shown to everyone", a
     assert.deepEqual(shown, ["open", "open"]);
     const next = await week.$$eval('td[data-game="2"]', (cells) => cells.map((c) => c.dataset.outcome));
     assert.deepEqual(next, ["hidden until its kickoff", "hidden until its kickoff"]);
+    // The chances would tell the hidden picks: the page has none yet, and says from when.
+    assert.equal(await week.$("th.chance"), null);
+    const [later] = await boxes(week, "#chances-later");
+    assert.match(later.text, /shown once every game left has started, from /);
+    assert.ok(later.width > 0 && later.height > 0);
     assert.equal(await pageScrollsSideways(week), false);
     await week.screenshot({ path: path.join(shots, `serve-week-${viewport === PHONE ? "phone" : "desktop"}.png`) });
     assert.deepEqual(week.problems, []);
