@@ -40,7 +40,7 @@ class CommandLineTest : public scorvane::testing::CommandLineFolderTest {
                                    started.emplace_back(module, FolderOf(folder));
                                    return 0;
                                  },
-                                 "/opt/scorvane/scorvane",
+                                 [] { return std::string("/opt/scorvane/scorvane"); },
                                  {},
                                  SCORVANE_COMMAND_FOLDER};
 };

@@ -38,12 +38,14 @@ int main(int argc, char** argv) {
     return scorvane::command::kStatusFailed;
   };
   const std::string folder = scorvane::command::CommandFolder();
-  const char* searchPath = std::getenv("PATH");
   scorvane::command::CommandEnvironment environment{
       out,
       std::cerr,
       execModule,
-      scorvane::command::FindModule(folder, searchPath ? searchPath : ""),
+      [&folder] {
+        const char* searchPath = std::getenv("PATH");
+        return scorvane::command::FindModule(folder, searchPath ? searchPath : "");
+      },
       [&output] { return output.TakeBack(); },
       folder,
       scorvane::command::ProgressStyleFor(isatty(STDERR_FILENO) != 0, std::getenv("TERM"),

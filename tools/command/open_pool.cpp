@@ -72,7 +72,7 @@ void AddModuleOption(CLI::App& subcommand, std::string& modulePath) {
 }
 
 std::string ModuleToStart(const std::string& modulePath, const CommandEnvironment& environment) {
-  const std::string& module = modulePath.empty() ? environment.defaultModule : modulePath;
+  const std::string module = modulePath.empty() ? environment.defaultModule() : modulePath;
   std::error_code failure;
   std::filesystem::path absolute = std::filesystem::absolute(module, failure);
   return failure ? module : absolute.lexically_normal().string();

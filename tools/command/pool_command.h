@@ -28,8 +28,9 @@ struct CommandEnvironment {
   // Runs the module in the folder open at the descriptor (its current folder from then on);
   // returns only when it could not be started, with the exit status.
   std::function<int(const std::string& modulePath, int folder)> startModule;
-  // The module started when no --module is given: the one beside this command, else on PATH.
-  std::string defaultModule = "scorvane";
+  // The module started when no --module is given: the one beside this command, else on PATH;
+  // looked for only by the subcommands that start it.
+  std::function<std::string()> defaultModule = [] { return std::string("scorvane"); };
   // Called when out could not be written: throws away what is left of the output, takes back what
   // it left in a plain file (a redirection) and returns why it failed ("No space left on
   // device"). Tests, whose out is a string, leave it empty.

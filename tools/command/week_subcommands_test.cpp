@@ -125,7 +125,8 @@ TEST_F(WeekSubcommandsTest, AnOutputThatFailsAfterTheChangeSaysItStands) {
     err.str("");
     CommandOutput output(full);
     std::ostream lost(&output);
-    CommandEnvironment failing{lost, err, [](const std::string&, int) { return 0; }, "scorvane",
+    CommandEnvironment failing{lost, err, [](const std::string&, int) { return 0; },
+                               [] { return std::string("scorvane"); },
                                [&] { return output.TakeBack(); }};
     return RunPoolCommand(arguments, failing);
   };
