@@ -95,7 +95,7 @@ std::string Grouped(std::uint64_t count) {
   return text;
 }
 
-std::string Counted(size_t count, const std::string& one, const std::string& many) {
+std::string Counted(long long count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many.empty() ? one + "s" : many);
 }
 

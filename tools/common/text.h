@@ -37,6 +37,6 @@ std::string Grouped(std::uint64_t count);
 
 // A count in words that agree with it: "1 participant", "2 participants" (the plural given when
 // it is not the word and an s).
-std::string Counted(size_t count, const std::string& one, const std::string& many = "");
+std::string Counted(long long count, const std::string& one, const std::string& many = "");
 
 }  // namespace scorvane::common

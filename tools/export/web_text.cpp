@@ -8,8 +8,4 @@ std::string Utf8FromPoolText(std::string_view cp437) { return Cp437TextToUtf8(cp
 
 std::string Html(std::string_view cp437) { return HtmlEscaped(Utf8FromPoolText(cp437)); }
 
-std::string Counted(long long count, const std::string& one, const std::string& many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 }  // namespace scorvane::exporting

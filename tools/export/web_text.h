@@ -8,6 +8,7 @@
 
 namespace scorvane::exporting {
 
+using common::Counted;
 using common::HtmlEscaped;
 using common::Listed;
 
@@ -16,8 +17,5 @@ std::string Utf8FromPoolText(std::string_view cp437);
 
 // A pool text as HTML: converted to UTF-8, then escaped.
 std::string Html(std::string_view cp437);
-
-// "1 game", "3 games": the count and the word that goes with it.
-std::string Counted(long long count, const std::string& one, const std::string& many);
 
 }  // namespace scorvane::exporting
