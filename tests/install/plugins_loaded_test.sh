@@ -28,6 +28,10 @@ printf '\033@STANDINGS\f' >office/LPT1
 names_any() { cat "$1".* 2>/dev/null | grep -qE "$2"; }
 
 limit_kb=15000
+# A sanitizer's build reserves far more address space than the limit for itself: there only the
+# loader's account is looked at.
+limited=true
+[[ $(ldd "$program" 2>/dev/null) != *libasan* ]] || limited=false
 failures=0
 while read -r label arguments; do
   [ -n "$label" ] || continue
@@ -39,6 +43,7 @@ while read -r label arguments; do
     echo "FAIL: $label loaded: $(grep -hoE 'calling init: .*(microhttpd|gnutls|cairo).*' "$work/libs".*)" >&2
     failures=$((failures + 1))
   fi
+  $limited || continue
   status=0
   rm -rf week2
   # shellcheck disable=SC2086
