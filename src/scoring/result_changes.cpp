@@ -51,6 +51,15 @@ std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games)
   return standings;
 }
 
+std::unique_ptr<StandingsTable> StandingsBeforeFirstGame(const PoolData& pool) {
+  auto standings = std::make_unique<StandingsTable>();
+  standings->maxTotal = MaxTotal(pool.teamCount);
+  SetTotalsBeforeFirstGame(pool, *standings);
+  SortStandings(*standings, pool.participantCount);
+  SetStandingsOrderFromKeys(*standings, pool.participantCount);
+  return standings;
+}
+
 std::string TeamLabel(const PoolData& pool, int team) {
   if (team < 1 || team > pool.teamCount) return "team " + std::to_string(team);
   return Cp437TextToUtf8(TeamName(pool, team));

@@ -16,6 +16,11 @@ namespace scorvane {
 // reaches them: from zero totals, each game applied and the standings sorted after it.
 // standingsOrder is filled from the sorted keys, as storing fills it.
 std::unique_ptr<StandingsTable> ReplayStandings(const PoolData& pool, int games);
+// The standings before the first game, ordered as the module orders equal totals (the higher
+// participant number first): the totals of SetTotalsBeforeFirstGame, their keys sorted and
+// standingsOrder filled from them. (ReplayStandings of no game leaves the order empty: no one has
+// a place before a result is stored.)
+std::unique_ptr<StandingsTable> StandingsBeforeFirstGame(const PoolData& pool);
 
 // Team t's name in UTF-8, or "team t" when the pool has no such team.
 std::string TeamLabel(const PoolData& pool, int team);

@@ -115,4 +115,15 @@ void ApplyGameResult(const PoolData& pool, StandingsTable& standings, int game, 
   }
 }
 
+void SetTotalsBeforeFirstGame(const PoolData& pool, StandingsTable& standings) {
+  const int participants = std::min<int>(pool.participantCount, kMaxParticipants);
+  for (int p = 1; p <= participants; ++p) {
+    const auto row = static_cast<size_t>(p);
+    standings.pointsScored[row] = 0;
+    standings.pointsLost[row] = 0;
+    standings.bestPossible[row] = standings.maxTotal;
+    SetStandingsKey(standings.standingsKey[row], standings.bestPossible[row], 0, p);
+  }
+}
+
 }  // namespace scorvane

@@ -11,4 +11,10 @@ std::int16_t MaxTotal(int teamCount);
 // Reads standings.maxTotal. Allocates nothing.
 void ApplyGameResult(const PoolData& pool, StandingsTable& standings, int game, bool tie);
 
+// The totals before the first game: nothing scored or lost, every best possible total
+// standings.maxTotal, and every standings key built as ApplyGameResult builds it, so that the
+// keys sorted stand in the order of equal totals. Allocates nothing once the keys have their
+// usual length.
+void SetTotalsBeforeFirstGame(const PoolData& pool, StandingsTable& standings);
+
 }  // namespace scorvane

@@ -9,6 +9,7 @@
 #include "base/number_forms.h"
 #include "pool/memory_file_system.h"
 #include "pool/pool_files.h"
+#include "scoring/result_changes.h"
 #include "support/failing_file_system.h"
 
 namespace scorvane {
@@ -124,6 +125,30 @@ TEST(LoadStoredTotalsTest, NoStoredGameStartsFromZeroAndReadsNothing) {
   EXPECT_EQ(f.standings.bestPossible[2], 105 - 3);
   EXPECT_EQ(f.standings.bestPossible[3], 105 - 9);
   EXPECT_EQ(f.standings.pointsScored[4], 12);
+}
+
+// Before the first game every total is equal, as after a game that every participant lost alike:
+// the standings stand as the module orders equal totals, the higher participant number first.
+TEST(StandingsBeforeFirstGameTest, EqualTotalsInTheOrderOfTheModulesSort) {
+  PoolData pool;
+  pool.participantCount = 5;
+  pool.teamCount = 4;  // two games, 3 points at the most
+  for (int p = 1; p <= 5; ++p) {
+    Pick(pool, p, 1, 1);
+    Pick(pool, p, 3, 2);
+  }
+  pool.results[1] = {2, 1, kResultWon};
+  pool.gamesPlayed = 1;
+  const std::unique_ptr<StandingsTable> before = StandingsBeforeFirstGame(pool);
+  const std::unique_ptr<StandingsTable> lostAlike = ReplayStandings(pool, 1);
+  for (int place = 1; place <= 5; ++place) {
+    const auto slot = static_cast<size_t>(place);
+    EXPECT_EQ(before->standingsOrder[slot], 6 - place) << "place " << place;
+    EXPECT_EQ(before->standingsOrder[slot], lostAlike->standingsOrder[slot]) << "place " << place;
+    EXPECT_EQ(before->pointsScored[slot], 0);
+    EXPECT_EQ(before->pointsLost[slot], 0);
+    EXPECT_EQ(before->bestPossible[slot], 3);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "chances/chances_pool.h"
 #include "export/web_text.h"
 #include "pool/stored_pool.h"
+#include "scoring/result_changes.h"
 #include "scoring/totals.h"
 
 namespace scorvane::exporting {
@@ -145,14 +146,8 @@ std::unique_ptr<Week> ReadWeekFiles(FileReader& files, const std::string& poolNa
                                        std::to_string(week->locks->times.size()) +
                                        " games and the pool " + std::to_string(week->gameCount));
   }
-  if (pool.gamesPlayed == 0) {
-    // Before the first result every total is 0 and the standings stand in the module's order of
-    // equal keys: the higher participant number first.
-    for (int place = 1; place <= pool.participantCount; ++place) {
-      week->standings.standingsOrder[Index(place)] =
-          static_cast<std::int16_t>(pool.participantCount + 1 - place);
-    }
-  }
+  // Before the first result the pool has no .STA: the standings are those every pool starts from.
+  if (pool.gamesPlayed == 0) week->standings = *StandingsBeforeFirstGame(pool);
   return week;
 }
 
@@ -206,8 +201,7 @@ void PlaceEveryone(Week& week, const std::string& shownAs) {
     auto p = Index(row.participant);
     row.pointsScored = week.standings.pointsScored[p];
     row.pointsLost = week.standings.pointsLost[p];
-    row.bestPossible =
-        pool.gamesPlayed > 0 ? week.standings.bestPossible[p] : MaxTotal(pool.teamCount);
+    row.bestPossible = week.standings.bestPossible[p];
     row.behindLeader = leader - row.pointsScored;
     row.correctPicks = totals.correctPicks[p - 1];
     const chances::ParticipantChances& chances = week.chances.participants[p - 1];
