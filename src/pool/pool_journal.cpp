@@ -310,8 +310,13 @@ JournalEntry EntryMadeNow(const JournalNote& note,
 
 JournalFiles JournalWithEntry(std::string journal, const JournalEntry& entry,
                               const std::function<std::string()>& earlier) {
+  return JournalWithEntries(std::move(journal), {entry}, earlier);
+}
+
+JournalFiles JournalWithEntries(std::string journal, const std::vector<JournalEntry>& entries,
+                                const std::function<std::string()>& earlier) {
   EndTheLastLine(journal);
-  journal += JournalLine(entry);
+  for (const JournalEntry& entry : entries) journal += JournalLine(entry);
   if (journal.size() <= kMaxJournalBytes) return {std::move(journal), std::nullopt};
   const std::string_view kept = NewestLines(journal, kJournalKeptBytes);
   std::string moved = earlier();

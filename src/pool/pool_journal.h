@@ -109,6 +109,9 @@ struct JournalFiles {
 // holds at most kJournalKeptBytes, and the earlier file keeps its newest kMaxJournalBytes.
 JournalFiles JournalWithEntry(std::string journal, const JournalEntry& entry,
                               const std::function<std::string()>& earlier);
+// The journal with several more lines at once, in order, moved alike when they make it full.
+JournalFiles JournalWithEntries(std::string journal, const std::vector<JournalEntry>& entries,
+                                const std::function<std::string()>& earlier);
 
 // A text of the journal as a terminal may show it: control characters and bytes that are not
 // UTF-8 as their escapes, so that nothing in a journal can move a terminal's cursor.

@@ -259,10 +259,12 @@ std::optional<std::vector<ResultEntry>> ResultsAfter(FileReader& read, const Poo
 // The change as one step, the journal (and, where the change does not give them, the results
 // after it) taken from `read`: the pool's files as the change read them, or the folder itself.
 void Commit(FileSystem& folder, FileReader& read, const PoolChange& change, int location) {
-  JournalEntry entry = EntryMadeNow(change.journal, ResultsAfter(read, change));
-  JournalFiles journal = JournalWithEntry(JournalBytesToChange(read, change.poolName), entry, [&] {
-    return EarlierJournalBytes(read, change.poolName);
-  });
+  const std::optional<std::vector<ResultEntry>> results = ResultsAfter(read, change);
+  std::vector<JournalEntry> entries{EntryMadeNow(change.journal, results)};
+  for (const JournalNote& note : change.moreJournal) entries.push_back(EntryMadeNow(note, results));
+  JournalFiles journal =
+      JournalWithEntries(JournalBytesToChange(read, change.poolName), entries,
+                         [&] { return EarlierJournalBytes(read, change.poolName); });
   std::vector<FileReplacement> files = change.files;
   if (journal.earlier) {
     files.push_back({EarlierJournalFileName(change.poolName), std::move(*journal.earlier)});

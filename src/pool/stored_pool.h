@@ -141,6 +141,9 @@ struct PoolChange {
   // The stored results after the change, when the change makes them (StoredResults of the pool it
   // writes); otherwise the journal takes them from the .RES the change writes or leaves.
   std::optional<std::vector<ResultEntry>> results = std::nullopt;
+  // The lines of further changes made in the same step (the served picks of several participants
+  // entered together), each its own line after `journal`'s, with the same results after them.
+  std::vector<JournalNote> moreJournal = {};
 };
 
 // ResultLog entries 1 to gamesPlayed: the results .RES holds once the pool is stored.
@@ -152,6 +155,7 @@ std::vector<ResultEntry> StoredResults(const PoolData& pool);
 // journal that cannot be read fails the change before anything is written. The caller holds the
 // pool's lock; this form, for a change made without reading the pool's files (the module's store,
 // set-up), reads the journal from the folder.
+// (The lines of moreJournal follow the change's own, alike.)
 void CommitPoolChange(FileSystem& folder, const PoolChange& change, int location);
 // The same for a change made on the pool as opened to change it: the journal (and .RES, for the
 // results after a change that leaves it) is taken as `opened` read it under the lock, not read

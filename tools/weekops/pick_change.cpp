@@ -1,5 +1,6 @@
 #include "weekops/pick_change.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/error_locations.h"
@@ -57,54 +58,101 @@ void CheckPicks(const PoolData& pool, const std::vector<GivenPick>& picks) {
   }
 }
 
-}  // namespace
-
-PicksEntered EnterPicks(FileSystem& files, const std::string& poolName,
-                        const std::string& participant, const std::vector<GivenPick>& picks,
-                        const std::function<bool(int game)>& started) {
-  StoredPool opened = OpenPoolToChange(files, poolName, {.results = true, .givenNames = true},
-                                       location::kPicksLock);
-  PoolData& pool = *opened.pool;
-  CheckPicks(pool, picks);
-  const int p = ParticipantNamed(opened, participant);
-  if (p == 0) {
-    throw Refusal(poolName, participant + " is not in the pool; nothing was changed");
-  }
-  const auto was = std::make_unique<PoolData>(pool);
-  PicksEntered entered;
-  std::string change = "picks of " + participant + ":";
+// The games whose pick the participant's picks change, checked against the pool as it is: a game
+// that has started (or has its result) keeps the pool's pick, else Refusal.
+std::vector<int> ChangedGames(const PoolData& pool, int participant, const std::string& name,
+                              const std::vector<GivenPick>& picks,
+                              const std::function<bool(int game)>& started) {
+  std::vector<int> changed;
   for (const GivenPick& pick : picks) {
-    const GivenPick held = HeldPick(pool, p, pick.game);
-    if (Same(held, pick)) continue;
+    if (Same(HeldPick(pool, participant, pick.game), pick)) continue;
     if (started(pick.game) || StoredResultOfGame(pool, pick.game) != nullptr) {
-      throw Refusal(poolName, "game " + std::to_string(pick.game) +
-                                  " has started, and the pool "
-                                  "holds another pick of " +
-                                  participant + " for it; nothing was changed");
+      throw Refusal(pool.poolName, "game " + std::to_string(pick.game) +
+                                       " has started, and the pool holds another pick of " + name +
+                                       " for it; nothing was changed");
     }
-    entered.changed.push_back(pick.game);
-    auto& row = pool.picks[static_cast<size_t>(p)];
+    changed.push_back(pick.game);
+  }
+  return changed;
+}
+
+// The participant's row of .DAT with the changed games' picks put in.
+void PutPicks(PoolData& pool, int participant, const std::vector<GivenPick>& picks,
+              const std::vector<int>& changed) {
+  auto& row = pool.picks[static_cast<size_t>(participant)];
+  for (const GivenPick& pick : picks) {
+    if (std::find(changed.begin(), changed.end(), pick.game) == changed.end()) continue;
     row[static_cast<size_t>(2 * pick.game - 1)].clear();
     row[static_cast<size_t>(2 * pick.game)].clear();
     row[static_cast<size_t>(pick.team)] = NumberText(pick.points);
-    change += (entered.changed.size() == 1 ? " game " : ", game ") + std::to_string(pick.game) +
-              " to team " + std::to_string(pick.team) + " for " + std::to_string(pick.points);
   }
-  if (entered.changed.empty()) return entered;
+}
 
-  // The places before and after, each replayed from .RES over its picks.
-  std::unique_ptr<StandingsTable> replayedBefore = ReplayStandings(*was, was->gamesPlayed);
+// "picks of ANN: game 2 to team 4 for 13, game 3 to team 6 for 12": the journal's words.
+std::string ChangeText(const std::string& name, const std::vector<GivenPick>& picks,
+                       const std::vector<int>& changed) {
+  std::string text = "picks of " + name + ":";
+  for (size_t n = 0; n < changed.size(); ++n) {
+    for (const GivenPick& pick : picks) {
+      if (pick.game != changed[n]) continue;
+      text += (n == 0 ? " game " : ", game ") + std::to_string(pick.game) + " to team " +
+              std::to_string(pick.team) + " for " + std::to_string(pick.points);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<PicksOutcome> EnterPicksTogether(FileSystem& files, const std::string& poolName,
+                                             const std::vector<ParticipantPicks>& given,
+                                             const std::function<bool(int game)>& started) {
+  StoredPool opened = OpenPoolToChange(files, poolName, {.results = true, .givenNames = true},
+                                       location::kPicksLock);
+  PoolData& pool = *opened.pool;
+  std::vector<PicksOutcome> outcomes(given.size());
+  std::vector<JournalNote> lines;
+  // The places before each participant's change, replayed from .RES over the picks so far.
   std::unique_ptr<StandingsTable> standings = ReplayStandings(pool, pool.gamesPlayed);
-  PoolChange rewrite{
-      poolName,
-      {{poolName + ".DAT", DatBytes(pool)}},
-      {"serve", change, PlaceChangeTexts(PlaceChanges(pool, *replayedBefore, *standings)), ""}};
+  for (size_t n = 0; n < given.size(); ++n) {
+    const ParticipantPicks& one = given[n];
+    int p = 0;
+    try {
+      CheckPicks(pool, one.picks);
+      p = ParticipantNamed(opened, one.participant);
+      if (p == 0) {
+        throw Refusal(poolName, one.participant + " is not in the pool; nothing was changed");
+      }
+      outcomes[n].changed = ChangedGames(pool, p, one.participant, one.picks, started);
+    } catch (const Refusal& refused) {
+      outcomes[n] = {{}, refused.what()};
+      continue;
+    }
+    if (outcomes[n].changed.empty()) continue;
+    PutPicks(pool, p, one.picks, outcomes[n].changed);
+    std::unique_ptr<StandingsTable> after = ReplayStandings(pool, pool.gamesPlayed);
+    lines.push_back({"serve", ChangeText(one.participant, one.picks, outcomes[n].changed),
+                     PlaceChangeTexts(PlaceChanges(pool, *standings, *after)), ""});
+    standings = std::move(after);
+  }
+  if (lines.empty()) return outcomes;
+
+  PoolChange rewrite{poolName, {{poolName + ".DAT", DatBytes(pool)}}, lines.front()};
+  rewrite.moreJournal.assign(lines.begin() + 1, lines.end());
   for (FileReplacement& file : StoredResultFiles(pool, *standings)) {
     if (file.name == poolName + ".RES") continue;
     rewrite.files.push_back(std::move(file));
   }
   CommitPoolChange(files, *opened.files, rewrite, location::kPicksStore);
-  return entered;
+  return outcomes;
+}
+
+PicksEntered EnterPicks(FileSystem& files, const std::string& poolName,
+                        const std::string& participant, const std::vector<GivenPick>& picks,
+                        const std::function<bool(int game)>& started) {
+  PicksOutcome outcome = EnterPicksTogether(files, poolName, {{participant, picks}}, started)[0];
+  if (!outcome.refused.empty()) throw Refusal(poolName, outcome.refused);
+  return {outcome.changed};
 }
 
 bool PoolHoldsPicks(FileReader& files, const std::string& poolName, const std::string& participant,

@@ -32,6 +32,29 @@ PicksEntered EnterPicks(FileSystem& files, const std::string& poolName,
                         const std::string& participant, const std::vector<GivenPick>& picks,
                         const std::function<bool(int game)>& started);
 
+// One participant's picks among several given to the pool together.
+struct ParticipantPicks {
+  std::string participant;
+  std::vector<GivenPick> picks;
+};
+
+// What became of each participant's picks given together: entered (the games whose pick changed,
+// none when the pool held them) or refused, and why, leaving the pool as it was for them.
+struct PicksOutcome {
+  std::vector<int> changed;
+  std::string refused;  // empty: entered
+};
+
+// Puts the picks of several participants into the pool as EnterPicks puts one's, all in one step
+// under its lock with a journal line for each participant whose picks changed, in the order given
+// (the places that moved on each line as if they had entered one after the other). A participant
+// whose picks EnterPicks would refuse is refused alone: the others still enter. Nothing is written
+// when no pick changes. Throws PoolInUse while another program has the pool open, and
+// NumberedError when the step fails: then none of them entered.
+std::vector<PicksOutcome> EnterPicksTogether(FileSystem& files, const std::string& poolName,
+                                             const std::vector<ParticipantPicks>& given,
+                                             const std::function<bool(int game)>& started);
+
 // Whether the pool holds exactly these picks for the participant (false for a participant it does
 // not hold): what a reader tells to say whether served picks still wait to enter the pool.
 bool PoolHoldsPicks(FileReader& files, const std::string& poolName, const std::string& participant,
