@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 
@@ -50,6 +51,7 @@ void PoolEntry::Start() {
       }
     }
   }
+  committer_ = std::thread([this] { Commit(); });
   waiter_ = std::thread([this] { Wait(); });
 }
 
@@ -59,7 +61,10 @@ void PoolEntry::Stop() {
     if (stopping_) return;
     stopping_ = true;
   }
+  queued_.notify_all();
   changed_.notify_all();
+  // What is queued enters first; the pool's lock is only tried there, so this ends.
+  if (committer_.joinable()) committer_.join();
   // The waiter may be blocked on the pool's lock for as long as the module has it: it is left to
   // end with the process.
   if (waiter_.joinable()) waiter_.detach();
@@ -67,7 +72,10 @@ void PoolEntry::Stop() {
 
 size_t PoolEntry::Waiting() const {
   std::lock_guard<std::mutex> held(held_);
-  return waiting_.size();
+  std::set<size_t> all = waiting_;
+  all.insert(failed_.begin(), failed_.end());
+  for (const Queued& queued : queue_) all.insert(queued.participant);
+  return all.size();
 }
 
 bool PoolEntry::Waits(const picks::WeekParticipant& participant) const {
@@ -75,47 +83,95 @@ bool PoolEntry::Waits(const picks::WeekParticipant& participant) const {
   return waiting_.count(static_cast<size_t>(&participant - store_.week().participants.data())) > 0;
 }
 
-PoolEntry::Entered PoolEntry::TryEnter(size_t p, std::int64_t now) {
-  std::optional<std::string> pool = findPool_();
-  if (!pool) return {Outcome::kNoPool, ""};
-  const picks::WeekParticipant& participant = store_.week().participants[p];
-  std::optional<picks::Submission> stored = store_.Stored(participant);
-  if (!stored) return {Outcome::kEntered, ""};
-  std::lock_guard<std::mutex> entering(entering_);
-  try {
-    PosixFileSystem folder(poolPath_);
-    const picks::Week& week = store_.week();
-    weekops::EnterPicks(folder, *pool, participant.name, GivenPicks(*stored),
-                        [&week, now](int game) { return GameStarted(week, game, now); });
-    return {Outcome::kEntered, ""};
-  } catch (const PoolInUse&) {
-    return {Outcome::kWaiting, ""};
-  } catch (const Refusal& refused) {
-    std::cerr << "serve: the picks of " << participant.name
-              << " did not enter the pool: " << refused.what() << std::endl;
-    return {Outcome::kRefused, refused.what()};
-  } catch (const NumberedError& failure) {
-    std::cerr << "serve: the picks of " << participant.name
-              << " did not enter the pool: " << failure.what() << std::endl;
-    return {Outcome::kRefused, failure.what()};
+bool PoolEntry::Enter(const picks::WeekParticipant& participant, Told told) {
+  if (!findPool_()) return false;
+  {
+    std::lock_guard<std::mutex> held(held_);
+    queue_.push_back(
+        {static_cast<size_t>(&participant - store_.week().participants.data()), std::move(told)});
+  }
+  queued_.notify_one();
+  return true;
+}
+
+// Takes what has queued as one group, enters it, tells each change's save what became of it, and
+// takes the group that queued meanwhile; it sleeps while nothing is queued.
+void PoolEntry::Commit() {
+  std::unique_lock<std::mutex> held(held_);
+  for (;;) {
+    queued_.wait(held, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    std::vector<Queued> group;
+    group.swap(queue_);
+    std::vector<size_t> participants(failed_.begin(), failed_.end());
+    failed_.clear();
+    for (const Queued& queued : group) {
+      if (std::find(participants.begin(), participants.end(), queued.participant) ==
+          participants.end()) {
+        participants.push_back(queued.participant);
+      }
+    }
+    held.unlock();
+    std::vector<Entered> outcomes = EnterGroup(participants);
+    held.lock();
+    for (size_t n = 0; n < participants.size(); ++n) {
+      if (outcomes[n].outcome == Outcome::kWaiting) waiting_.insert(participants[n]);
+      if (outcomes[n].outcome == Outcome::kFailed) failed_.insert(participants[n]);
+    }
+    if (!waiting_.empty()) changed_.notify_all();
+    held.unlock();
+    for (const Queued& queued : group) {
+      const size_t n = static_cast<size_t>(
+          std::find(participants.begin(), participants.end(), queued.participant) -
+          participants.begin());
+      if (queued.told) queued.told(outcomes[n]);
+    }
+    held.lock();
   }
 }
 
-PoolEntry::Entered PoolEntry::Enter(const picks::WeekParticipant& participant, std::int64_t now) {
-  const size_t p = static_cast<size_t>(&participant - store_.week().participants.data());
-  Entered entered = TryEnter(p, now);
-  if (entered.outcome == Outcome::kWaiting) {
-    {
-      std::lock_guard<std::mutex> held(held_);
-      waiting_.insert(p);
-    }
-    changed_.notify_all();
+std::vector<PoolEntry::Entered> PoolEntry::EnterGroup(const std::vector<size_t>& participants) {
+  std::vector<Entered> outcomes(participants.size(), Entered{Outcome::kEntered, ""});
+  std::optional<std::string> pool = findPool_();
+  if (!pool) return std::vector<Entered>(participants.size(), Entered{Outcome::kNoPool, ""});
+  const picks::Week& week = store_.week();
+  std::vector<weekops::ParticipantPicks> given;
+  std::vector<size_t> givenAt;  // the place in `participants` of each given
+  for (size_t n = 0; n < participants.size(); ++n) {
+    std::optional<picks::Submission> stored = store_.Stored(week.participants[participants[n]]);
+    if (!stored) continue;
+    given.push_back({week.participants[participants[n]].name, GivenPicks(*stored)});
+    givenAt.push_back(n);
   }
-  return entered;
+  // Later than every save of the group: a game started by the time its step is made keeps the
+  // pool's pick.
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  try {
+    PosixFileSystem folder(poolPath_);
+    std::vector<weekops::PicksOutcome> entered = weekops::EnterPicksTogether(
+        folder, *pool, given, [&week, now](int game) { return GameStarted(week, game, now); });
+    for (size_t g = 0; g < given.size(); ++g) {
+      if (entered[g].refused.empty()) continue;
+      std::cerr << "serve: the picks of " << given[g].participant
+                << " did not enter the pool: " << entered[g].refused << std::endl;
+      outcomes[givenAt[g]] = {Outcome::kRefused, entered[g].refused};
+    }
+    return outcomes;
+  } catch (const PoolInUse&) {
+    return std::vector<Entered>(participants.size(), Entered{Outcome::kWaiting, ""});
+  } catch (const Refusal& refused) {
+    std::cerr << "serve: " << participants.size()
+              << " participants' picks did not enter the pool: " << refused.what() << std::endl;
+    return std::vector<Entered>(participants.size(), Entered{Outcome::kRefused, refused.what()});
+  } catch (const NumberedError& failure) {
+    std::cerr << "serve: " << participants.size()
+              << " participants' picks did not enter the pool: " << failure.what() << std::endl;
+    return std::vector<Entered>(participants.size(), Entered{Outcome::kFailed, failure.what()});
+  }
 }
 
 // Blocks until there is something waiting, then until the pool's lock is free (a shared lock of
-// the folder, which the holder's exclusive one keeps out), then enters what waits.
+// the folder, which the holder's exclusive one keeps out), then queues what waits to enter.
 void PoolEntry::Wait() {
   for (;;) {
     {
@@ -130,20 +186,14 @@ void PoolEntry::Wait() {
       flock(folder, LOCK_UN);
       close(folder);
     }
-    std::set<size_t> waiting;
     {
       std::lock_guard<std::mutex> held(held_);
       if (stopping_) return;
-      waiting.swap(waiting_);
+      for (size_t p : waiting_) queue_.push_back({p, nullptr});
+      waiting_.clear();
+      // No folder to wait on: the group finds no pool and leaves them to the next start.
     }
-    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-    std::set<size_t> still;
-    for (size_t p : waiting) {
-      if (TryEnter(p, now).outcome == Outcome::kWaiting) still.insert(p);
-    }
-    std::lock_guard<std::mutex> held(held_);
-    waiting_.insert(still.begin(), still.end());
-    if (!still.empty() && folder < 0) return;  // no folder to wait on: the next start enters them
+    queued_.notify_one();
   }
 }
 

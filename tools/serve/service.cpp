@@ -32,13 +32,24 @@ struct Service::Answer {
   std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// A save whose change waits for its group to enter the pool, its connection suspended until
+// then. Shared with the thread that enters the pool, which tells it what became of the change.
+struct Service::Saving {
+  const picks::WeekParticipant* participant = nullptr;
+  std::int64_t at = 0;  // the server's time of the save
+  MHD_Connection* connection = nullptr;
+  std::optional<PoolEntry::Entered> entered;
+  bool gone = false;  // the request ended (the service stopping): nothing is to be resumed
+};
+
 struct Service::Request {
   std::string method;
   std::string path;
   std::string address;
   std::string body;
   std::optional<Answer> answer;  // decided before the body ends (a refusal), or while slowed
-  bool slowed = false;
+  bool suspended = false;        // slowed, or its save entering the pool: answered on resuming
+  std::shared_ptr<Saving> saving;
 };
 
 struct Service::Tracked {
@@ -133,7 +144,12 @@ struct Callbacks {
   static void OnCompleted(void* cls, MHD_Connection* connection, void** context,
                           enum MHD_RequestTerminationCode) {
     Service& service = *static_cast<Service*>(cls);
-    delete static_cast<Service::Request*>(*context);
+    auto* request = static_cast<Service::Request*>(*context);
+    if (request != nullptr && request->saving) {
+      std::lock_guard<std::mutex> held(service.held_);
+      request->saving->gone = true;
+    }
+    delete request;
     *context = nullptr;
     const MHD_ConnectionInfo* info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -325,7 +341,17 @@ void Service::Begin(Request& request, MHD_Connection* connection) {
 
 bool Service::Finish(Request& request, MHD_Connection* connection) {
   const std::int64_t now = WallNow();
-  if (!request.answer) request.answer = Route(request, connection, now);
+  std::optional<PoolEntry::Entered> entered;
+  if (request.saving) {
+    std::lock_guard<std::mutex> held(held_);
+    entered = request.saving->entered;
+  }
+  if (entered) {
+    request.answer = SavedAnswer(*request.saving, *entered);
+    request.saving.reset();
+  } else if (!request.answer) {
+    request.answer = Route(request, connection, now);
+  }
   {
     // The answer is decided: the time to send the request no longer runs.
     std::lock_guard<std::mutex> held(held_);
@@ -335,9 +361,10 @@ bool Service::Finish(Request& request, MHD_Connection* connection) {
       static_cast<Tracked*>(info->socket_context)->answering = true;
     }
   }
-  if (request.slowed) {
-    // Answered later: the connection waits, suspended, until the watcher resumes it.
-    request.slowed = false;
+  if (request.suspended) {
+    // Answered later: the connection waits, suspended, until the watcher resumes it or the
+    // save's change is in the pool.
+    request.suspended = false;
     return true;
   }
   const Answer& answer = *request.answer;
@@ -422,66 +449,14 @@ Service::Answer Service::FormAnswer(Request& request, MHD_Connection* connection
       std::lock_guard<std::mutex> held(held_);
       MHD_suspend_connection(connection);
       resumes_.emplace(Clock::now() + std::chrono::seconds(wait), connection);
-      request.slowed = true;
+      request.suspended = true;
       changed_.notify_all();
     }
     return NotFound();
   }
+  if (request.method == "POST") return SaveAnswer(request, connection, *participant, now);
   picks::ServedForm form;
   form.action = token;  // relative: the form's own address, under whatever folder it is served
-  if (request.method == "POST") {
-    if (!SameOrigin(connection)) {
-      return ShortPage(MHD_HTTP_FORBIDDEN, "Not from the form",
-                       "Picks are saved only from the participant's own form; nothing was "
-                       "stored.");
-    }
-    const char* type = Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
-    if (type == nullptr ||
-        !common::LowerCase(type).starts_with("application/x-www-form-urlencoded")) {
-      return ShortPage(MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "Not a form",
-                       "Picks come from the form's own fields; nothing was stored.");
-    }
-    std::optional<std::map<std::string, std::string>> fields = PostedFields(request.body);
-    int status = MHD_HTTP_OK;
-    if (!fields) {
-      form.answer = "The picks did not come as the form sends them; nothing was saved.";
-      status = MHD_HTTP_BAD_REQUEST;
-    } else {
-      try {
-        store_.Save(*participant, *fields, now);
-        form.answer =
-            "Saved at " + common::UtcSecondText(now).substr(11) + ": your picks are stored";
-        form.answerGood = true;
-        PoolEntry::Entered entered = entry_.Enter(*participant, now);
-        switch (entered.outcome) {
-          case PoolEntry::Outcome::kNoPool:
-            form.answer += ".";
-            break;
-          case PoolEntry::Outcome::kEntered:
-            form.answer += " and in the pool.";
-            break;
-          case PoolEntry::Outcome::kWaiting:
-            form.answer +=
-                ", and wait to enter the pool, which is open in another program just now; they "
-                "enter it as soon as it is free.";
-            break;
-          case PoolEntry::Outcome::kRefused:
-            form.answer += ", but could not enter the pool: " + entered.why +
-                           ". Please tell the pool's organiser.";
-            break;
-        }
-      } catch (const SaveRefused& refused) {
-        form.answer = refused.message;
-        status = refused.status;
-      } catch (const NumberedError& failure) {
-        form.answer =
-            "Your picks could not be stored just now (the disk failed); nothing was "
-            "saved. Try again in a moment.";
-        status = MHD_HTTP_SERVICE_UNAVAILABLE;
-      }
-    }
-    return FormPage(*participant, form, status, now);
-  }
   if (entry_.Waits(*participant)) {
     form.answer =
         "Your saved picks wait to enter the pool, which is open in another program just now; "
@@ -489,6 +464,95 @@ Service::Answer Service::FormAnswer(Request& request, MHD_Connection* connection
     form.answerGood = true;
   }
   return FormPage(*participant, form, MHD_HTTP_OK, now);
+}
+
+// A save: refused (from another site, not a form), or the picks the form's fields give stored,
+// and once the pool exists, the connection suspended until their change is in the pool.
+Service::Answer Service::SaveAnswer(Request& request, MHD_Connection* connection,
+                                    const picks::WeekParticipant& participant, std::int64_t now) {
+  if (!SameOrigin(connection)) {
+    return ShortPage(MHD_HTTP_FORBIDDEN, "Not from the form",
+                     "Picks are saved only from the participant's own form; nothing was stored.");
+  }
+  const char* type = Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
+  if (type == nullptr ||
+      !common::LowerCase(type).starts_with("application/x-www-form-urlencoded")) {
+    return ShortPage(MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "Not a form",
+                     "Picks come from the form's own fields; nothing was stored.");
+  }
+  picks::ServedForm form;
+  form.action = request.path.substr(std::strlen(picks::kFormPath));
+  std::optional<std::map<std::string, std::string>> fields = PostedFields(request.body);
+  if (!fields) {
+    form.answer = "The picks did not come as the form sends them; nothing was saved.";
+    return FormPage(participant, form, MHD_HTTP_BAD_REQUEST, now);
+  }
+  try {
+    store_.Save(participant, *fields, now);
+  } catch (const SaveRefused& refused) {
+    form.answer = refused.message;
+    return FormPage(participant, form, refused.status, now);
+  } catch (const NumberedError& failure) {
+    form.answer =
+        "Your picks could not be stored just now (the disk failed); nothing was saved. Try "
+        "again in a moment.";
+    return FormPage(participant, form, MHD_HTTP_SERVICE_UNAVAILABLE, now);
+  }
+  auto saving = std::make_shared<Saving>(Saving{&participant, now, connection, {}, false});
+  // Suspended before the change is queued: the entering thread may resume it at once.
+  MHD_suspend_connection(connection);
+  const bool queued = entry_.Enter(participant, [this, saving](const PoolEntry::Entered& told) {
+    std::lock_guard<std::mutex> held(held_);
+    if (saving->gone) return;
+    saving->entered = told;
+    MHD_resume_connection(saving->connection);
+  });
+  if (!queued) {
+    saving->entered = PoolEntry::Entered{PoolEntry::Outcome::kNoPool, ""};
+    MHD_resume_connection(connection);
+  }
+  request.saving = std::move(saving);
+  request.suspended = true;
+  return {};  // not sent: the answer is made once the change is told
+}
+
+// The answer to a save once what became of its change is told: "saved" only when the picks are
+// stored and, where there is a pool, in it or waiting for another program to let it go.
+Service::Answer Service::SavedAnswer(const Saving& saving, const PoolEntry::Entered& entered) {
+  picks::ServedForm form;
+  form.action = saving.participant->token;
+  int status = MHD_HTTP_OK;
+  form.answerGood = true;
+  form.answer =
+      "Saved at " + common::UtcSecondText(saving.at).substr(11) + ": your picks are stored";
+  switch (entered.outcome) {
+    case PoolEntry::Outcome::kNoPool:
+      form.answer += ".";
+      break;
+    case PoolEntry::Outcome::kEntered:
+      form.answer += " and in the pool.";
+      break;
+    case PoolEntry::Outcome::kWaiting:
+      form.answer +=
+          ", and wait to enter the pool, which is open in another program just now; they "
+          "enter it as soon as it is free.";
+      break;
+    case PoolEntry::Outcome::kRefused:
+      form.answer +=
+          ", but could not enter the pool: " + entered.why + ". Please tell the pool's organiser.";
+      break;
+    case PoolEntry::Outcome::kFailed:
+      form.answerGood = false;
+      form.answer =
+          "Your picks are kept here, but the pool's files could not be written just "
+          "now (the disk failed: " +
+          entered.why +
+          "), so they are not in the pool yet; they go in with the next picks to reach "
+          "it. Try again in a moment.";
+      status = MHD_HTTP_SERVICE_UNAVAILABLE;
+      break;
+  }
+  return FormPage(*saving.participant, form, status, WallNow());
 }
 
 Service::Answer Service::FormPage(const picks::WeekParticipant& participant,

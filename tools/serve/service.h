@@ -68,6 +68,8 @@ class Service {
   struct Answer;
   // A connection, for the bound on the time to send a request.
   struct Tracked;
+  // A save waiting for its change to enter the pool.
+  struct Saving;
 
  private:
   friend struct Callbacks;
@@ -77,6 +79,9 @@ class Service {
   bool Finish(Request& request, MHD_Connection* connection);
   Answer Route(Request& request, MHD_Connection* connection, std::int64_t now);
   Answer FormAnswer(Request& request, MHD_Connection* connection, std::int64_t now);
+  Answer SaveAnswer(Request& request, MHD_Connection* connection,
+                    const picks::WeekParticipant& participant, std::int64_t now);
+  Answer SavedAnswer(const Saving& saving, const PoolEntry::Entered& entered);
   Answer FormPage(const picks::WeekParticipant& participant, picks::ServedForm& form, int status,
                   std::int64_t now);
   bool SameOrigin(MHD_Connection* connection) const;
