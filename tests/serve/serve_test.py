@@ -610,6 +610,137 @@ class DeadlineTest(ServedWeek):
         self.assertIn("Tiebreaker guess", standings)
         # Fourteen games left, each won by either team or tied.
         self.assertEqual(standings.split("\r\n")[1].split(",")[9], str(3 ** self.GAMES))
+class GroupEntryTest(ServedWeek):
+    """Changes that queue for the pool enter it together, in one step with a journal line each, and
+    a save is answered "saved" only once its change is on the disk."""
+    PEOPLE = ["Ann Tremaine", "Bea Okafor", "Cal Dunmore", "Dee Harrow", "Eli Vance"]
+
+    def setUp(self):
+        super().setUp()
+        with open(os.path.join(self.work, "people.csv"), "w") as people:
+            people.write("Participant,Address\r\n" + "".join("%s,\r\n" % name
+                                                           for name in self.PEOPLE))
+
+    def pool_made(self, service, forms):
+        """Every participant's first picks saved, then the pool made from them."""
+        with open(os.path.join(forms, "tokens.csv"), newline="") as tokens_file:
+            rows = [row.split(",") for row in tokens_file.read().split("\r\n")[1:] if row]
+        self.links = {row[0]: "/p/" + row[1] for row in rows}
+        for name in self.PEOPLE:
+            self.assertEqual(request(service.port, "POST", self.links[name],
+                                     picks_body(self.GAMES))[0], 200)
+        picks = os.path.join(self.work, "picks.csv")
+        subprocess.run([POOL_COMMAND, "picks", "gather", "--forms", forms, "-o", picks],
+                       check=True, capture_output=True)
+        self.pool = os.path.join(self.work, "pool")
+        subprocess.run([POOL_COMMAND, "create", "--dir", self.pool, "--name", "OFFICE", "--title",
+                        "OFFICE POOL", os.path.join(forms, "teams.csv"), picks], check=True,
+                       capture_output=True)
+
+    def served_lines(self):
+        history = subprocess.run([POOL_COMMAND, "history", "--dir", self.pool],
+                                 capture_output=True, text=True, check=True).stdout
+        return re.findall(r"picks of (\w+ \w+): (game .*?)(?:\s{2,}|\n|$)", history)
+
+    def save_at_once(self, service, names, winners):
+        """Each participant's change posted at the same moment; the answers by name."""
+        answers = {}
+
+        def save(name):
+            answers[name] = request(service.port, "POST", self.links[name],
+                                    picks_body(self.GAMES, winners=winners))
+        threads = [threading.Thread(target=save, args=(name,)) for name in names]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        return answers
+
+    @staticmethod
+    def answer_of(page):
+        return re.search(r'<p id="answer" class="(\w+)" role="status">([^<]*)</p>', page).groups()
+
+    def test_changes_that_wait_for_the_pool_enter_it_in_one_step(self):
+        if subprocess.run(["which", "strace"], capture_output=True).returncode != 0:
+            self.skipTest("no strace")
+        forms = self.make_forms()
+        log = os.path.join(self.work, "renames.log")
+        # Each step of the pool's files renames its journal into place once.
+        service = Served(self.work, forms, prefix=[
+            "strace", "-f", "-qq", "-o", log, "-e", "trace=rename,renameat,renameat2",
+            "-P", os.path.join(self.work, "pool")])
+        self.services.append(service)
+        self.pool_made(service, forms)
+        holder = os.open(self.pool, os.O_RDONLY | os.O_DIRECTORY)
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        changers = self.PEOPLE[:4]
+        for name, (status, _, page) in self.save_at_once(service, changers, {2: 4}).items():
+            self.assertEqual(status, 200, page)
+            self.assertIn("wait to enter the pool", self.answer_of(page)[1], name)
+        with open(log) as traced:
+            steps_before = traced.read().count('"OFFICE.LOG"')
+        fcntl.flock(holder, fcntl.LOCK_UN)
+        os.close(holder)
+        for _ in range(100):
+            if len(self.served_lines()) == len(changers):
+                break
+            time.sleep(0.1)
+        self.assertEqual(sorted(self.served_lines()),
+                         sorted((name, "game 2 to team 4 for 13") for name in changers))
+        with open(log) as traced:
+            self.assertEqual(traced.read().count('"OFFICE.LOG"') - steps_before, 1)
+        check = subprocess.run([POOL_COMMAND, "check", "--dir", self.pool, "--forms", forms],
+                               capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertNotIn("wait to enter", check.stdout)
+
+    def test_saves_at_once_are_answered_once_in_the_pool_and_not_when_its_step_fails(self):
+        forms = self.make_forms()
+        service = self.serve(forms)
+        self.pool_made(service, forms)
+        answers = self.save_at_once(service, self.PEOPLE, {3: 6})
+        for name, (status, _, page) in answers.items():
+            self.assertEqual(status, 200, page)
+            self.assertEqual(self.answer_of(page)[0], "good")
+            self.assertIn("your picks are stored and in the pool.", page, name)
+        self.assertEqual(sorted(self.served_lines()),
+                         sorted((name, "game 3 to team 6 for 12") for name in self.PEOPLE))
+        # A folder planted where the pool's step writes its new .DAT fails every step: no save of
+        # any group is answered saved, and the pool stays as it was.
+        planted = os.path.join(self.pool, "OFFICE.DAT.new")
+        os.mkdir(planted)
+        with open(os.path.join(self.pool, "OFFICE.DAT"), "rb") as dat:
+            before = dat.read()
+        changers = self.PEOPLE[:4]
+        answers = self.save_at_once(service, changers, {3: 6, 4: 8})
+        for name, (status, _, page) in answers.items():
+            self.assertEqual(status, 503, page)
+            kind, text = self.answer_of(page)
+            self.assertEqual(kind, "bad")
+            self.assertNotIn("saved", text.lower(), name)
+            self.assertIn("not in the pool yet", text)
+            self.assertIn("Game 4: 11 points on team 8", self.stored(forms, name))
+        with open(os.path.join(self.pool, "OFFICE.DAT"), "rb") as dat:
+            self.assertEqual(dat.read(), before)
+        self.assertEqual(len(self.served_lines()), len(self.PEOPLE))
+        check = subprocess.run([POOL_COMMAND, "check", "--dir", self.pool, "--forms", forms],
+                               capture_output=True, text=True)
+        for name in changers:
+            self.assertIn("the picks of %s saved" % name, check.stdout)
+        # Once the pool's files can be written, they go in with the next save.
+        os.rmdir(planted)
+        status, _, page = request(service.port, "POST", self.links["Eli Vance"],
+                                  picks_body(self.GAMES, winners={3: 6, 5: 10}))
+        self.assertEqual(status, 200, page)
+        self.assertIn("and in the pool.", page)
+        lines = self.served_lines()[len(self.PEOPLE):]
+        self.assertEqual(sorted(lines),
+                         sorted([(name, "game 4 to team 8 for 11") for name in changers]
+                                + [("Eli Vance", "game 5 to team 10 for 10")]))
+        check = subprocess.run([POOL_COMMAND, "check", "--dir", self.pool, "--forms", forms],
+                               capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertNotIn("wait to enter", check.stdout)
 
 
 class KilledSaveTest(ServedWeek):
@@ -862,4 +993,4 @@ class BehindCaddyTest(ServedWeek):
 
 if __name__ == "__main__":
     POOL_COMMAND, TEAMS = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
