@@ -87,95 +87,136 @@ std::string SavedText(std::int64_t utcSeconds) {
   return text.substr(0, 10) + "T" + text.substr(11, 8) + ".000Z";
 }
 
-picks::Submission AcceptedSave(const picks::Week& week, const picks::WeekParticipant& participant,
-                               const std::optional<picks::Submission>& stored,
-                               const std::map<std::string, std::string>& fields, std::int64_t now) {
-  const int games = week.games();
+namespace {
+
+// The save as stored, before its picks: whose, of which week, and when.
+picks::Submission NewSave(const picks::Week& week, const picks::WeekParticipant& participant,
+                          std::int64_t now) {
   picks::Submission save;
   save.week = week.id;
   save.participant = participant.name;
   save.token = participant.token;
   save.saved = SavedText(now);
+  return save;
+}
+
+// A started game keeps the pick stored for it; a field given for it must say the same, else
+// `started` tells why not. None stored: it was to be picked before its kickoff.
+void KeepStartedGame(const picks::Week& week, int game,
+                     const std::optional<picks::Submission>& stored,
+                     const std::map<std::string, std::string>& fields, picks::Submission& save,
+                     std::vector<std::string>& started) {
+  const std::string number = std::to_string(game);
+  const picks::SubmittedPick* kept = nullptr;
+  if (stored) {
+    for (const picks::SubmittedPick& pick : stored->picks) {
+      if (pick.game == game) kept = &pick;
+    }
+  }
+  const std::string since = "started " + common::KickoffShown(*week.LockOf(game));
+  if (kept == nullptr) {
+    started.push_back("Game " + number + " " + since +
+                      ", and picks for it were to be given before then.");
+    return;
+  }
+  const std::string* team = Field(fields, "winner-" + number);
+  const std::string* points = Field(fields, "points-" + number);
+  bool sameTeam = team == nullptr || WholeNumber(*team, 2) == kept->team;
+  bool samePoints = points == nullptr || WholeNumber(*points, 2) == kept->points;
+  if (!sameTeam || !samePoints) {
+    started.push_back("Game " + number + " " + since + ": its pick stays " +
+                      week.teams[static_cast<size_t>(kept->team - 1)].name + " for " +
+                      PointsText(kept->points) + ".");
+  }
+  save.picks.push_back(*kept);
+}
+
+// A game not started takes the form's winner (a team of the game) and points (1 to the games),
+// or `problems` tells what is missing.
+void TakePostedGame(int games, int game, const std::map<std::string, std::string>& fields,
+                    picks::Submission& save, std::vector<std::string>& problems) {
+  const std::string number = std::to_string(game);
+  const std::string* team = Field(fields, "winner-" + number);
+  const std::string* points = Field(fields, "points-" + number);
+  std::optional<int> chosen = team ? WholeNumber(*team, 2) : std::nullopt;
+  if (!chosen || (*chosen != 2 * game - 1 && *chosen != 2 * game)) {
+    problems.push_back("Game " + number + " has no winner chosen.");
+    return;
+  }
+  std::optional<int> value = points ? WholeNumber(*points, 2) : std::nullopt;
+  if (!value || *value < 1 || *value > games) {
+    problems.push_back("Game " + number + " needs its points, a whole number from 1 to " +
+                       std::to_string(games) + ".");
+    return;
+  }
+  save.picks.push_back({game, *value, *chosen});
+}
+
+// The points of every game once each: what was used twice and what not at all, or nothing.
+std::optional<std::string> PointsNotOnceEach(const picks::Submission& save, int games) {
+  std::vector<int> holders(static_cast<size_t>(games + 1), 0);
+  for (const picks::SubmittedPick& pick : save.picks) ++holders[static_cast<size_t>(pick.points)];
+  std::vector<int> twice;
+  std::vector<int> missing;
+  for (int value = 1; value <= games; ++value) {
+    if (holders[static_cast<size_t>(value)] == 0) missing.push_back(value);
+    if (holders[static_cast<size_t>(value)] > 1) twice.push_back(value);
+  }
+  if (twice.empty()) return std::nullopt;
+  return "Used more than once: " + common::Listed(twice) +
+         "; not used: " + common::Listed(missing) + ".";
+}
+
+// The tiebreaker stays as stored once the last game has started, else the form's guess.
+void TakeTiebreaker(const picks::Week& week, const std::optional<picks::Submission>& stored,
+                    const std::map<std::string, std::string>& fields, std::int64_t now,
+                    picks::Submission& save, std::vector<std::string>& problems) {
+  if (GameStarted(week, week.games(), now) && stored && stored->tiebreaker) {
+    save.tiebreaker = stored->tiebreaker;
+    return;
+  }
+  const std::string* given = Field(fields, "tiebreaker");
+  std::optional<int> guess = given ? WholeNumber(*given, 3) : std::nullopt;
+  if (!guess) {
+    problems.push_back("The tiebreaker needs a whole number from 0 to 999.");
+  } else {
+    save.tiebreaker = *guess;
+  }
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : " ") + line;
+  return text;
+}
+
+}  // namespace
+
+picks::Submission AcceptedSave(const picks::Week& week, const picks::WeekParticipant& participant,
+                               const std::optional<picks::Submission>& stored,
+                               const std::map<std::string, std::string>& fields, std::int64_t now) {
+  const int games = week.games();
+  picks::Submission save = NewSave(week, participant, now);
   std::vector<std::string> problems;
   std::vector<std::string> started;
   for (int game = 1; game <= games; ++game) {
-    const std::string number = std::to_string(game);
-    const std::string* team = Field(fields, "winner-" + number);
-    const std::string* points = Field(fields, "points-" + number);
     if (GameStarted(week, game, now)) {
-      const picks::SubmittedPick* kept = nullptr;
-      if (stored) {
-        for (const picks::SubmittedPick& pick : stored->picks) {
-          if (pick.game == game) kept = &pick;
-        }
-      }
-      std::optional<Kickoff> lock = week.LockOf(game);
-      const std::string since = "started " + common::KickoffShown(*lock);
-      if (kept == nullptr) {
-        started.push_back("Game " + number + " " + since +
-                          ", and picks for it were to be given before then.");
-        continue;
-      }
-      bool sameTeam = team == nullptr || WholeNumber(*team, 2) == kept->team;
-      bool samePoints = points == nullptr || WholeNumber(*points, 2) == kept->points;
-      if (!sameTeam || !samePoints) {
-        started.push_back("Game " + number + " " + since + ": its pick stays " +
-                          week.teams[static_cast<size_t>(kept->team - 1)].name + " for " +
-                          PointsText(kept->points) + ".");
-      }
-      save.picks.push_back(*kept);
-      continue;
+      KeepStartedGame(week, game, stored, fields, save, started);
+    } else {
+      TakePostedGame(games, game, fields, save, problems);
     }
-    std::optional<int> chosen = team ? WholeNumber(*team, 2) : std::nullopt;
-    if (!chosen || (*chosen != 2 * game - 1 && *chosen != 2 * game)) {
-      problems.push_back("Game " + number + " has no winner chosen.");
-      continue;
-    }
-    std::optional<int> value = points ? WholeNumber(*points, 2) : std::nullopt;
-    if (!value || *value < 1 || *value > games) {
-      problems.push_back("Game " + number + " needs its points, a whole number from 1 to " +
-                         std::to_string(games) + ".");
-      continue;
-    }
-    save.picks.push_back({game, *value, *chosen});
   }
   if (!started.empty()) {
-    std::string message;
-    for (const std::string& line : started) message += (message.empty() ? "" : " ") + line;
-    throw SaveRefused{409, message + " Nothing was saved; the games not started can still change."};
+    throw SaveRefused{
+        409, Joined(started) + " Nothing was saved; the games not started can still change."};
   }
   if (problems.empty()) {
-    std::vector<int> holders(static_cast<size_t>(games + 1), 0);
-    for (const picks::SubmittedPick& pick : save.picks) ++holders[static_cast<size_t>(pick.points)];
-    std::vector<int> twice;
-    std::vector<int> missing;
-    for (int value = 1; value <= games; ++value) {
-      if (holders[static_cast<size_t>(value)] == 0) missing.push_back(value);
-      if (holders[static_cast<size_t>(value)] > 1) twice.push_back(value);
-    }
-    if (!twice.empty()) {
-      problems.push_back("Used more than once: " + common::Listed(twice) +
-                         "; not used: " + common::Listed(missing) + ".");
+    if (std::optional<std::string> notOnce = PointsNotOnceEach(save, games)) {
+      problems.push_back(*notOnce);
     }
   }
-  if (week.tiebreaker) {
-    if (GameStarted(week, games, now) && stored && stored->tiebreaker) {
-      save.tiebreaker = stored->tiebreaker;
-    } else {
-      const std::string* given = Field(fields, "tiebreaker");
-      std::optional<int> guess = given ? WholeNumber(*given, 3) : std::nullopt;
-      if (!guess) {
-        problems.push_back("The tiebreaker needs a whole number from 0 to 999.");
-      } else {
-        save.tiebreaker = *guess;
-      }
-    }
-  }
-  if (!problems.empty()) {
-    std::string message;
-    for (const std::string& line : problems) message += (message.empty() ? "" : " ") + line;
-    throw SaveRefused{400, message + " Nothing was saved."};
-  }
+  if (week.tiebreaker) TakeTiebreaker(week, stored, fields, now, save, problems);
+  if (!problems.empty()) throw SaveRefused{400, Joined(problems) + " Nothing was saved."};
   return save;
 }
 
