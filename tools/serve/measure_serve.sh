@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures serve with wrk beside nginx serving the same page as a static file, on the largest
 # week (90 participants, 36 teams): requests per second and latency of / (the page kept), of a
-# form's GET, of the 90 participants saving at once, and of saves while 200 page requests a second
-# come in; and the service's memory. A benchmark, not a test: it prints figures.
+# form's GET, of the 90 participants saving at once, of saves while 200 page requests a second
+# come in, and of 90 saves sent at the same moment, each a change entering the pool, in rounds
+# while the pages are asked for; and the service's memory. A benchmark, not a test: it prints
+# figures.
 # Usage: measure_serve.sh SCORVANE_POOL [SECONDS]
 set -euo pipefail
 pool_command=$(realpath "$1")
@@ -153,4 +155,78 @@ sleep 1
 wrk -t4 -c90 -d"${seconds}s" --latency -s save.lua "http://127.0.0.1:$port/" | tee saves-loaded.txt | summary
 wait "$paced"
 cat paced.txt
+
+echo "== the 90 participants saving at once, each a change entering the pool (10 rounds, 0.5 s apart), while 200 page requests a second come in"
+python3 - "$port" 14 >paced-burst.txt <<'PY' &
+import socket, sys, threading, time
+port, seconds = int(sys.argv[1]), float(sys.argv[2])
+request = b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+sent = [0]
+def worker(offset):
+    s = socket.create_connection(("127.0.0.1", port))
+    start = time.time() + offset
+    n = 0
+    while time.time() - start < seconds:
+        wait = start + n / 50.0 - time.time()  # 4 workers at 50 a second each
+        if wait > 0:
+            time.sleep(wait)
+        s.sendall(request)
+        got = b""
+        while b"\r\n\r\n" not in got:
+            got += s.recv(65536)
+        head, _, rest = got.partition(b"\r\n\r\n")
+        length = int([l.split(b":")[1] for l in head.split(b"\r\n") if l.lower().startswith(b"content-length")][0])
+        while len(rest) < length:
+            rest += s.recv(65536)
+        n += 1
+        sent[0] += 1
+threads = [threading.Thread(target=worker, args=(i / 200.0,)) for i in range(4)]
+for t in threads: t.start()
+for t in threads: t.join()
+print("%.0f page requests a second" % (sent[0] / seconds))
+PY
+paced=$!
+sleep 1
+python3 - "$port" <<'PY'
+import asyncio, sys, time, urllib.parse
+port = int(sys.argv[1])
+tokens = open("tokens.txt").read().split()
+
+def body(round_):
+    # Each round moves every participant's winners: every save is a change for the pool.
+    return urllib.parse.urlencode([(k, v) for g in range(1, 19) for k, v in (
+        ("winner-%d" % g, 2 * g - 1 + (round_ + g) % 2), ("points-%d" % g, 19 - g))]).encode()
+
+async def burst(round_):
+    data = body(round_)
+    connections = [await asyncio.open_connection("127.0.0.1", port) for _ in tokens]
+    async def save(token, connection):
+        reader, writer = connection
+        writer.write(("POST /p/%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: http://127.0.0.1:%d\r\n"
+                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n"
+                      "Connection: close\r\n\r\n" % (token, port, port, len(data))).encode() + data)
+        start = time.perf_counter()
+        answer = await reader.read()
+        took = time.perf_counter() - start
+        writer.close()
+        if b" 200 " not in answer.split(b"\r\n")[0] or b"and in the pool." not in answer:
+            raise SystemExit("a save was not answered in the pool: %r" % answer[:200])
+        return took
+    return await asyncio.gather(*(save(t, c) for t, c in zip(tokens, connections)))
+
+async def main():
+    took = []
+    for round_ in range(10):
+        took += await burst(round_ + 1)
+        await asyncio.sleep(0.5)
+    took.sort()
+    at = lambda q: took[min(len(took) - 1, int(q * len(took)))] * 1000
+    print("  %d saves: p50 %.1f ms, p99 %.1f ms, max %.1f ms" % (len(took), at(0.5), at(0.99), took[-1] * 1000))
+
+asyncio.run(main())
+PY
+wait "$paced"
+printf '  '; cat paced-burst.txt
+printf '  journal lines of the saves: '
+"$pool_command" history --dir pool | grep -c "picks of Player" || true
 echo "== memory of serve (90 participants): $(awk '/VmHWM/ {print $2, $3}' /proc/$service/status) at its peak, $(awk '/VmRSS/ {print $2, $3}' /proc/$service/status) now"
