@@ -349,6 +349,46 @@ class ServeTest(ServedWeek):
         time.sleep(0.5)
         self.assertEqual(request(service.port, "GET", "/")[0], 200)
 
+    def test_connections_in_all_are_bounded(self):
+        # Behind a proxy every client comes from one address, so only the bound in all holds:
+        # the service takes that many connections at once; the others are closed at once or wait,
+        # unanswered, until one of those ends.
+        forms = self.make_forms()
+        service = self.serve(forms, ["--behind-proxy"])
+        crowd = [socket.create_connection(("127.0.0.1", service.port)) for _ in range(560)]
+        for s in crowd:
+            s.sendall(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n")
+
+        def sort(sockets):
+            """The sockets answered, those closed unanswered, and those still waiting."""
+            answered, closed, waiting = [], [], []
+            for s in sockets:
+                s.setblocking(False)
+                try:
+                    (answered if s.recv(65536).startswith(b"HTTP/1.1 200") else closed).append(s)
+                except BlockingIOError:
+                    waiting.append(s)
+                except ConnectionResetError:
+                    closed.append(s)
+            return answered, closed, waiting
+        time.sleep(1)
+        answered, closed, waiting = sort(crowd)
+        self.assertGreater(len(answered), 32)
+        self.assertLessEqual(len(answered), 512)
+        self.assertGreaterEqual(len(closed) + len(waiting), 48)
+        # Once those end, none is left waiting past the time a request may take.
+        for s in answered:
+            s.close()
+        for _ in range(150):
+            if not waiting:
+                break
+            time.sleep(0.1)
+            answered, dropped, waiting = sort(waiting)
+            closed += answered + dropped
+        self.assertEqual(len(waiting), 0)
+        for s in closed:
+            s.close()
+
     def test_wrong_tokens_are_slowed_then_refused(self):
         forms = self.make_forms()
         service = self.serve(forms)
@@ -892,12 +932,19 @@ class BehindNginxTest(ServedWeek):
             status, _, _ = request(service.port, "POST", "/p/" + self.tokens[0],
                                    picks_body(self.GAMES, winners={1: 2}))
             self.assertEqual(status, 403)
-            # Wrong tokens are counted against the address nginx forwards.
+            # Wrong tokens count against the address nginx forwards: the fourth through nginx is
+            # slowed, while one straight from this machine for another forwarded address is not
+            # (counted against the connection's own address, it would be slowed twice as long).
             for n in range(3):
                 self.assertEqual(request(front, "GET", "/pool/p/%032x" % n)[0], 404)
+            began = time.monotonic()
+            self.assertEqual(request(front, "GET", "/pool/p/%032x" % 3)[0], 404)
+            self.assertGreaterEqual(time.monotonic() - began, 0.9)
+            began = time.monotonic()
             status, _, _ = request(service.port, "GET", "/p/%032x" % 99,
                                    headers={"X-Real-IP": "192.0.2.7"})
             self.assertEqual(status, 404)
+            self.assertLess(time.monotonic() - began, 1.5)
             self.assertEqual(request(front, "GET", "/pool/")[0], 200)
         finally:
             nginx.terminate()
