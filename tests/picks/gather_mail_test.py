@@ -252,6 +252,29 @@ class GatheringAsAnOperatorWorks(unittest.TestCase):
         self.assertIn("1 file was refused; nothing was written", strict.stderr)
         self.assertFalse(os.path.exists(self.path("strict.csv")))
 
+    def test_a_served_block_and_a_mailed_one_of_one_participant_are_told(self):
+        # Ann saved through her link after she mailed her picks; Bea mailed after she saved.
+        forms = {row[0]: row[2] for row in picks_rows(self.path("forms/send.csv"))[1:]}
+        os.mkdir(self.path("forms/served"))
+        served = {person: "forms/served/" + forms[person][:-len(".html")] + ".txt"
+                  for person in ("Ann Tremaine", "Bea Okafor")}
+        write(self.path(served["Ann Tremaine"]),
+              self.week.block("Ann Tremaine", saved=iso(NOW - 600), tiebreaker=44))
+        write(self.path(served["Bea Okafor"]),
+              self.week.block("Bea Okafor", saved=iso(NOW - 7200), tiebreaker=45))
+        done = self.gather("-o", "picks.csv", "ann.eml", "bea.eml")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        shown = lambda seconds: time.strftime("%Y-%m-%d %H:%M:%S UTC", time.gmtime(seconds))
+        self.assertIn("Ann Tremaine sent picks 2 times: the latest count (saved %s in %s), not "
+                      "the earlier (saved %s in ann.eml" % (shown(NOW - 600), served["Ann Tremaine"],
+                                                            shown(NOW - 3600)), done.stdout)
+        self.assertIn("Bea Okafor sent picks 2 times: the latest count (saved %s in bea.eml"
+                      % shown(NOW - 3600), done.stdout)
+        self.assertIn("not the earlier (saved %s in %s)" % (shown(NOW - 7200),
+                                                            served["Bea Okafor"]), done.stdout)
+        self.assertEqual([(r[0], r[-1]) for r in picks_rows(self.path("picks.csv"))[1:]],
+                         [("Ann Tremaine", "44"), ("Bea Okafor", "41")])
+
     def test_a_typed_row_beside_the_mails_and_a_picks_file_never_replaced_unasked(self):
         write(self.path("typed.csv"), "Participant,Game 1,Points 1,Game 2,Points 2,Game 3,"
               "Points 3,Tiebreaker\r\nCarl Diaz,Lakeside Otters,1,PINE,2,5,3,38\r\n"
