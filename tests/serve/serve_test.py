@@ -293,6 +293,11 @@ class ServeTest(ServedWeek):
                 self.assertIsNotNone(answer, "no answer")
                 status, headers, body = answer
                 self.assertIn(status, expected if isinstance(expected, tuple) else (expected,))
+                self.assertNotIn("set-cookie", headers)
+                if name != "a header too large":  # answered by the server library itself
+                    self.assertEqual(headers.get("referrer-policy"), ["no-referrer"])
+                    self.assertIn("default-src 'none'",
+                                  headers.get("content-security-policy", [""])[0])
                 if status == 400:
                     # Picks the form would not save: the participant's form again, saying why.
                     self.assertIn('id="answer" class="bad"', body)
