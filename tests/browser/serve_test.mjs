@@ -186,6 +186,13 @@ test("from its kickoff a game is locked, and its picks are shown to everyone", a
   assert.equal(answer.good, "good", answer.text);
   assert.equal(await checked(page, 1), 1);
   assert.equal(await checked(page, 5), 10);
+  // At a desktop's size the other participant finds it locked too.
+  const desk = await open(links[1], DESKTOP);
+  assert.equal(await desk.$eval("#game-1", (item) => item.classList.contains("locked")), true);
+  assert.equal(await desk.$eval("#game-1 input[value='1']", (radio) => radio.disabled), true);
+  assert.match(await desk.$eval("#game-1 .kickoff", (p) => p.textContent), /^Locked: started /);
+  assert.deepEqual(desk.problems, []);
+  await desk.close();
 
   for (const viewport of [PHONE, DESKTOP]) {
     const week = await open(origin + "/", viewport);
@@ -209,12 +216,16 @@ test("from its kickoff a game is locked, and its picks are shown to everyone", a
 
 test("a result entered with enter is on the page without restarting the service", async () => {
   run("enter", "--dir", "pool", "1", "HARB");
-  const week = await open(origin + "/", DESKTOP);
-  const outcomes = await week.$$eval('tr[data-participant] td[data-game="1"]', (cells) =>
-    cells.map((c) => c.dataset.outcome));
-  assert.deepEqual(outcomes.sort(), ["lost", "won"]);
-  assert.match(await week.$eval("body", (b) => b.textContent), /Harbor Gulls/);
-  await week.screenshot({ path: path.join(shots, "serve-week-after-result.png"), fullPage: true });
-  assert.deepEqual(week.problems, []);
-  await week.close();
+  for (const viewport of [PHONE, DESKTOP]) {
+    const week = await open(origin + "/", viewport);
+    const outcomes = await week.$$eval('tr[data-participant] td[data-game="1"]', (cells) =>
+      cells.map((c) => c.dataset.outcome));
+    assert.deepEqual(outcomes.sort(), ["lost", "won"]);
+    assert.match(await week.$eval("body", (b) => b.textContent), /Harbor Gulls/);
+    assert.equal(await pageScrollsSideways(week), false);
+    const size = viewport === PHONE ? "phone" : "desktop";
+    await week.screenshot({ path: path.join(shots, `serve-week-after-result-${size}.png`), fullPage: true });
+    assert.deepEqual(week.problems, []);
+    await week.close();
+  }
 });
