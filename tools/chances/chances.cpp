@@ -219,7 +219,7 @@ void PrepareInnerSlots(Prepared& p) {
   inner.outcomes = static_cast<int>(Power(3, inner.count));
   const auto slots = static_cast<size_t>(inner.groups()) * detail::kSlots;
   std::vector<int> given(static_cast<size_t>(p.n) * slots, 0);
-  if (p.weighted) inner.weight.assign(slots, 0);
+  std::vector<std::uint64_t> weight(p.weighted ? slots : 0);  // per slot, in WeightUnits
   // Slot s > 0 is rest + d * 3^h, h its highest digit that is not 0: what it gives anyone is
   // what slot `rest` gives them, where game h is won by its first team, with result d of game h
   // in place of that.
@@ -230,21 +230,21 @@ void PrepareInnerSlots(Prepared& p) {
   };
   std::vector<Slot> built(static_cast<size_t>(inner.outcomes));
   for (size_t s = 0; s < built.size(); ++s) {
-    double weight = 1;
+    double probability = 1;
     size_t power = 1;
     for (size_t h = 0, rest = s; h < static_cast<size_t>(inner.count); ++h, rest /= 3) {
       const int digit = static_cast<int>(rest % 3);
       const int g = inner.game[h];
       const int result = ResultOfDigit(digit);
       inner.withDigit[h][static_cast<size_t>(digit)][s / 64] |= std::uint64_t{1} << (s % 64);
-      weight *= p.odds[g][result];
+      probability *= p.odds[g][result];
       if (digit == 0) continue;
       power = Power(3, static_cast<int>(h));
       built[s].game = g;
       built[s].result = result;
     }
     built[s].rest = s % power;
-    if (p.weighted) inner.weight[s] = detail::WeightUnits(weight);
+    if (p.weighted) weight[s] = detail::WeightUnits(probability);
   }
   for (size_t i = 0; i < static_cast<size_t>(p.n); ++i) {
     int* row = given.data() + i * slots;
@@ -266,6 +266,14 @@ void PrepareInnerSlots(Prepared& p) {
     inner.bytes.assign(given.begin(), given.end());
   } else {
     inner.words16.assign(given.begin(), given.end());
+  }
+  inner.weightByByte.assign(p.weighted ? slots / 8 * 256 : 0, 0);
+  for (size_t byte = 0; byte < inner.weightByByte.size() / 256; ++byte) {
+    std::uint64_t* sums = inner.weightByByte.data() + byte * 256;
+    for (size_t bits = 1; bits < 256; ++bits) {
+      const auto lowest = static_cast<size_t>(std::countr_zero(bits));
+      sums[bits] = sums[bits & (bits - 1)] + weight[8 * byte + lowest];
+    }
   }
   for (size_t f = 0; f < inner.bitsFactor.size(); ++f) {
     inner.bitsFactor[f] = Mix(0xB17500000000ull + f) % (detail::kFingerprintPrime - 1) + 1;

@@ -98,6 +98,7 @@ BENCHMARK(BM_WithTies)
     ->Args({12, 0, 0, 0})
     ->Args({12, 1, 0, 0})
     ->Args({12, 0, 0, 1})
+    ->Args({12, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

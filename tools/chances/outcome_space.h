@@ -49,8 +49,10 @@ struct InnerGames {
   std::vector<std::uint16_t> words16;
   // Per participant, the least and the most the inner games give them.
   std::array<int, kLanes> least{}, most{};
-  // With odds, per slot, the probability of its results, in WeightUnits.
-  std::vector<std::uint64_t> weight;
+  // With odds, per vector of slots, per byte b of its slots and per value v of that byte: the
+  // summed probability of the results of slots 8b + j for the bits j set in v, in WeightUnits
+  // (index (group * 4 + b) * 256 + v).
+  std::vector<std::uint64_t> weightByByte;
   // Per digit h and value d, the slots (words() bits) whose digit h is d.
   std::array<std::array<std::array<std::uint64_t, kInnerWords>, 3>, 6> withDigit{};
   // Random factors of the fingerprint of a participant's bits over a block, one per 32 bits.

@@ -194,6 +194,7 @@ class TiesChunk {
           Slots::And(Slots::Or(Slots::And(second, twoFirst), Slots::And(third, oneEach)), valid);
       alone[2] = Slots::Or(Slots::And(twoFirst, secondAlone),
                            Slots::And(oneEach, Slots::Equal(onThird, one)));
+      for (size_t r = 0; r < 3; ++r) aloneBits_[static_cast<size_t>(g)][r] = Slots::Bits(alone[r]);
     }
   }
 
@@ -223,9 +224,10 @@ class TiesChunk {
       if (p_.weighted) {
         for (size_t r = 0; r < 3; ++r) {
           const std::uint32_t all = Slots::Bits(at[r]);
-          const std::uint32_t one = all & Slots::Bits(alone[r]);
+          if (all == 0) continue;
+          const std::uint32_t one = all & aloneBits_[static_cast<size_t>(g)][r];
           aloneWeight[r] += InnerWeight(g, one);
-          sharedWeight[r] += InnerWeight(g, all & ~one);
+          sharedWeight[r] += InnerWeight(g, all ^ one);
         }
       }
     }
@@ -243,12 +245,12 @@ class TiesChunk {
     if (everFirst) CountFirsts(row, firstBits);
   }
 
-  // The summed probabilities of the inner games' results in the group's outcomes `bits`.
+  // The summed probabilities of the inner games' results in the group's outcomes `bits`, a byte
+  // of them at a time (a loop over the bits would mostly end at a mispredicted branch).
   std::uint64_t InnerWeight(int group, std::uint32_t bits) const {
-    std::uint64_t sum = 0;
-    const std::uint64_t* weight = inner_.weight.data() + static_cast<size_t>(group) * kSlots;
-    for (; bits != 0; bits &= bits - 1) sum += weight[std::countr_zero(bits)];
-    return sum;
+    const std::uint64_t* byByte = inner_.weightByByte.data() + static_cast<size_t>(group) * 4 * 256;
+    return byByte[bits & 0xFFu] + byByte[256 + ((bits >> 8) & 0xFFu)] +
+           byByte[512 + ((bits >> 16) & 0xFFu)] + byByte[768 + (bits >> 24)];
   }
   // Inner weights summed over a block, times the outer games' probability.
   std::uint64_t WeightOfBlock(std::uint64_t innerSum) const {
@@ -355,6 +357,7 @@ class TiesChunk {
   // Per vector of the block, the total at each of the first three places and where one
   // participant holds it alone.
   Vector place_[kInnerGroups][3] = {}, alone_[kInnerGroups][3] = {};
+  std::array<std::array<std::uint32_t, 3>, kInnerGroups> aloneBits_{};  // alone_ as bits
 };
 
 }  // namespace scorvane::chances::detail
