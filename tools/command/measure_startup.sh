@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How fast scorvane-pool starts, against a bare program of the same argument parser
-# (scorvane_bare_command, built with the benchmarks): the wall time of --help and of a few
-# subcommands on a small pool, and the shared libraries each loads (ldd lists what the program
+# (scorvane_bare_command, built with the benchmarks): the wall time and page faults of --help,
+# --version and a few subcommands on a small pool, and the shared libraries each loads (ldd lists what the program
 # links; LD_DEBUG counts what a run loads, the PDF plugin's when pdf runs).
 #   tools/command/measure_startup.sh [BUILD_DIR]     (RUNS=30 by default)
 # Times (medians, on a machine kept quiet) come from hyperfine when it is installed, else from a
@@ -24,6 +24,7 @@ cd "$scratch"
 commands=(
   "$bare --help"
   "$pool --help"
+  "$pool --version"
   "$pool check --dir office"
   "$pool results --dir office"
   "$pool chances --dir office"
@@ -58,24 +59,32 @@ else
   done
 fi
 
-echo "== pairwise against the bare program, $((runs * 5)) rounds (median of each round's ratio)"
+echo "== pairwise against the bare program, $((runs * 5)) rounds (median of each round's ratio, and"
+echo "   of each command's page faults)"
 python3 - "$((runs * 5))" "$build/" "${commands[@]}" <<'PYTHON'
 import os, shlex, statistics, sys, time
 rounds, build, commands = int(sys.argv[1]), sys.argv[2], [shlex.split(c) for c in sys.argv[3:]]
 null = os.open(os.devnull, os.O_WRONLY)
 quiet = [(os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
+# The time of one run, and the pages it faulted in (the system's own count of the finished run).
 def once(argv):
     start = time.perf_counter_ns()
-    os.waitpid(os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet), 0)
-    return time.perf_counter_ns() - start
+    _, _, usage = os.wait4(os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet), 0)
+    return time.perf_counter_ns() - start, usage.ru_minflt + usage.ru_majflt
 ratios = [[] for _ in commands]
+faults = [[] for _ in commands]
 for _ in range(rounds):
-    bare = once(commands[0])
-    for command, ratio in zip(commands[1:], ratios[1:]):
-        ratio.append(once(command) / bare)
-for command, ratio in zip(commands[1:], ratios[1:]):
-    print("%-45s %.2f x the bare program" % (" ".join(command).replace(build, ""),
-                                             statistics.median(ratio)))
+    bare, pages = once(commands[0])
+    faults[0].append(pages)
+    for command, ratio, faulted in zip(commands[1:], ratios[1:], faults[1:]):
+        took, pages = once(command)
+        ratio.append(took / bare)
+        faulted.append(pages)
+print("%-45s          %5d page faults" % (" ".join(commands[0]).replace(build, ""),
+                                          statistics.median(faults[0])))
+for command, ratio, faulted in zip(commands[1:], ratios[1:], faults[1:]):
+    print("%-45s %.2f x the bare program, %5d page faults" % (
+        " ".join(command).replace(build, ""), statistics.median(ratio), statistics.median(faulted)))
 PYTHON
 
 echo "== shared libraries"
