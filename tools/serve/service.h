@@ -24,7 +24,10 @@ namespace scorvane::serve {
 
 // What the service takes from a client, at most, and how long it waits for it.
 struct ServiceBounds {
-  unsigned threads = 4;                 // the pool of threads answering, each over its epoll set
+  // The pool of threads answering, each over its epoll set. A save holds its thread while its
+  // picks are written and flushed: with more threads the flushes of saves at once go to the disk
+  // side by side, and fewer requests wait for a thread.
+  unsigned threads = 16;
   unsigned connections = 512;           // at once, in all
   unsigned connectionsPerAddress = 32;  // at once, from one address (not behind a proxy)
   unsigned requestSeconds = 10;         // to send a whole request, its body included

@@ -1,5 +1,6 @@
 #include "serve/serving.h"
 
+#include <malloc.h>
 #include <signal.h>
 
 namespace scorvane::serve {
@@ -13,6 +14,9 @@ void ServeWeek(const ServeSettings& settings, std::ostream& out) {
   sigaddset(&stopping, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
 
+  // The service's threads share four of the allocator's areas: each thread's own would keep what
+  // it freed (30 to 39 MB at the peak of 90 saves at once, against 27 to 28 MB).
+  mallopt(M_ARENA_MAX, 4);
   ServedStore store(settings.formsFolder);
   WeekView view(store, *settings.poolFolder, settings.findPool, settings.withTies);
   PoolEntry entry(store, settings.poolPath, settings.findPool);
