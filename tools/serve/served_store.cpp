@@ -97,10 +97,9 @@ picks::Submission ServedStore::Save(const picks::WeekParticipant& participant,
   const std::string name = picks::ServedFileName(participant);
   std::vector<std::string> teamNames;
   for (const picks::WeekTeam& team : week_.teams) teamNames.push_back(team.name);
-  served_->WriteFileDurably(name + ".new", picks::SubmissionText(save, teamNames),
-                            location::kServedWrite);
-  served_->Rename(name + ".new", name, location::kServedWrite);
-  served_->SyncDirectory(location::kServedWrite);
+  const std::string text = picks::SubmissionText(save, teamNames);
+  ReplaceWholeFiles(*served_, {{name, text}}, std::nullopt, location::kServedWrite,
+                    location::kServedWrite);
   std::lock_guard<std::mutex> held(held_);
   stored_[index] = save;
   return save;
