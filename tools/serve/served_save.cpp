@@ -5,6 +5,7 @@
 
 #include "common/kickoff_text.h"
 #include "common/text.h"
+#include "pool/pool_data.h"
 
 namespace scorvane::serve {
 
@@ -125,8 +126,7 @@ void KeepStartedGame(const picks::Week& week, int game,
   bool samePoints = points == nullptr || WholeNumber(*points, 2) == kept->points;
   if (!sameTeam || !samePoints) {
     started.push_back("Game " + number + " " + since + ": its pick stays " +
-                      week.teams[static_cast<size_t>(kept->team - 1)].name + " for " +
-                      PointsText(kept->points) + ".");
+                      week.Team(kept->team).name + " for " + PointsText(kept->points) + ".");
   }
   save.picks.push_back(*kept);
 }
@@ -139,7 +139,7 @@ void TakePostedGame(int games, int game, const std::map<std::string, std::string
   const std::string* team = Field(fields, "winner-" + number);
   const std::string* points = Field(fields, "points-" + number);
   std::optional<int> chosen = team ? WholeNumber(*team, 2) : std::nullopt;
-  if (!chosen || (*chosen != 2 * game - 1 && *chosen != 2 * game)) {
+  if (!chosen || (*chosen != FirstTeamOf(game) && *chosen != SecondTeamOf(game))) {
     problems.push_back("Game " + number + " has no winner chosen.");
     return;
   }

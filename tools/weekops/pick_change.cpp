@@ -7,6 +7,7 @@
 #include "base/number_forms.h"
 #include "base/refusal.h"
 #include "common/shown_names.h"
+#include "pool/pool_data.h"
 #include "pool/pool_files.h"
 #include "pool/stored_pool.h"
 #include "scoring/result_changes.h"
@@ -27,7 +28,7 @@ int ParticipantNamed(const StoredPool& stored, const std::string& name) {
 // The pool's pick of participant p in the game: its team (0 for none) and points.
 GivenPick HeldPick(const PoolData& pool, int participant, int game) {
   const auto& picks = pool.picks[static_cast<size_t>(participant)];
-  for (int team : {2 * game - 1, 2 * game}) {
+  for (int team : {FirstTeamOf(game), SecondTeamOf(game)}) {
     const std::string& text = picks[static_cast<size_t>(team)];
     if (!text.empty()) return {game, team, ConfidenceValue(text)};
   }
@@ -46,8 +47,8 @@ void CheckPicks(const PoolData& pool, const std::vector<GivenPick>& picks) {
   for (const GivenPick& pick : picks) {
     whole = whole && pick.game >= 1 && pick.game <= games &&
             !game[static_cast<size_t>(pick.game)] &&
-            (pick.team == 2 * pick.game - 1 || pick.team == 2 * pick.game) && pick.points >= 1 &&
-            pick.points <= games && !points[static_cast<size_t>(pick.points)];
+            (pick.team == FirstTeamOf(pick.game) || pick.team == SecondTeamOf(pick.game)) &&
+            pick.points >= 1 && pick.points <= games && !points[static_cast<size_t>(pick.points)];
     if (!whole) break;
     game[static_cast<size_t>(pick.game)] = true;
     points[static_cast<size_t>(pick.points)] = true;
@@ -82,8 +83,8 @@ void PutPicks(PoolData& pool, int participant, const std::vector<GivenPick>& pic
   auto& row = pool.picks[static_cast<size_t>(participant)];
   for (const GivenPick& pick : picks) {
     if (std::find(changed.begin(), changed.end(), pick.game) == changed.end()) continue;
-    row[static_cast<size_t>(2 * pick.game - 1)].clear();
-    row[static_cast<size_t>(2 * pick.game)].clear();
+    row[static_cast<size_t>(FirstTeamOf(pick.game))].clear();
+    row[static_cast<size_t>(SecondTeamOf(pick.game))].clear();
     row[static_cast<size_t>(pick.team)] = NumberText(pick.points);
   }
 }
