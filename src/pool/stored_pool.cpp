@@ -31,7 +31,7 @@ size_t MostBytesRead(const std::string& poolName, const std::string& name) {
 }
 
 // A store renames its copies within milliseconds, so two readings in a row agree within a few
-// tries; a folder whose files change at every reading, this many times, is refused.
+// tries; a folder whose files change at every pair of readings, this many times, is refused.
 constexpr int kMostReadings = 50;
 constexpr std::chrono::milliseconds kPauseBetweenReadings{10};
 
@@ -108,8 +108,11 @@ std::unique_ptr<PoolSnapshot> PoolSnapshot::ReadFrom(FileReader& folder,
       throw Refusal(poolName + "'s files changed at each of " + std::to_string(kMostReadings) +
                     " readings: another program is changing them; try again");
     }
-    last = std::move(next);
+    // A store is under way: let it end, then read twice again, one reading right after the
+    // other, since a writer that stores more often than the pause would change the files between
+    // two readings taken across it, every time.
     std::this_thread::sleep_for(kPauseBetweenReadings);
+    last = ReadOnce(folder, poolName);
   }
   snapshot->read_ = std::move(last);
   return snapshot;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "base/error.h"
 #include "base/refusal.h"
@@ -221,6 +223,43 @@ TEST(ReadPoolFilesTest, AStoreMadeWhileReadingIsNotSeenHalfway) {
   PutPlayedPool(disk);
   StoreWhileReading files(disk);
   EXPECT_EQ(ReadGamesAndPoints(files), (std::pair<int, int>{3, 2}));
+}
+
+// A writer that stores more often than a reader pauses between its readings (here every 5 ms,
+// against the reader's 10) does not keep the reader out: the first store comes halfway through
+// the first reading, and from then on one comes before each reading after a pause. Readings
+// compared across the pause would never agree; two made one right after the other do.
+TEST(ReadPoolFilesTest, AWriterStoringOftenDoesNotKeepAReaderOut) {
+  using Clock = std::chrono::steady_clock;
+  class StoreEveryFewMilliseconds : public testing::ForwardingFileSystem {
+   public:
+    StoreEveryFewMilliseconds(FileSystem& target, std::vector<FileReplacement> before)
+        : ForwardingFileSystem(target), states_{std::move(before), {}} {
+      for (const auto& [file, bytes] : kThirdGame) states_[1].push_back({file, bytes});
+    }
+    int stores = 0;
+
+   protected:
+    void Before(Operation operation, const std::string& name) override {
+      if (operation != Operation::kRead) return;
+      if (stores == 0 ? name != "OFFICE.RES" : Clock::now() - last_ < std::chrono::milliseconds(5))
+        return;
+      ReplaceFiles(target(), states_[++stores % 2], 0);
+      last_ = Clock::now();
+    }
+
+   private:
+    std::vector<FileReplacement> states_[2];
+    Clock::time_point last_;
+  };
+  MemoryFileSystem disk;
+  PutPlayedPool(disk);
+  std::vector<FileReplacement> played;
+  for (const auto& [file, bytes] : kThirdGame) played.push_back({file, disk.ReadFile(file, 0)});
+  StoreEveryFewMilliseconds files(disk, played);
+  const int games = ReadGamesAndPoints(files).first;
+  EXPECT_TRUE(games == 2 || games == 3) << games;
+  EXPECT_GE(files.stores, 2) << "the reader was not kept waiting by more than one store";
 }
 
 // A file larger than any pool's file can be is refused before it is read whole.
