@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "base/refusal.h"
@@ -633,7 +634,7 @@ TEST_F(PoolCommandTest, EverySubcommandEntersAPoolOneWay) {
   struct Row {
     const char* name;
     PoolUse use;
-    std::vector<std::string> arguments;  // over a pool in run/ whose .DAT is missing
+    std::vector<std::string> arguments;  // over a pool in run/ whose .DAT is damaged
   };
   const std::vector<Row> rows = {
       {"create", PoolUse::kNone, {}},
@@ -668,22 +669,40 @@ TEST_F(PoolCommandTest, EverySubcommandEntersAPoolOneWay) {
 
   ASSERT_EQ(Create("OFFICE"), 0) << err.str();
   fs::remove("run/TRANSFER");
-  fs::remove("run/OFFICE.DAT");
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(subcommands.UseOf(row.name), row.use);
-    if (row.arguments.empty()) continue;
-    EXPECT_EQ(Run(row.arguments), kStatusFailed);
-    EXPECT_EQ(err.str().rfind("scorvane-pool: OFFICE cannot be opened: run/OFFICE.DAT is missing "
-                              "(error 53",
-                              0),
-              0u)
-        << err.str();
-    EXPECT_NE(err.str().find("; put back a copy of it from before the damage, or make the pool "
-                             "again with scorvane-pool create --dir run --name OFFICE"),
-              std::string::npos)
-        << err.str();
-    EXPECT_FALSE(fs::exists("out"));
+  std::string whole;
+  {
+    std::ifstream dat("run/OFFICE.DAT", std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(dat), {});
+  }
+  struct Damage {
+    const char* name;
+    std::string bytes;  // of .DAT; none: it is missing
+    const char* told;   // how every subcommand that reads the pool begins to tell it
+  };
+  const std::vector<Damage> damages = {
+      {"missing",
+       {},
+       "scorvane-pool: OFFICE cannot be opened: run/OFFICE.DAT is missing (error 53"},
+      {"cut", whole.substr(0, 100),
+       "scorvane-pool: OFFICE cannot be opened: run/OFFICE.DAT ends before its last record "
+       "(error 62"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    fs::remove("run/OFFICE.DAT");
+    if (!damage.bytes.empty()) std::ofstream("run/OFFICE.DAT", std::ios::binary) << damage.bytes;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      EXPECT_EQ(subcommands.UseOf(row.name), row.use);
+      if (row.arguments.empty()) continue;
+      EXPECT_EQ(Run(row.arguments), kStatusFailed);
+      EXPECT_EQ(err.str().rfind(damage.told, 0), 0u) << err.str();
+      EXPECT_NE(err.str().find("; put back a copy of it from before the damage, or make the pool "
+                               "again with scorvane-pool create --dir run --name OFFICE"),
+                std::string::npos)
+          << err.str();
+      EXPECT_FALSE(fs::exists("out"));
+    }
   }
   EXPECT_FALSE(fs::exists("run/TRANSFER"));
   EXPECT_TRUE(started.empty());
