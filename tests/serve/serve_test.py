@@ -788,6 +788,91 @@ class GroupEntryTest(ServedWeek):
         self.assertNotIn("wait to enter", check.stdout)
 
 
+    def test_a_group_killed_at_any_call_of_its_step_enters_all_or_none(self):
+        """The changes of four participants, stored while another program held the pool, enter it
+        as one group when the service starts again; killed at every call its step makes on the
+        pool's files (strace injects SIGKILL), the pool holds all four changes or none, and its
+        journal agrees with its files."""
+        if subprocess.run(["which", "strace"], capture_output=True).returncode != 0:
+            self.skipTest("no strace")
+        forms = self.make_forms()
+        service = self.serve(forms)
+        self.pool_made(service, forms)
+        holder = os.open(self.pool, os.O_RDONLY | os.O_DIRECTORY)
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        changers = self.PEOPLE[:4]
+        for name, (status, _, page) in self.save_at_once(service, changers, {6: 12}).items():
+            self.assertIn("wait to enter the pool", page, name)
+        service.stop(signal.SIGKILL)
+        fcntl.flock(holder, fcntl.LOCK_UN)
+        os.close(holder)
+        before = {}
+        for name in os.listdir(self.pool):
+            with open(os.path.join(self.pool, name), "rb") as kept:
+                before[name] = kept.read()
+
+        def restore():
+            for name in os.listdir(self.pool):
+                if name not in before:
+                    os.unlink(os.path.join(self.pool, name))
+            for name, data in before.items():
+                with open(os.path.join(self.pool, name), "wb") as out:
+                    out.write(data)
+
+        def waiting():
+            check = subprocess.run([POOL_COMMAND, "check", "--dir", self.pool, "--forms", forms],
+                                   capture_output=True, text=True)
+            self.assertIn("OFFICE: the files agree", check.stdout, check.stderr)
+            return check.stdout.count("wait to enter")
+
+        calls = "write,fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"
+        paths = [self.pool] + [os.path.join(self.pool, name + suffix) for name in
+                               ("OFFICE.DAT", "OFFICE.STA", "OFFICE.CUR", "OFFICE.LOG",
+                                "STORE.JNL") for suffix in ("", ".new")]
+        log = os.path.join(self.work, "step.log")
+
+        def started(inject=()):
+            # Not waited for: the group enters as the service starts, perhaps killed before it
+            # says where it serves.
+            command = ["strace", "-f", "-qq", "-o", log, "-e", "trace=" + calls, *inject]
+            for path in paths:
+                command += ["-P", path]
+            return subprocess.Popen(command + [POOL_COMMAND, "serve", "--listen", "127.0.0.1:0",
+                                               "--forms", forms, "--dir", self.pool],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def ended(traced):
+            """The traced service killed, when the kill point has not ended it."""
+            try:
+                traced.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                with open("/proc/%d/task/%d/children" % (traced.pid, traced.pid)) as children:
+                    for child in children.read().split():
+                        os.kill(int(child), signal.SIGKILL)
+                traced.wait(timeout=30)
+
+        # The step's calls, as the service makes them entering the group at its start.
+        whole = started()
+        for _ in range(100):
+            if waiting() == 0:
+                break
+            time.sleep(0.1)
+        ended(whole)
+        self.assertEqual(waiting(), 0)
+        counted = KilledSaveTest.calls(log)
+        points = [(call, when) for call, count in counted.items()
+                  for when in range(1, count + 1)]
+        self.assertGreaterEqual(len(points), 8, counted)
+        outcomes = set()
+        for call, when in points:
+            restore()
+            ended(started(["-e", "inject=%s:signal=SIGKILL:when=%d" % (call, when)]))
+            now = waiting()
+            self.assertIn(now, (0, len(changers)), "killed at %s %d" % (call, when))
+            outcomes.add(now)
+        self.assertEqual(outcomes, {0, len(changers)})
+
+
 class KilledSaveTest(ServedWeek):
     """A save killed at every call it makes on the served picks' files (strace injects SIGKILL):
     after each, the participant's served picks are wholly those before or those after, and a save
