@@ -653,7 +653,10 @@ TEST_F(PoolCommandTest, EverySubcommandEntersAPoolOneWay) {
       {"history", PoolUse::kRead, {}},  // reads the journal alone
       {"picks", PoolUse::kNone, {}},
       {"demo", PoolUse::kNone, {}},
-      {"serve", PoolUse::kNone, {}},  // the pool may not be made yet: each page finds it
+      // The pool may not be made yet (each page finds it); one made is read before serving.
+      {"serve",
+       PoolUse::kNone,
+       {"serve", "--listen", "127.0.0.1:0", "--forms", "run", "--dir", "run"}},
   };
   CLI::App app;
   Subcommands subcommands(app, environment);

@@ -2,9 +2,11 @@
 #include <memory>
 
 #include "base/refusal.h"
+#include "command/damaged_pool.h"
 #include "command/plugin_entries.h"
 #include "command/pool_location.h"
 #include "command/subcommands.h"
+#include "pool/stored_pool.h"
 #include "serve/serving.h"
 
 namespace scorvane::command {
@@ -55,6 +57,15 @@ int Serve(const ServeRequest& request, CommandEnvironment& environment) {
       return std::nullopt;  // no pool yet: the page says how many have picked
     }
   };
+  // A pool already made is read once before the service starts, so that a file of it that does
+  // not load is told as every subcommand tells it, not as a page that is not available.
+  if (std::optional<std::string> poolName = settings.findPool()) {
+    try {
+      OpenPoolToRead(poolFolder, *poolName, {});
+    } catch (const PoolFileError& failure) {
+      throw DamagedPoolFile(failure, *poolName, request.location.folder);
+    }
+  }
   settings.service.host = host;
   settings.service.port = port;
   settings.service.baseUrl = request.baseUrl;
