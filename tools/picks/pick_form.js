@@ -292,12 +292,24 @@
       tiebreaker: tiebreakerInput ? tiebreakerInput.value : null,
     };
     try { storage.setItem(draftKey, JSON.stringify(draft)); } catch (error) { /* full or off */ }
+    // The tab's history entry keeps it too: a browser can come back from a reload of a file with
+    // the tab's session storage empty, and the entry's state with it.
+    try { history.replaceState({ draftKey: draftKey, draft: draft }, ""); } catch (error) { /* off */ }
+  }
+  function keptDraft(storage) {
+    try {
+      const stored = storage.getItem(draftKey);
+      if (stored !== null) return JSON.parse(stored);
+      const entry = history.state;
+      return entry && entry.draftKey === draftKey ? entry.draft : null;
+    } catch (error) {
+      return null;
+    }
   }
   // Puts a kept draft back; whether there was one.
   function restoreDraft() {
     const storage = draftStorage();
-    let draft = null;
-    try { draft = storage && JSON.parse(storage.getItem(draftKey)); } catch (error) { draft = null; }
+    const draft = storage ? keptDraft(storage) : null;
     if (!draft || !Array.isArray(draft.winners) || !Array.isArray(draft.points) ||
         draft.winners.length !== gameCount || draft.points.length !== gameCount) return false;
     games.forEach(function (game, index) {
