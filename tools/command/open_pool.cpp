@@ -31,9 +31,12 @@ void HandOver(FileSystem& files, StoredPool& opened) {
   pool.screenBorder = static_cast<float>(colours.border);
   std::string transfer = TransferBytes(pool);
   try {
-    files.WriteFileDurably(kTransferFile, transfer, location::kOpenWriteTransfer);
+    // Whole or not at all, as every file of the folder is replaced: a crash while it is written
+    // leaves the hand-over as it was, never cut.
+    ReplaceWholeFiles(files, {{kTransferFile, transfer}}, std::nullopt,
+                      location::kOpenWriteTransfer, location::kOpenWriteTransfer);
   } catch (const NumberedError&) {
-    // A partly written hand-over must not send the module to the pool.
+    // A hand-over that failed must not send the module to the pool.
     try {
       if (files.Exists(kTransferFile)) files.Remove(kTransferFile, location::kOpenRemoveTransfer);
     } catch (const NumberedError&) {
