@@ -121,43 +121,8 @@ printf '== a form'"'"'s GET (64 connections):  '
 wrk -t4 -c64 -d"${seconds}s" --latency "http://127.0.0.1:$port/p/$first" | summary
 
 echo "== saves (90 connections) while 200 page requests a second come in"
-python3 - "$port" "$seconds" >paced.txt <<'PY' &
-import socket, sys, threading, time
-port, seconds = int(sys.argv[1]), float(sys.argv[2]) + 2
-request = b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
-sent = [0]
-def worker(offset):
-    s = socket.create_connection(("127.0.0.1", port))
-    start = time.time() + offset
-    n = 0
-    while time.time() - start < seconds:
-        due = start + n / 50.0  # 4 workers at 50 a second each
-        wait = due - time.time()
-        if wait > 0:
-            time.sleep(wait)
-        s.sendall(request)
-        got = b""
-        while b"\r\n\r\n" not in got:
-            got += s.recv(65536)
-        head, _, rest = got.partition(b"\r\n\r\n")
-        length = int([l.split(b":")[1] for l in head.split(b"\r\n") if l.lower().startswith(b"content-length")][0])
-        while len(rest) < length:
-            rest += s.recv(65536)
-        n += 1
-        sent[0] += 1
-threads = [threading.Thread(target=worker, args=(i / 200.0,)) for i in range(4)]
-for t in threads: t.start()
-for t in threads: t.join()
-print("%.0f page requests a second" % (sent[0] / seconds))
-PY
-paced=$!
-sleep 1
-wrk -t4 -c90 -d"${seconds}s" --latency -s save.lua "http://127.0.0.1:$port/" | tee saves-loaded.txt | summary
-wait "$paced"
-cat paced.txt
-
-echo "== the 90 participants saving at once, each a change entering the pool (10 rounds, 0.5 s apart), while 200 page requests a second come in"
-python3 - "$port" 14 >paced-burst.txt <<'PY' &
+# 200 page requests a second for the seconds given, from 4 threads, while saves are measured.
+cat >pace_pages.py <<'PY'
 import socket, sys, threading, time
 port, seconds = int(sys.argv[1]), float(sys.argv[2])
 request = b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
@@ -185,6 +150,15 @@ for t in threads: t.start()
 for t in threads: t.join()
 print("%.0f page requests a second" % (sent[0] / seconds))
 PY
+python3 pace_pages.py "$port" "$((seconds + 2))" >paced.txt &
+paced=$!
+sleep 1
+wrk -t4 -c90 -d"${seconds}s" --latency -s save.lua "http://127.0.0.1:$port/" | tee saves-loaded.txt | summary
+wait "$paced"
+cat paced.txt
+
+echo "== the 90 participants saving at once, each a change entering the pool (10 rounds, 0.5 s apart), while 200 page requests a second come in"
+python3 pace_pages.py "$port" 14 >paced-burst.txt &
 paced=$!
 sleep 1
 python3 - "$port" <<'PY'
