@@ -18,36 +18,45 @@ require_tools tmux strace perl
 
 set_up faults
 
-# The keys of the printout from the menu; stops early where a recovery screen comes up.
+# The keys of the printout from the menu; stops early where a recovery screen comes up. Returns
+# once the module has taken the last key: until then the menu's prompt can stand on the screen
+# beside the question, and a look at the pane would take it for the menu come back.
 start_printout() {
+  local last
   case $report in
     spreadsheet)
       send 2
-      next_question "COPIES TO PRINT:" || return 0
+      last="COPIES TO PRINT:"
+      next_question "$last" || return 0
       send 1 Enter
       ;;
     picks)
       send 6
-      next_question "Enter the Individual's number here:" || return 0
+      last="Enter the Individual's number here:"
+      next_question "$last" || return 0
       send 1 Enter
       ;;
     standings)
       send 1
       next_question "SENT TO THE PRINTER  (P)" || return 0
       send P Enter
-      next_question "ENTER THE NUMBER OF COPIES REQUIRED" || return 0
+      last="ENTER THE NUMBER OF COPIES REQUIRED"
+      next_question "$last" || return 0
       send 1 Enter
       ;;
     results)
       send 5
       next_question "SENT TO THE PRINTER  (P)" || return 0
       send P Enter
-      next_question "THEN PRESS ANY KEY TO START PRINTING" || return 0
+      last="THEN PRESS ANY KEY TO START PRINTING"
+      next_question "$last" || return 0
       send x
       ;;
     *) fail "unknown report $report" ;;
   esac
+  wait_until "the module never took the answer to: $last" answer_taken "$last"
 }
+answer_taken() { ! pane_shows "$1"; }
 
 # The pool with one stored game (the standings and the results list need one).
 pool="$work/pool"
