@@ -94,24 +94,39 @@ std::vector<std::string> EntriesOf(const std::string& folder) {
   return names;
 }
 
+// The bytes of a file to read picks from, noted as read; none when it cannot be read, and then
+// its refusal is added to `received`.
+std::optional<std::string> ReadPicksFile(const std::string& path, std::vector<std::string>& read,
+                                         std::vector<Received>& received) {
+  std::string problem;
+  std::optional<std::string> bytes = common::ReadInputFile(path, problem, kPicksFile);
+  read.push_back(path);
+  if (!bytes) received.push_back({path, std::nullopt, problem, true, {}, true});
+  return bytes;
+}
+
+// A mailbox (an mbox file or a mail folder) none of whose mails holds picks is refused whole;
+// otherwise what its mails hold.
+std::vector<Received> OfMailbox(const std::string& label, std::vector<Received> received) {
+  bool anyPicks =
+      std::any_of(received.begin(), received.end(), [](const Received& r) { return r.refused; });
+  if (!anyPicks) return {{label, std::nullopt, "holds no mail with picks", true, {}}};
+  return received;
+}
+
 std::vector<Received> ReceivedInMaildir(const std::string& folder, std::vector<std::string>& read) {
   std::vector<Received> received;
   for (const char* sub : {"new", "cur"}) {
     std::string subfolder = folder + "/" + sub;
     for (const std::string& name : EntriesOf(subfolder)) {
       std::string path = subfolder + "/" + name;
-      std::string problem;
-      std::optional<std::string> bytes = common::ReadInputFile(path, problem, kPicksFile);
-      read.push_back(path);
-      if (!bytes) {
-        received.push_back({path, std::nullopt, problem, true, {}, true});
-        continue;
-      }
+      std::optional<std::string> bytes = ReadPicksFile(path, read, received);
+      if (!bytes) continue;
       std::vector<Received> ofMail = ReceivedInTexts(path, TextsOfMail(*bytes), false);
       received.insert(received.end(), ofMail.begin(), ofMail.end());
     }
   }
-  return received;
+  return OfMailbox(folder, std::move(received));
 }
 
 }  // namespace
@@ -125,10 +140,7 @@ std::vector<Received> ReceivedInFile(const std::string& label, std::string_view 
           ReceivedInTexts(MailboxLabel(label, m + 1, mails[m]), TextsOfMail(mails[m]), false);
       received.insert(received.end(), ofMail.begin(), ofMail.end());
     }
-    bool anyPicks =
-        std::any_of(received.begin(), received.end(), [](const Received& r) { return r.refused; });
-    if (!anyPicks) return {{label, std::nullopt, "holds no mail with picks", true, {}}};
-    return received;
+    return OfMailbox(label, std::move(received));
   }
   if (LooksLikeMail(bytes)) return ReceivedInTexts(label, TextsOfMail(bytes), true);
   return ReceivedInTexts(label, {{"", TextAsUtf8(bytes), std::nullopt}}, true);
@@ -149,20 +161,11 @@ std::vector<Received> ReceivedInPaths(const std::vector<std::string>& paths,
         continue;
       }
       std::vector<Received> ofFolder = ReceivedInMaildir(path, read);
-      // As an mbox: a folder none of whose mails holds picks is refused.
-      bool anyPicks = std::any_of(ofFolder.begin(), ofFolder.end(),
-                                  [](const Received& r) { return r.refused; });
-      if (!anyPicks) ofFolder = {{path, std::nullopt, "holds no mail with picks", true, {}}};
       received.insert(received.end(), ofFolder.begin(), ofFolder.end());
       continue;
     }
-    std::string problem;
-    std::optional<std::string> bytes = common::ReadInputFile(path, problem, kPicksFile);
-    read.push_back(path);
-    if (!bytes) {
-      received.push_back({path, std::nullopt, problem, true, {}, true});
-      continue;
-    }
+    std::optional<std::string> bytes = ReadPicksFile(path, read, received);
+    if (!bytes) continue;
     std::vector<Received> ofFile = ReceivedInFile(path, *bytes);
     received.insert(received.end(), ofFile.begin(), ofFile.end());
   }
